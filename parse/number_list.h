@@ -1,0 +1,26 @@
+// The number-list rule: a text of comma-separated fields becomes a row of doubles.
+//
+// The caller counts first, creates a zero-filled row of that many elements,
+// then parses into it. Nothing here allocates, calls a host, or keeps state
+// between calls; each call uses only its arguments, so calls on different
+// buffers may run on different threads at once.
+#ifndef TARNSPLIT_PARSE_NUMBER_LIST_H
+#define TARNSPLIT_PARSE_NUMBER_LIST_H
+
+#include <cstddef>
+
+// One more than the number of commas among text[0] .. text[length - 1].
+// Every byte is examined, including any that follow a zero byte.
+std::size_t countListValues(const char* text, std::size_t length);
+
+// Splits text in place into tokens, as strtok(text, ",") would, and writes the
+// value of the k-th token into row[k]. Elements after the last token are left
+// untouched, so the values of the non-empty fields end up packed at the front.
+//
+// text must hold length + 1 bytes with text[length] == 0; tokens end at the
+// first zero byte. The commas that end tokens are overwritten with zero bytes.
+// row must have countListValues(text, length) elements, counted before this
+// call: there are never more tokens than that.
+void parseListValues(char* text, std::size_t length, double* row);
+
+#endif

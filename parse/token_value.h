@@ -1,0 +1,57 @@
+// The value of one token: the longest leading decimal number, as the C
+// library's strtod reads it in the "C" locale, correctly rounded.
+//
+// Kept inline in a header because it is the parser's inner loop.
+#ifndef TARNSPLIT_PARSE_TOKEN_VALUE_H
+#define TARNSPLIT_PARSE_TOKEN_VALUE_H
+
+#include <fast_float/fast_float.h>
+
+namespace tarnsplit {
+
+// The white space that strtod skips in the "C" locale. Written out rather than
+// taken from isspace(), whose answer depends on the process's locale.
+inline bool isCSpace(char c) {
+    return c == ' ' || (c >= '\t' && c <= '\r');
+}
+
+// Reads the number at the start of [first, last) into value and returns the
+// position just after it. White space before the number is skipped; a text
+// that does not start with a number gives 0.0 and returns first.
+//
+// Accepted: an optional sign, then a decimal number with an optional point and
+// exponent, or inf, infinity, nan, nan(chars) in any case. Values beyond the
+// double range become infinity or a (signed) zero; hexadecimal forms are not
+// numbers, so "0x1p3" reads as its decimal prefix "0". The decimal mark is
+// always '.', whatever the locale.
+//
+// The number grammar never includes ',' or a zero byte, so reading stops at the
+// end of the token even when last lies beyond it. *last must be readable.
+inline const char* readTokenValue(const char* first, const char* last, double& value) {
+    const char* p = first;
+    while (isCSpace(*p)) ++p;
+
+    // fast_float takes no '+' and reads a '-' itself; handle the sign here so
+    // both are treated alike, and so that a second sign ("+-5") is no number.
+    const bool negative = (*p == '-');
+    if (*p == '-' || *p == '+') ++p;
+    if (*p == '-' || *p == '+') {
+        value = 0.0;
+        return first;
+    }
+
+    double magnitude;
+    const fast_float::from_chars_result r = fast_float::from_chars(p, last, magnitude);
+    if (r.ptr == p) {
+        value = 0.0;
+        return first;
+    }
+    // Round-to-nearest-even is symmetric, so negating the rounded magnitude is
+    // exactly the rounding of the negative number.
+    value = negative ? -magnitude : magnitude;
+    return r.ptr;
+}
+
+}  // namespace tarnsplit
+
+#endif

@@ -1,0 +1,12 @@
+// Runs the number-list rule the way the module does (count, a zero-filled row
+// of that size, parse) and returns the row. The row is followed by guard
+// elements, and the helper fails the test if parsing writes to any of them.
+#ifndef TARNSPLIT_TESTS_ROW_OF_H
+#define TARNSPLIT_TESTS_ROW_OF_H
+
+#include <string_view>
+#include <vector>
+
+std::vector<double> rowOf(std::string_view text);
+
+#endif

@@ -1,0 +1,119 @@
+#include "text_generator.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+constexpr std::uint64_t kDefaultSeed = 0x7a5e11d5u;
+
+const char* const kPieces[] = {
+    "0", "1", "5", "9", "42", "007", "123456789", "+", "-", ".", "e", "E", "e+", "e-", "E308", "e-324",
+    " ", "\t", "\n", "\v", "\f", "\r", ",", ",", ",", ",,", "x", "abc", "z", ";", "(", ")",
+    "inf", "INF", "infinity", "InFiNiTy", "infin", "nan", "NaN", "nan(", "nan()", "nan(12ab_)", "nan(,)",
+    "0x", "0X1p3", "0x1.8p1", "p", "1e400", "1e-400", "\xff", "\x80", "\xe9", "\xa0",
+};
+
+std::string printLongDouble(long double value, int precision) {
+    std::vector<char> buf(static_cast<std::size_t>(precision) + 64);
+    std::snprintf(buf.data(), buf.size(), "%.*Le", precision, value);
+    return buf.data();
+}
+
+}  // namespace
+
+std::uint64_t TextGenerator::seedFromEnvironment() {
+    const char* text = std::getenv("TARNSPLIT_SEED");
+    return text && *text ? std::strtoull(text, nullptr, 0) : kDefaultSeed;
+}
+
+std::string TextGenerator::mixed(std::size_t pieces) {
+    std::string text;
+    for (std::size_t i = 0; i < pieces; ++i) {
+        const std::size_t pick = below(std::size(kPieces) + 1);
+        if (pick == std::size(kPieces))
+            text += '\0';  // a zero byte ends the tokens, whatever follows
+        else
+            text += kPieces[pick];
+    }
+    return text;
+}
+
+std::string TextGenerator::digits(std::size_t n) {
+    std::string d;
+    for (std::size_t i = 0; i < n; ++i) d += static_cast<char>('0' + below(10));
+    return d;
+}
+
+std::string TextGenerator::hardDecimal() {
+    switch (below(6)) {
+        case 0: {  // 16 to 20 significant digits, exponent -30 to 30
+            std::string m = digits(static_cast<std::size_t>(between(16, 20)));
+            m.insert(below(m.size() + 1), ".");
+            return m + "e" + std::to_string(between(-30, 30));
+        }
+        case 1:    // exactly halfway between two neighbouring doubles, or just off it
+        case 2: {
+            const std::uint64_t mantissa = (random_() >> 11) | (std::uint64_t{1} << 52);
+            const double low = std::ldexp(static_cast<double>(mantissa), between(-1130, 971));
+            if (!std::isfinite(low) || low == 0) return "1";
+            const long double middle = (static_cast<long double>(low) + std::nextafter(low, INFINITY)) / 2;
+            // Enough digits to write the midpoint exactly; dropping or nudging
+            // the last ones lands just below or above it.
+            std::string exact = printLongDouble(middle, 780);
+            while (exact.size() > 2 && exact[exact.find('e') - 1] == '0') exact.erase(exact.find('e') - 1, 1);
+            const std::size_t e = exact.find('e');
+            switch (below(3)) {
+                case 0: return exact;
+                case 1: return exact.substr(0, e) + "1" + exact.substr(e);               // just above
+                default: return e > 3 ? exact.substr(0, e - 1) + exact.substr(e) : exact;  // just below
+            }
+        }
+        case 3: {  // 17 to 800 digits
+            std::string m = digits(static_cast<std::size_t>(between(17, 800)));
+            m.insert(below(m.size() + 1), ".");
+            return m + (below(2) ? "e" + std::to_string(between(-400, 300)) : "");
+        }
+        case 4: {  // near the top of the double range and into the subnormals
+            const int exponent = below(2) ? between(295, 315) : between(-345, -300);
+            return digits(1) + "." + digits(static_cast<std::size_t>(between(1, 25))) + "e" + std::to_string(exponent);
+        }
+        default: {  // any double at all, printed to round-trip
+            std::uint64_t bits = random_();
+            double value;
+            std::memcpy(&value, &bits, sizeof value);
+            char buf[40];
+            std::snprintf(buf, sizeof buf, "%.17g", value);
+            return buf;
+        }
+    }
+}
+
+std::string TextGenerator::hardDecimals(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) text += below(4) ? "," : ", ";
+        if (below(4) == 0) text += '-';
+        text += hardDecimal();
+    }
+    return text;
+}
+
+std::string TextGenerator::plainNumbers(std::size_t count) {
+    std::string text;
+    char buf[48];
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) text += below(3) ? "," : ", ";
+        const char* sign = below(4) == 0 ? "-" : "";
+        switch (below(3)) {
+            case 0: std::snprintf(buf, sizeof buf, "%s%d", sign, between(0, 99999)); break;
+            case 1: std::snprintf(buf, sizeof buf, "%s%d.%0*d", sign, between(0, 9999), 3, between(0, 999)); break;
+            default: std::snprintf(buf, sizeof buf, "%s%d.%de%d", sign, between(1, 9), between(0, 99999), between(-20, 20)); break;
+        }
+        text += buf;
+    }
+    return text;
+}

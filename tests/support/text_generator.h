@@ -1,0 +1,42 @@
+// Random number-list texts for differential tests: hostile mixtures of the
+// characters the rule cares about, and lists of decimals that are hard to
+// round correctly. Deterministic for a given seed.
+#ifndef TARNSPLIT_TESTS_TEXT_GENERATOR_H
+#define TARNSPLIT_TESTS_TEXT_GENERATOR_H
+
+#include <cstdint>
+#include <random>
+#include <string>
+
+class TextGenerator {
+public:
+    explicit TextGenerator(std::uint64_t seed) : random_(seed) {}
+
+    // Pieces of numbers, signs, points, exponents, white space, commas,
+    // letters, inf/nan spellings, "0x", zero bytes and high bytes, mixed.
+    std::string mixed(std::size_t pieces);
+
+    // `count` comma-separated decimals of the hard kinds: long mantissas,
+    // exact halfway points between neighbouring doubles and their
+    // neighbours, up to 800 digits, exponents at the ends of the normal and
+    // subnormal ranges.
+    std::string hardDecimals(std::size_t count);
+
+    // `count` ordinary numbers as users write them: integers, decimals,
+    // exponents, signs, spaces after commas.
+    std::string plainNumbers(std::size_t count);
+
+    // The seed for a test run: TARNSPLIT_SEED from the environment, or the
+    // fixed default.
+    static std::uint64_t seedFromEnvironment();
+
+private:
+    std::string hardDecimal();
+    std::string digits(std::size_t n);
+    std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
+    int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }
+
+    std::mt19937_64 random_;
+};
+
+#endif

@@ -5,14 +5,14 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 
 # Debian packages each step needs; only the missing ones are installed.
-BUILD_PACKAGES = cmake make g++ libfast-float-dev octave liboctave-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) libgtest-dev locales
+BUILD_PACKAGES = cmake make g++ libfast-float-dev libgtest-dev octave liboctave-dev
+TEST_PACKAGES  = $(BUILD_PACKAGES) locales
 
 .PHONY: demo test build deps-build deps-test clean
 
 demo: deps-build
-	@cmake -S . -B $(BUILD) -DTARNSPLIT_TESTS=OFF > /dev/null
-	@cmake --build $(BUILD) -j $(JOBS) > /dev/null
+	@cmake -S . -B $(BUILD) > /dev/null
+	@cmake --build $(BUILD) -j $(JOBS) --target octave_module > /dev/null
 	@octave-cli --no-gui --no-window-system --quiet --norc --no-history \
 	  --eval 'addpath("$(BUILD)"); r = tarnsplit("4, 5.5,,x"); disp(strtrim(sprintf("%g ", r)))'
 

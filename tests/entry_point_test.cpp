@@ -85,8 +85,11 @@ TEST(EntryPoint, ArgumentsThatAreNotAPlainText) {
 }
 
 TEST(EntryPoint, ColumnCountsBeyondMemoryEndTheCallCleanly) {
-    if (sizeof(std::size_t) < 8) GTEST_SKIP() << "needs a 64-bit size_t";
-    const std::size_t huge = (std::size_t{1} << 32) + 5;
+    // Past 2^32 where size_t reaches that far; on 32 bits, the largest
+    // count whose buffer size still fits.
+    const std::size_t huge = sizeof(std::size_t) >= 8
+                                 ? static_cast<std::size_t>((std::uint64_t{1} << 32) + 5)
+                                 : std::numeric_limits<std::size_t>::max() - 1;
     TestHost host;
     host.limitAllocation(std::size_t{1} << 20);
     const CallResult r = host.call(1, {host.claimedText(huge)});

@@ -5,14 +5,22 @@ BUILD ?= build
 JOBS  ?= $(shell nproc)
 WIN32_BUILD ?= build-win32
 I686_BUILD  ?= build-i686
+ASAN_BUILD  ?= build-asan
+TSAN_BUILD  ?= build-tsan
+FUZZ_SECONDS ?= 180
 
 # Debian packages each step needs; only the missing ones are installed.
 BUILD_PACKAGES = cmake make g++ libfast-float-dev libgtest-dev octave liboctave-dev
 WIN32_PACKAGES = cmake make g++-mingw-w64-i686 libfast-float-dev
 I686_PACKAGES  = cmake make g++-multilib qemu-user libfast-float-dev libgtest-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) $(WIN32_PACKAGES) $(I686_PACKAGES) locales
+SANITIZE_PACKAGES = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
+TEST_PACKAGES  = $(BUILD_PACKAGES) $(WIN32_PACKAGES) $(I686_PACKAGES) $(SANITIZE_PACKAGES) locales valgrind
 
-.PHONY: demo test build win32 i686 deps-build deps-test deps-win32 deps-i686 clean
+# Sanitized builds use clang (libFuzzer is clang's) and build GoogleTest
+# from source, so that it is instrumented too.
+SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
+
+.PHONY: demo test build win32 i686 asan tsan fuzz deps-build deps-test deps-win32 deps-i686 deps-sanitize clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -23,10 +31,12 @@ demo: deps-build
 test: deps-test
 	cmake -S . -B $(BUILD) -DTARNSPLIT_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	$(MAKE) --no-print-directory win32 i686
+	$(MAKE) --no-print-directory win32 i686 asan tsan
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 	ctest --test-dir $(WIN32_BUILD) --output-on-failure
 	ctest --test-dir $(I686_BUILD) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
+	ctest --test-dir $(TSAN_BUILD) -j $(JOBS) --output-on-failure
 
 # The Windows DLL: $(WIN32_BUILD)/tarnsplit.dll
 win32: deps-win32
@@ -42,6 +52,22 @@ build: deps-build
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS)
 
+# Unit tests and the fuzzer with AddressSanitizer and UBSan; ctest runs the
+# fuzzer for a minute.
+asan: deps-sanitize
+	$(SANITIZED_CMAKE) -B $(ASAN_BUILD) -DTARNSPLIT_SANITIZE=address,undefined -DTARNSPLIT_FUZZ=ON
+	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# Unit tests, the threaded one above all, with ThreadSanitizer.
+tsan: deps-sanitize
+	$(SANITIZED_CMAKE) -B $(TSAN_BUILD) -DTARNSPLIT_SANITIZE=thread
+	cmake --build $(TSAN_BUILD) -j $(JOBS)
+
+# make fuzz FUZZ_SECONDS=N: fuzz mexFunction for N seconds; fails on any finding,
+# saved in $(ASAN_BUILD)/fuzz/findings/.
+fuzz: asan
+	fuzz/run_fuzz.sh $(ASAN_BUILD)/bin/tarnsplit-fuzz $(ASAN_BUILD)/bin/tarnsplit-fuzz-seeds $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
+
 deps-build:
 	@scripts/install-deps.sh $(BUILD_PACKAGES)
 
@@ -54,5 +80,8 @@ deps-win32:
 deps-i686:
 	@scripts/install-deps.sh $(I686_PACKAGES)
 
+deps-sanitize:
+	@scripts/install-deps.sh $(SANITIZE_PACKAGES)
+
 clean:
-	rm -rf $(BUILD) $(WIN32_BUILD) $(I686_BUILD)
+	rm -rf $(BUILD) $(WIN32_BUILD) $(I686_BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -3,75 +3,11 @@
 // vouch for each other.
 #include "reference_row.h"
 #include "row_of.h"
+#include "rule_cases.h"
 
 #include <gtest/gtest.h>
 
-#include <cfloat>
-#include <cmath>
-#include <limits>
-#include <string>
-
 namespace {
-
-using namespace std::string_literals;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::nan("");
-
-struct RuleCase {
-    std::string text;
-    std::vector<double> row;
-};
-
-std::ostream& operator<<(std::ostream& out, const RuleCase& c) {
-    return out << '"' << reference::printable(c.text) << '"';
-}
-
-const RuleCase kFields[] = {
-    {"", {0}},
-    {"7", {7}},
-    {"1,2,3", {1, 2, 3}},
-    {"1, 2 ,3", {1, 2, 3}},
-    {"4, 5.5,,x", {4, 5.5, 0, 0}},
-    {"1,,3", {1, 3, 0}},  // empty fields pack to the end
-    {",5", {5, 0}},
-    {"5,", {5, 0}},
-    {",", {0, 0}},
-    {",,,", {0, 0, 0, 0}},
-    {"1, ,3", {1, 0, 3}},  // a field of spaces is a token, in its own place
-    {"abc,2", {0, 2}},
-    {"2x,3", {2, 3}},
-    {"1;2", {1}},
-    {"1 2", {1}},
-    {"1,5", {1, 5}},  // the comma is never a decimal mark
-    {"1,2\0,3"s, {1, 2, 0}},  // tokens stop at a zero byte; the count does not
-    {"\0\0\0"s, {0}},
-    {"\0,,"s, {0, 0, 0}},
-    {"\xff,\x80" "5,5\xe9,\xa0" "6"s, {0, 0, 5, 0}},  // high bytes are neither digits nor space
-};
-
-const RuleCase kNumbers[] = {
-    {" \t\n\v\f\r7", {7}},  // the C locale's white space, all six
-    {"2.5e2,-.25", {250, -0.25}},
-    {"+5,-5,+-5,- 5,+,-,.,-.", {5, -5, 0, 0, 0, 0, 0, 0}},
-    {"-0,+0,-0.0e5", {-0.0, 0.0, -0.0}},
-    {"5.,.5,1.e2,1e,1e+,1E-2,1e5x,3e+x", {5, 0.5, 100, 1, 1, 0.01, 1e5, 3}},
-    {"007,1e0003,0.000", {7, 1000, 0}},
-    {"1e308,1e309,-1e309,1e99999999999999999999", {1e308, kInf, -kInf, kInf}},
-    {"1e-400,-1e-400,0e99999999999", {0.0, -0.0, 0.0}},
-    {"1.7976931348623157e308,1.7976931348623158e308,1.7976931348623159e308", {DBL_MAX, DBL_MAX, kInf}},
-    {"4.9406564584124654e-324,2.4703282292062328e-324,2.4703282292062327e-324",
-     {4.9406564584124654e-324, 4.9406564584124654e-324, 0.0}},  // around half the smallest subnormal
-    {"2.2250738585072011e-308,2.2250738585072014e-308", {2.2250738585072011e-308, DBL_MIN}},
-    {"inf,-Infinity,INFINITY,infinit,+inf,in,-i", {kInf, -kInf, kInf, kInf, kInf, 0, 0}},
-    {"nan,-NaN,nan(abc_1),nan(,3", {kNaN, kNaN, kNaN, kNaN, 3}},
-    {"0x1p3,-0x10,0X,0xg,1x2", {0.0, -0.0, 0.0, 0.0, 1}},  // hexadecimal reads as its prefix "0"
-    {"0.1000000000000000055511151231257827021181583404541015625", {0.1}},
-    {"9007199254740993,9007199254740993.000000000000000000001,9007199254740995", {9007199254740992.0, 9007199254740994.0, 9007199254740996.0}},
-    {"12345678901234567890123,0.000000000000000000000000000012345678901234567890123e30",
-     {12345678901234567890123.0, 12.345678901234567890123}},
-    {"1" + std::string(400, '0') + "e-400," + std::string(350, '9') + "e-350", {1, 1}},
-};
 
 class RuleTest : public testing::TestWithParam<RuleCase> {};
 
@@ -84,7 +20,7 @@ TEST_P(RuleTest, GivesTheRow) {
         << "the reference gives " << reference::describe(reference::row(c.text));
 }
 
-INSTANTIATE_TEST_SUITE_P(Fields, RuleTest, testing::ValuesIn(kFields));
-INSTANTIATE_TEST_SUITE_P(Numbers, RuleTest, testing::ValuesIn(kNumbers));
+INSTANTIATE_TEST_SUITE_P(Fields, RuleTest, testing::ValuesIn(kFieldCases));
+INSTANTIATE_TEST_SUITE_P(Numbers, RuleTest, testing::ValuesIn(kNumberCases));
 
 }  // namespace

@@ -1,0 +1,188 @@
+// tarnsplit-bench: the number-list rule against the strtok/atof baseline and
+// against the conversion alone, on texts of about 64 MB.
+//
+//   tarnsplit-bench [benchmark flags]          run, then print the ratios
+//   tarnsplit-bench --write-text FILE BYTES    write a mixed-numbers text
+//
+// Parsing consumes its text, so every iteration restores the text from a
+// pristine copy with the timer paused. The output row is allocated once per
+// benchmark: creating it is the host's work, not the rule's.
+#include "baseline_rule.h"
+#include "bench_texts.h"
+#include "number_list.h"
+#include "token_value.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+constexpr std::size_t kTextBytes = 64u << 20;
+const TextKind kKinds[] = {TextKind::Mixed, TextKind::Integers, TextKind::Long, TextKind::ManyEmpty};
+
+const std::string& pristine(TextKind kind) {
+    static std::map<TextKind, std::string> texts;
+    auto it = texts.find(kind);
+    if (it == texts.end()) it = texts.emplace(kind, benchText(kind, kTextBytes)).first;
+    return it->second;
+}
+
+// A working copy of the text: length + 1 bytes, the last one zero.
+struct WorkingText {
+    explicit WorkingText(TextKind kind) : source(pristine(kind)), bytes(source.c_str(), source.c_str() + source.size() + 1) {}
+    void restore() { std::memcpy(bytes.data(), source.data(), source.size()); }
+    char* data() { return bytes.data(); }
+    std::size_t length() const { return source.size(); }
+    const std::string& source;
+    std::vector<char> bytes;
+};
+
+void finish(benchmark::State& state, std::size_t bytesPerIteration) {
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytesPerIteration));
+}
+
+void countAndParse(benchmark::State& state, TextKind kind) {
+    WorkingText text(kind);
+    std::vector<double> row(countListValues(text.data(), text.length()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        text.restore();
+        state.ResumeTiming();
+        const std::size_t count = countListValues(text.data(), text.length());
+        benchmark::DoNotOptimize(count);
+        parseListValues(text.data(), text.length(), row.data());
+        benchmark::ClobberMemory();
+    }
+    finish(state, text.length());
+}
+
+void baseline(benchmark::State& state, TextKind kind) {
+    WorkingText text(kind);
+    std::vector<double> row(baselineCount(text.data(), text.length()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        text.restore();
+        state.ResumeTiming();
+        const std::size_t count = baselineCount(text.data(), text.length());
+        benchmark::DoNotOptimize(count);
+        baselineParse(text.data(), row.data());
+        benchmark::ClobberMemory();
+    }
+    finish(state, text.length());
+}
+
+void parseOnly(benchmark::State& state, TextKind kind) {
+    WorkingText text(kind);
+    std::vector<double> row(countListValues(text.data(), text.length()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        text.restore();
+        state.ResumeTiming();
+        parseListValues(text.data(), text.length(), row.data());
+        benchmark::ClobberMemory();
+    }
+    finish(state, text.length());
+}
+
+void countOnly(benchmark::State& state, TextKind kind) {
+    WorkingText text(kind);
+    for (auto _ : state) benchmark::DoNotOptimize(countListValues(text.data(), text.length()));
+    finish(state, text.length());
+}
+
+// The converter alone, on tokens already split and terminated: how fast the
+// rule could be if finding the fields cost nothing.
+void conversionLimit(benchmark::State& state, TextKind kind) {
+    WorkingText text(kind);
+    std::vector<std::pair<const char*, const char*>> tokens;
+    char* const end = text.data() + text.length();
+    for (char* p = text.data(); p < end;) {
+        while (p < end && *p == ',') ++p;
+        if (p == end) break;
+        char* stop = static_cast<char*>(std::memchr(p, ',', static_cast<std::size_t>(end - p)));
+        if (!stop) stop = end;
+        *stop = '\0';
+        tokens.emplace_back(p, stop);
+        p = stop + 1;
+    }
+    std::vector<double> row(tokens.size());
+    for (auto _ : state) {
+        double* out = row.data();
+        for (const auto& [first, last] : tokens) tarnsplit::readTokenValue(first, last, *out++);
+        benchmark::ClobberMemory();
+    }
+    finish(state, text.length());
+}
+
+using Method = void (*)(benchmark::State&, TextKind);
+const std::pair<const char*, Method> kMethods[] = {
+    {"count+parse", countAndParse}, {"baseline", baseline},   {"conversion-limit", conversionLimit},
+    {"parse", parseOnly},           {"count", countOnly},
+};
+
+// Prints the usual table, then the ratios between methods on each text.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            auto it = run.counters.find("bytes_per_second");
+            if (it != run.counters.end()) speed_[run.run_name.function_name] = it->second.value;
+        }
+    }
+    void Finalize() override {
+        ConsoleReporter::Finalize();
+        std::printf("\n%-12s %14s %14s %14s %18s %14s\n", "text", "count+parse", "baseline", "vs baseline",
+                    "parse/conv.limit", "count");
+        for (TextKind kind : kKinds) {
+            const std::string k = textKindName(kind);
+            const double all = speed("count+parse/" + k), base = speed("baseline/" + k);
+            const double parse = speed("parse/" + k), limit = speed("conversion-limit/" + k);
+            const double count = speed("count/" + k);
+            if (all <= 0) continue;
+            std::printf("%-12s %9.0f MB/s %9.0f MB/s %13.2fx %17.2fx %9.2f GB/s\n", k.c_str(), all / 1e6,
+                        base / 1e6, base > 0 ? all / base : 0.0, limit > 0 ? parse / limit : 0.0, count / 1e9);
+        }
+    }
+
+private:
+    double speed(const std::string& name) const {
+        auto it = speed_.find(name);
+        return it == speed_.end() ? 0.0 : it->second;
+    }
+    std::map<std::string, double> speed_;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 4 && std::strcmp(argv[1], "--write-text") == 0) {
+        const std::string text = benchText(TextKind::Mixed, std::strtoull(argv[3], nullptr, 10));
+        std::FILE* f = std::fopen(argv[2], "wb");
+        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+            std::perror(argv[2]);
+            return 1;
+        }
+        return 0;
+    }
+
+    for (TextKind kind : kKinds)
+        for (const auto& [name, method] : kMethods)
+            benchmark::RegisterBenchmark((std::string(name) + "/" + textKindName(kind)).c_str(), method, kind)
+                ->Unit(benchmark::kMillisecond)
+                ->UseRealTime();
+
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 2;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
+}

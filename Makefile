@@ -14,13 +14,13 @@ BUILD_PACKAGES = cmake make g++ libfast-float-dev libgtest-dev octave liboctave-
 WIN32_PACKAGES = cmake make g++-mingw-w64-i686 libfast-float-dev
 I686_PACKAGES  = cmake make g++-multilib qemu-user libfast-float-dev libgtest-dev
 SANITIZE_PACKAGES = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) $(WIN32_PACKAGES) $(I686_PACKAGES) $(SANITIZE_PACKAGES) locales valgrind
+TEST_PACKAGES  = $(BUILD_PACKAGES) libbenchmark-dev $(WIN32_PACKAGES) $(I686_PACKAGES) $(SANITIZE_PACKAGES) locales valgrind
 
 # Sanitized builds use clang (libFuzzer is clang's) and build GoogleTest
 # from source, so that it is instrumented too.
-SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
+SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: demo test build win32 i686 asan tsan fuzz deps-build deps-test deps-win32 deps-i686 deps-sanitize clean
+.PHONY: bench bench-octave demo test build win32 i686 asan tsan fuzz deps-bench deps-build deps-test deps-win32 deps-i686 deps-sanitize clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -67,6 +67,22 @@ tsan: deps-sanitize
 # saved in $(ASAN_BUILD)/fuzz/findings/.
 fuzz: asan
 	fuzz/run_fuzz.sh $(ASAN_BUILD)/bin/tarnsplit-fuzz $(ASAN_BUILD)/bin/tarnsplit-fuzz-seeds $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
+
+# Benchmarks (not tests: nothing here is asserted).
+bench: deps-bench
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench
+	$(BUILD)/bin/tarnsplit-bench --benchmark_color=false
+
+bench-octave: deps-bench
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_baseline_module
+	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-6MB.txt 6000000
+	@octave-cli --no-gui --no-window-system --quiet --norc --no-history \
+	  --eval 'addpath("$(BUILD)"); addpath("$(BUILD)/bench"); addpath("bench/octave"); bench_octave("$(BUILD)/bench/mixed-6MB.txt")'
+
+deps-bench:
+	@scripts/install-deps.sh $(BUILD_PACKAGES) libbenchmark-dev
 
 deps-build:
 	@scripts/install-deps.sh $(BUILD_PACKAGES)

@@ -29,6 +29,9 @@ inline bool isCSpace(char c) {
 // end of the token even when last lies beyond it. *last must be readable.
 inline const char* readTokenValue(const char* first, const char* last, double& value) {
     const char* p = first;
+    // One space after the comma is common and comes and goes at random, which
+    // defeats branch prediction: step over it without a branch.
+    p += (*p == ' ');
     while (isCSpace(*p)) ++p;
 
     // fast_float takes no '+' and reads a '-' itself; handle the sign here so

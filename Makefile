@@ -20,7 +20,7 @@ TEST_PACKAGES  = $(BUILD_PACKAGES) libbenchmark-dev $(WIN32_PACKAGES) $(I686_PAC
 # from source, so that it is instrumented too.
 SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: bench bench-octave demo test build win32 i686 asan tsan fuzz deps-bench deps-build deps-test deps-win32 deps-i686 deps-sanitize clean
+.PHONY: dist dist-win32 bench bench-octave demo test build win32 i686 asan tsan fuzz deps-bench deps-build deps-test deps-win32 deps-i686 deps-sanitize clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -40,7 +40,7 @@ test: deps-test
 
 # The Windows DLL: $(WIN32_BUILD)/tarnsplit.dll
 win32: deps-win32
-	cmake -S . -B $(WIN32_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake
+	cmake -S . -B $(WIN32_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake -DTARNSPLIT_DIST_DIR=$(abspath $(BUILD))/dist
 	cmake --build $(WIN32_BUILD) -j $(JOBS)
 
 # The same code on 32-bit x86 Linux (static), whose tests run under qemu-i386.
@@ -67,6 +67,13 @@ tsan: deps-sanitize
 # saved in $(ASAN_BUILD)/fuzz/findings/.
 fuzz: asan
 	fuzz/run_fuzz.sh $(ASAN_BUILD)/bin/tarnsplit-fuzz $(ASAN_BUILD)/bin/tarnsplit-fuzz-seeds $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
+
+# Release archives in $(BUILD)/dist: the Octave package and the Windows zip.
+dist: deps-build
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target dist
+
+dist-win32: win32
 
 # Benchmarks (not tests: nothing here is asserted).
 bench: deps-bench

@@ -1,0 +1,15 @@
+# cmake -DZIP=... -DNAME=... -P check_zip.cmake
+# The Windows release archive holds exactly its folder and these files.
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "cannot list ${ZIP}")
+endif()
+string(REPLACE "\n" ";" entries "${listing}")
+list(FILTER entries EXCLUDE REGEX "^$|/$")
+list(SORT entries)
+set(expected ${NAME}/LICENSE ${NAME}/LICENSE-fast_float ${NAME}/README.md ${NAME}/tarnsplit.dll ${NAME}/tarnsplit.m)
+list(SORT expected)
+if(NOT entries STREQUAL expected)
+  message(FATAL_ERROR "${ZIP} holds\n  ${entries}\nnot\n  ${expected}")
+endif()
+message(STATUS "${ZIP}: ${entries}")

@@ -1,0 +1,30 @@
+# cmake -DSOURCE=... -DOUT=... -DVERSION=... -DDATE=... -DFAST_FLOAT=... -P make_octave_package.cmake
+# Lays out the Octave package tarnsplit-VERSION in Octave's own layout and
+# packs it as OUT/tarnsplit-VERSION.tar.gz.
+set(name tarnsplit-${VERSION})
+set(stage ${OUT}/stage/${name})
+file(REMOVE_RECURSE ${OUT}/stage)
+file(MAKE_DIRECTORY ${stage}/src)
+
+set(PROJECT_VERSION ${VERSION})
+set(TARNSPLIT_RELEASE_DATE ${DATE})
+configure_file(${SOURCE}/package/octave/DESCRIPTION.in ${stage}/DESCRIPTION @ONLY)
+file(COPY ${SOURCE}/package/octave/INDEX ${SOURCE}/package/octave/post_install.m DESTINATION ${stage})
+configure_file(${SOURCE}/LICENSE ${stage}/COPYING COPYONLY)
+
+file(COPY
+  ${SOURCE}/package/octave/Makefile ${SOURCE}/package/octave/FILES
+  ${SOURCE}/host/mex_function.cpp ${SOURCE}/host/host_api.h ${SOURCE}/host/octave/tarnsplit.m
+  ${SOURCE}/parse/number_list.h ${SOURCE}/parse/token_value.h
+  ${SOURCE}/parse/count_values.cpp ${SOURCE}/parse/parse_values.cpp
+  DESTINATION ${stage}/src)
+file(COPY ${FAST_FLOAT}/fast_float DESTINATION ${stage}/src)
+configure_file(${FAST_FLOAT_LICENSE} ${stage}/src/fast_float/LICENSE COPYONLY)
+
+file(REMOVE ${OUT}/${name}.tar.gz)
+execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${OUT}/${name}.tar.gz ${name}
+                WORKING_DIRECTORY ${OUT}/stage RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "could not pack ${name}.tar.gz")
+endif()
+file(REMOVE_RECURSE ${OUT}/stage)

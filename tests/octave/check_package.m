@@ -1,0 +1,48 @@
+function check_package (tarball, work, octave_cli)
+  ## The release package as a user meets it: installed with pkg into a
+  ## temporary prefix and temporary package lists, loaded in a fresh Octave,
+  ## called, asked for help, uninstalled - leaving the machine's own package
+  ## lists as they were.
+  own_lists = {pkg("local_list"), pkg("global_list")};
+  before = cellfun (@file_state, own_lists, "UniformOutput", false);
+
+  confirm_recursive_rmdir (false);
+  if (isfolder (work))
+    rmdir (work, "s");
+  endif
+  mkdir (work);
+  local_list = fullfile (work, "local_packages");
+  global_list = fullfile (work, "global_packages");
+  pkg ("prefix", fullfile (work, "share"), fullfile (work, "lib"));
+  pkg ("local_list", local_list);
+  pkg ("global_list", global_list);
+  pkg ("install", "-local", tarball);
+
+  ## A fresh Octave that knows only the temporary lists.
+  lists = sprintf ("pkg local_list %s; pkg global_list %s;", local_list, global_list);
+  fresh_octave (octave_cli, [lists ...
+                             "pkg load tarnsplit; " ...
+                             "assert (tarnsplit (\"4, 5.5,,x\"), [4 5.5 0 0]); " ...
+                             "h = evalc (\"help tarnsplit\"); " ...
+                             "assert (! isempty (strfind (h, \"R = tarnsplit (S)\")), h);"]);
+
+  pkg ("uninstall", "tarnsplit");
+  fresh_octave (octave_cli, [lists "assert (isempty (pkg (\"list\")), \"still installed\");"]);
+  assert (isempty (glob (fullfile (work, "share", "*"))), "files left behind after uninstalling");
+  after = cellfun (@file_state, own_lists, "UniformOutput", false);
+  assert (isequal (before, after), "the machine's own package lists changed");
+endfunction
+
+function state = file_state (file)
+  if (exist (file, "file"))
+    state = fileread (file);
+  else
+    state = "(none)";
+  endif
+endfunction
+
+function fresh_octave (octave_cli, script)
+  [status, output] = system (sprintf ("%s --no-gui --no-window-system --quiet --norc --no-history --eval '%s' 2>&1", ...
+                                      octave_cli, script));
+  assert (status, 0, output);
+endfunction

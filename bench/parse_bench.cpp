@@ -48,47 +48,38 @@ void finish(benchmark::State& state, std::size_t bytesPerIteration) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytesPerIteration));
 }
 
-void countAndParse(benchmark::State& state, TextKind kind) {
+// Times `work` on a fresh copy of the text each iteration; the work consumes
+// its text, so the copy is restored with the timer paused.
+template <typename Work>
+void timeConsuming(benchmark::State& state, TextKind kind, Work work) {
     WorkingText text(kind);
     std::vector<double> row(countListValues(text.data(), text.length()));
     for (auto _ : state) {
         state.PauseTiming();
         text.restore();
         state.ResumeTiming();
-        const std::size_t count = countListValues(text.data(), text.length());
-        benchmark::DoNotOptimize(count);
-        parseListValues(text.data(), text.length(), row.data());
+        work(text.data(), text.length(), row.data());
         benchmark::ClobberMemory();
     }
     finish(state, text.length());
+}
+
+void countAndParse(benchmark::State& state, TextKind kind) {
+    timeConsuming(state, kind, [](char* text, std::size_t length, double* row) {
+        benchmark::DoNotOptimize(countListValues(text, length));
+        parseListValues(text, length, row);
+    });
 }
 
 void baseline(benchmark::State& state, TextKind kind) {
-    WorkingText text(kind);
-    std::vector<double> row(baselineCount(text.data(), text.length()));
-    for (auto _ : state) {
-        state.PauseTiming();
-        text.restore();
-        state.ResumeTiming();
-        const std::size_t count = baselineCount(text.data(), text.length());
-        benchmark::DoNotOptimize(count);
-        baselineParse(text.data(), row.data());
-        benchmark::ClobberMemory();
-    }
-    finish(state, text.length());
+    timeConsuming(state, kind, [](char* text, std::size_t length, double* row) {
+        benchmark::DoNotOptimize(baselineCount(text, length));
+        baselineParse(text, row);
+    });
 }
 
 void parseOnly(benchmark::State& state, TextKind kind) {
-    WorkingText text(kind);
-    std::vector<double> row(countListValues(text.data(), text.length()));
-    for (auto _ : state) {
-        state.PauseTiming();
-        text.restore();
-        state.ResumeTiming();
-        parseListValues(text.data(), text.length(), row.data());
-        benchmark::ClobberMemory();
-    }
-    finish(state, text.length());
+    timeConsuming(state, kind, [](char* text, std::size_t length, double* row) { parseListValues(text, length, row); });
 }
 
 void countOnly(benchmark::State& state, TextKind kind) {

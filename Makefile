@@ -10,11 +10,12 @@ TSAN_BUILD  ?= build-tsan
 FUZZ_SECONDS ?= 180
 
 # Debian packages each step needs; only the missing ones are installed.
-BUILD_PACKAGES = cmake make g++ libfast-float-dev libgtest-dev octave liboctave-dev
+# The main build configures its tests and benchmark too, so it needs their tools.
+BUILD_PACKAGES = cmake make g++ libfast-float-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev
 WIN32_PACKAGES = cmake make g++-mingw-w64-i686 libfast-float-dev
 I686_PACKAGES  = cmake make g++-multilib qemu-user libfast-float-dev libgtest-dev
 SANITIZE_PACKAGES = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) libbenchmark-dev $(WIN32_PACKAGES) $(I686_PACKAGES) $(SANITIZE_PACKAGES) locales valgrind
+TEST_PACKAGES  = $(BUILD_PACKAGES) $(WIN32_PACKAGES) $(I686_PACKAGES) $(SANITIZE_PACKAGES) locales
 
 # Sanitized builds use clang (libFuzzer is clang's) and build GoogleTest
 # from source, so that it is instrumented too.
@@ -89,7 +90,7 @@ bench-octave: deps-bench
 	  --eval 'addpath("$(BUILD)"); addpath("$(BUILD)/bench"); addpath("bench/octave"); bench_octave("$(BUILD)/bench/mixed-6MB.txt")'
 
 deps-bench:
-	@scripts/install-deps.sh $(BUILD_PACKAGES) libbenchmark-dev
+	@scripts/install-deps.sh $(BUILD_PACKAGES)
 
 deps-build:
 	@scripts/install-deps.sh $(BUILD_PACKAGES)

@@ -11,17 +11,18 @@ FUZZ_SECONDS ?= 180
 
 # Debian packages each step needs; only the missing ones are installed.
 # The main build configures its tests and benchmark too, so it needs their tools.
-BUILD_PACKAGES = cmake make g++ libfast-float-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev
-WIN32_PACKAGES = cmake make g++-mingw-w64-i686 libfast-float-dev
-I686_PACKAGES  = cmake make g++-multilib qemu-user libfast-float-dev libgtest-dev
-SANITIZE_PACKAGES = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
-TEST_PACKAGES  = $(BUILD_PACKAGES) $(WIN32_PACKAGES) $(I686_PACKAGES) $(SANITIZE_PACKAGES) locales
+# `make deps-NAME` installs PACKAGES_NAME.
+PACKAGES_build    = cmake make g++ libfast-float-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev
+PACKAGES_win32    = cmake make g++-mingw-w64-i686 libfast-float-dev
+PACKAGES_i686     = cmake make g++-multilib qemu-user libfast-float-dev libgtest-dev
+PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
+PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_i686) $(PACKAGES_sanitize) locales
 
 # Sanitized builds use clang (libFuzzer is clang's) and build GoogleTest
 # from source, so that it is instrumented too.
 SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: dist dist-win32 bench bench-octave demo test build win32 i686 asan tsan fuzz deps-bench deps-build deps-test deps-win32 deps-i686 deps-sanitize clean
+.PHONY: dist dist-win32 bench bench-octave demo test build win32 i686 asan tsan fuzz clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -77,35 +78,20 @@ dist: deps-build
 dist-win32: win32
 
 # Benchmarks (not tests: nothing here is asserted).
-bench: deps-bench
+bench: deps-build
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench
 	$(BUILD)/bin/tarnsplit-bench --benchmark_color=false
 
-bench-octave: deps-bench
+bench-octave: deps-build
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_baseline_module
 	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-6MB.txt 6000000
 	@octave-cli --no-gui --no-window-system --quiet --norc --no-history \
 	  --eval 'addpath("$(BUILD)"); addpath("$(BUILD)/bench"); addpath("bench/octave"); bench_octave("$(BUILD)/bench/mixed-6MB.txt")'
 
-deps-bench:
-	@scripts/install-deps.sh $(BUILD_PACKAGES)
-
-deps-build:
-	@scripts/install-deps.sh $(BUILD_PACKAGES)
-
-deps-test:
-	@scripts/install-deps.sh $(TEST_PACKAGES)
-
-deps-win32:
-	@scripts/install-deps.sh $(WIN32_PACKAGES)
-
-deps-i686:
-	@scripts/install-deps.sh $(I686_PACKAGES)
-
-deps-sanitize:
-	@scripts/install-deps.sh $(SANITIZE_PACKAGES)
+deps-%:
+	@scripts/install-deps.sh $(PACKAGES_$*)
 
 clean:
 	rm -rf $(BUILD) $(WIN32_BUILD) $(I686_BUILD) $(ASAN_BUILD) $(TSAN_BUILD)

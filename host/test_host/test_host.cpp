@@ -71,14 +71,18 @@ struct TestHost::Impl {
 };
 
 namespace {
+
+// The host whose call is running on this thread: the host operations are
+// plain C functions and reach it through this.
 thread_local TestHost::Impl* gActive = nullptr;
 mxArray* const kUnwritten = reinterpret_cast<mxArray*>(&gActive);  // marks a slot the module left alone
-}  // namespace
 
-TestHost::Impl& TestHost::active() {
+TestHost::Impl& activeHost() {
     if (!gActive) throw HostAbort{"host operation called outside a call"};
     return *gActive;
 }
+
+}  // namespace
 
 TestHost::TestHost() : impl_(new Impl) {}
 TestHost::~TestHost() = default;
@@ -161,7 +165,7 @@ extern "C" {
 std::size_t mxGetN(const mxArray* array) { return array->columns; }
 
 void* mxCalloc(std::size_t count, std::size_t size) {
-    TestHost::Impl& host = TestHost::active();
+    TestHost::Impl& host = testhost::activeHost();
     if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size)
         throw HostAbort{"mxCalloc: size overflows"};
     const std::size_t bytes = count * size;
@@ -174,7 +178,7 @@ void* mxCalloc(std::size_t count, std::size_t size) {
 }
 
 void mxFree(void* address) {
-    TestHost::Impl& host = TestHost::active();
+    TestHost::Impl& host = testhost::activeHost();
     if (!address) return;
     auto it = host.blocks.find(address);
     if (it == host.blocks.end()) {
@@ -198,7 +202,7 @@ int mxGetString(const mxArray* array, char* buffer, std::size_t capacity) {
 }
 
 mxArray* mxCreateDoubleMatrix(std::size_t rows, std::size_t columns, int complexity) {
-    TestHost::Impl& host = TestHost::active();
+    TestHost::Impl& host = testhost::activeHost();
     if (complexity != 0) host.problem("mxCreateDoubleMatrix asked for a complex matrix");
     if (columns != 0 && rows > std::numeric_limits<std::size_t>::max() / sizeof(double) / columns)
         throw HostAbort{"out of memory"};

@@ -59,9 +59,7 @@ public:
     static std::size_t columns(const mxArray* array);
     static std::vector<double> elements(const mxArray* array);
 
-    // Entry points for the host operations (used by test_host.cpp's C functions).
-    struct Impl;
-    static Impl& active();
+    struct Impl;  // the host's state, which the host operations reach during a call
 
 private:
     std::unique_ptr<Impl> impl_;

@@ -25,14 +25,16 @@ TEST(X87, HostPrecisionAndRoundingDoNotChangeValues) {
     const std::vector<double> want = reference::row(text);
     const unsigned short host = controlWord();
     for (unsigned short setting : {0x0000, 0x0C00, 0x0400}) {  // single precision; + toward zero; + down
-        const unsigned short hostile = static_cast<unsigned short>((host & ~0x0F00u) | setting);
-        setControlWord(hostile);
+        setControlWord(static_cast<unsigned short>((host & ~0x0F00u) | setting));
+        // What the unit holds now, read back: valgrind, for one, keeps no
+        // precision setting of its own.
+        const unsigned short before = controlWord();
         const std::vector<double> got = rowOf(text);
         const unsigned short after = controlWord();
         setControlWord(host);
         EXPECT_TRUE(reference::sameRow(got, want))
             << "x87 control bits " << std::hex << setting << ": " << reference::describe(got);
-        EXPECT_EQ(after, hostile) << "the host's x87 setting was not given back";
+        EXPECT_EQ(after, before) << "the host's x87 setting was not given back";
     }
 }
 

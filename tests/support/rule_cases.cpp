@@ -15,6 +15,17 @@ std::ostream& operator<<(std::ostream& out, const RuleCase& c) {
 namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
+
+// 2^1024 - 2^970, the halfway point between the largest double and 2^1024,
+// written out in full; and the same, one unit in the last place less.
+#define TARNSPLIT_OVERFLOW_DIGITS                                                                        \
+    "179769313486231580793728971405303415079934132710037826936173778980444968292764750946649017977587" \
+    "207096330286416692887910946555547851940402630657488671505820681908902000708383676273854845817711" \
+    "531764475730270069855571366959622842914819860834936475292719074168444365510704342711559699508093" \
+    "042880177904174497"
+const char kOverflowThreshold[] = TARNSPLIT_OVERFLOW_DIGITS "792";
+const char kBelowOverflowThreshold[] = TARNSPLIT_OVERFLOW_DIGITS "791";
+#undef TARNSPLIT_OVERFLOW_DIGITS
 const double kNaN = std::nan("");
 
 }  // namespace
@@ -52,6 +63,10 @@ const std::vector<RuleCase> kNumberCases = {
     {"1e308,1e309,-1e309,1e99999999999999999999", {1e308, kInf, -kInf, kInf}},
     {"1e-400,-1e-400,0e99999999999", {0.0, -0.0, 0.0}},
     {"1.7976931348623157e308,1.7976931348623158e308,1.7976931348623159e308", {DBL_MAX, DBL_MAX, kInf}},
+    // Exactly halfway between the largest double and 2^1024 rounds to even,
+    // which overflows; a hair below it does not.
+    {std::string(kOverflowThreshold) + "," + kBelowOverflowThreshold + ",1." + (kOverflowThreshold + 1) + "e308",
+     {kInf, DBL_MAX, kInf}},
     {"4.9406564584124654e-324,2.4703282292062328e-324,2.4703282292062327e-324",
      {4.9406564584124654e-324, 4.9406564584124654e-324, 0.0}},  // around half the smallest subnormal
     {"2.2250738585072011e-308,2.2250738585072014e-308", {2.2250738585072011e-308, DBL_MIN}},

@@ -60,12 +60,18 @@ std::string TextGenerator::hardDecimal() {
             const std::uint64_t mantissa = (random_() >> 11) | (std::uint64_t{1} << 52);
             const double low = std::ldexp(static_cast<double>(mantissa), between(-1130, 971));
             if (!std::isfinite(low) || low == 0) return "1";
-            const long double middle = (static_cast<long double>(low) + std::nextafter(low, INFINITY)) / 2;
+            // Above the largest double the next step is 2^1024, where the
+            // halfway point is the threshold of overflow.
+            const double high = std::nextafter(low, INFINITY);
+            const long double middle =
+                (static_cast<long double>(low) + (std::isfinite(high) ? high : std::ldexp(1.0L, 1024))) / 2;
             // Enough digits to write the midpoint exactly; dropping or nudging
             // the last ones lands just below or above it.
             std::string exact = printLongDouble(middle, 780);
-            while (exact.size() > 2 && exact[exact.find('e') - 1] == '0') exact.erase(exact.find('e') - 1, 1);
-            const std::size_t e = exact.find('e');
+            std::size_t e = exact.find('e');
+            const std::size_t significant = exact.find_last_not_of('0', e - 1) + 1;
+            exact.erase(significant, e - significant);
+            e = significant;
             switch (below(3)) {
                 case 0: return exact;
                 case 1: return exact.substr(0, e) + "1" + exact.substr(e);               // just above

@@ -10,10 +10,3 @@ function check_matches_cli (text_file, bits_file)
   bad = find (any (got != want, 2), 1);
   assert (isempty (bad), sprintf ("element %d: %s, want %s", bad, got(max (bad, 1), :), want(max (bad, 1), :)));
 endfunction
-
-function s = read_bytes (file)
-  fid = fopen (file, "r");
-  assert (fid >= 0, ["cannot open " file]);
-  s = fread (fid, Inf, "uint8=>char")';
-  fclose (fid);
-endfunction

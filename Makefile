@@ -8,6 +8,8 @@ I686_BUILD  ?= build-i686
 ASAN_BUILD  ?= build-asan
 TSAN_BUILD  ?= build-tsan
 FUZZ_SECONDS ?= 180
+# --no-history: Octave 7 otherwise prints an error line at every exit.
+OCTAVE = octave-cli --no-gui --no-window-system --quiet --norc --no-history
 
 # Debian packages each step needs; only the missing ones are installed.
 # The main build configures its tests and benchmark too, so it needs their tools.
@@ -27,8 +29,7 @@ SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNS
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
 	@cmake --build $(BUILD) -j $(JOBS) --target octave_module > /dev/null
-	@octave-cli --no-gui --no-window-system --quiet --norc --no-history \
-	  --eval 'addpath("$(BUILD)"); r = tarnsplit("4, 5.5,,x"); disp(strtrim(sprintf("%g ", r)))'
+	@$(OCTAVE) --eval 'addpath("$(BUILD)"); r = tarnsplit("4, 5.5,,x"); disp(strtrim(sprintf("%g ", r)))'
 
 test: deps-test
 	cmake -S . -B $(BUILD) -DTARNSPLIT_TESTS=ON
@@ -87,8 +88,7 @@ bench-octave: deps-build
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_baseline_module
 	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-6MB.txt 6000000
-	@octave-cli --no-gui --no-window-system --quiet --norc --no-history \
-	  --eval 'addpath("$(BUILD)"); addpath("$(BUILD)/bench"); addpath("bench/octave"); bench_octave("$(BUILD)/bench/mixed-6MB.txt")'
+	@$(OCTAVE) --eval 'addpath("$(BUILD)"); addpath("$(BUILD)/bench"); addpath("bench/octave"); bench_octave("$(BUILD)/bench/mixed-6MB.txt")'
 
 deps-%:
 	@scripts/install-deps.sh $(PACKAGES_$*)

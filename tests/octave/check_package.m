@@ -1,4 +1,4 @@
-function check_package (tarball, work, octave_cli)
+function check_package (tarball, work, octave)
   ## The release package as a user meets it: installed with pkg into a
   ## temporary prefix and temporary package lists, loaded in a fresh Octave,
   ## called, asked for help, uninstalled - leaving the machine's own package
@@ -20,14 +20,14 @@ function check_package (tarball, work, octave_cli)
 
   ## A fresh Octave that knows only the temporary lists.
   lists = sprintf ("pkg local_list %s; pkg global_list %s;", local_list, global_list);
-  fresh_octave (octave_cli, [lists ...
+  fresh_octave (octave, [lists ...
                              "pkg load tarnsplit; " ...
                              "assert (tarnsplit (\"4, 5.5,,x\"), [4 5.5 0 0]); " ...
                              "h = evalc (\"help tarnsplit\"); " ...
                              "assert (! isempty (strfind (h, \"R = tarnsplit (S)\")), h);"]);
 
   pkg ("uninstall", "tarnsplit");
-  fresh_octave (octave_cli, [lists "assert (isempty (pkg (\"list\")), \"still installed\");"]);
+  fresh_octave (octave, [lists "assert (isempty (pkg (\"list\")), \"still installed\");"]);
   assert (isempty (glob (fullfile (work, "share", "*"))), "files left behind after uninstalling");
   after = cellfun (@file_state, own_lists, "UniformOutput", false);
   assert (isequal (before, after), "the machine's own package lists changed");
@@ -41,8 +41,8 @@ function state = file_state (file)
   endif
 endfunction
 
-function fresh_octave (octave_cli, script)
-  [status, output] = system (sprintf ("%s --no-gui --no-window-system --quiet --norc --no-history --eval '%s' 2>&1", ...
-                                      octave_cli, script));
+function fresh_octave (octave, script)
+  ## octave: the command line that starts Octave, options included.
+  [status, output] = system (sprintf ("%s --eval '%s' 2>&1", octave, script));
   assert (status, 0, output);
 endfunction

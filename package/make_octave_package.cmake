@@ -1,4 +1,5 @@
-# cmake -DSOURCE=... -DOUT=... -DVERSION=... -DDATE=... -DFAST_FLOAT=... -P make_octave_package.cmake
+# cmake -DSOURCE=... -DOUT=... -DVERSION=... -DDATE=... -DFAST_FLOAT=... -DFAST_FLOAT_LICENSE=...
+#       -DMODULE_FILES=a|b|... -P make_octave_package.cmake
 # Lays out the Octave package tarnsplit-VERSION in Octave's own layout and
 # packs it as OUT/tarnsplit-VERSION.tar.gz.
 set(name tarnsplit-${VERSION})
@@ -12,12 +13,9 @@ configure_file(${SOURCE}/package/octave/DESCRIPTION.in ${stage}/DESCRIPTION @ONL
 file(COPY ${SOURCE}/package/octave/INDEX ${SOURCE}/package/octave/post_install.m DESTINATION ${stage})
 configure_file(${SOURCE}/LICENSE ${stage}/COPYING COPYONLY)
 
-file(COPY
-  ${SOURCE}/package/octave/Makefile ${SOURCE}/package/octave/FILES
-  ${SOURCE}/host/mex_function.cpp ${SOURCE}/host/host_api.h ${SOURCE}/host/octave/tarnsplit.m
-  ${SOURCE}/parse/number_list.h ${SOURCE}/parse/token_value.h
-  ${SOURCE}/parse/count_values.cpp ${SOURCE}/parse/parse_values.cpp
-  DESTINATION ${stage}/src)
+string(REPLACE "|" ";" module_files "${MODULE_FILES}")
+file(COPY ${SOURCE}/package/octave/Makefile ${SOURCE}/package/octave/FILES ${module_files}
+     DESTINATION ${stage}/src)
 file(COPY ${FAST_FLOAT}/fast_float DESTINATION ${stage}/src)
 configure_file(${FAST_FLOAT_LICENSE} ${stage}/src/fast_float/LICENSE COPYONLY)
 

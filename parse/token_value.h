@@ -5,6 +5,8 @@
 #ifndef TARNSPLIT_PARSE_TOKEN_VALUE_H
 #define TARNSPLIT_PARSE_TOKEN_VALUE_H
 
+#include "long_number.h"
+
 #include <fast_float/fast_float.h>
 
 namespace tarnsplit {
@@ -49,6 +51,10 @@ inline const char* readTokenValue(const char* first, const char* last, double& v
         value = 0.0;
         return first;
     }
+    // A number this long may reach fast_float's own limits (see
+    // long_number.h). inf and nan(...) start with a letter and need nothing.
+    if (r.ptr - p > kLongNumber && (*p == '.' || (*p >= '0' && *p <= '9')))
+        magnitude = longNumberValue(p, r.ptr);
     // Round-to-nearest-even is symmetric, so negating the rounded magnitude is
     // exactly the rounding of the negative number.
     value = negative ? -magnitude : magnitude;

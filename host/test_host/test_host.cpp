@@ -1,5 +1,6 @@
 #include "test_host.h"
 
+#include "guard_poison.h"
 #include "host_api.h"
 
 #include <algorithm>
@@ -14,22 +15,42 @@ constexpr unsigned char kGuardByte = 0xA5;
 constexpr std::size_t kGuardSlots = 4;
 
 // Memory with guard bytes on both sides; the bytes between are zero-filled.
+// For as long as the block lives its guards are out of bounds to ASan and
+// valgrind, so that reading them is reported at once; writing them is also
+// found by the check of the guard bytes.
 class GuardedBlock {
 public:
     explicit GuardedBlock(std::size_t size) : storage_(size + 2 * kGuardBytes, 0), size_(size) {
         std::fill(storage_.begin(), storage_.begin() + kGuardBytes, kGuardByte);
         std::fill(storage_.end() - kGuardBytes, storage_.end(), kGuardByte);
+        forbidGuards();
     }
+    ~GuardedBlock() { allowGuards(); }
+    GuardedBlock(const GuardedBlock&) = delete;
+    GuardedBlock& operator=(const GuardedBlock&) = delete;
+
     unsigned char* data() { return storage_.data() + kGuardBytes; }
     const unsigned char* data() const { return storage_.data() + kGuardBytes; }
     std::size_t size() const { return size_; }
     bool guardsIntact() const {
+        allowGuards();
         auto isGuard = [](unsigned char b) { return b == kGuardByte; };
-        return std::all_of(storage_.begin(), storage_.begin() + kGuardBytes, isGuard) &&
-               std::all_of(storage_.end() - kGuardBytes, storage_.end(), isGuard);
+        const bool intact = std::all_of(storage_.begin(), storage_.begin() + kGuardBytes, isGuard) &&
+                            std::all_of(storage_.end() - kGuardBytes, storage_.end(), isGuard);
+        forbidGuards();
+        return intact;
     }
 
 private:
+    void forbidGuards() const {
+        testhost::forbidAccess(storage_.data(), kGuardBytes);
+        testhost::forbidAccess(storage_.data() + kGuardBytes + size_, kGuardBytes);
+    }
+    void allowGuards() const {
+        testhost::allowAccess(storage_.data(), kGuardBytes);
+        testhost::allowAccess(storage_.data() + kGuardBytes + size_, kGuardBytes);
+    }
+
     std::vector<unsigned char> storage_;
     std::size_t size_;
 };
@@ -114,12 +135,14 @@ CallResult TestHost::call(int nlhs, const std::vector<const mxArray*>& arguments
 
     impl_->current = &result;
     gActive = impl_.get();
+    testhost::forbidAccess(slots.data() + slotCount, kGuardSlots * sizeof slots[0]);
     try {
         mexFunction(nlhs, slots.data(), static_cast<int>(args.size()), args.data());
     } catch (const HostAbort& abort) {
         result.failed = true;
         result.message = abort.message;
     }
+    testhost::allowAccess(slots.data() + slotCount, kGuardSlots * sizeof slots[0]);
     gActive = nullptr;
 
     // A host reclaims what an invocation left allocated; after a successful

@@ -3,7 +3,8 @@
 //
 // It implements the host operations of host_api.h the way a careful host
 // would, and checks what a host would only suffer: every block it hands out
-// has guard bytes on both sides, checked on release and after every call;
+// has guard bytes on both sides, checked on release and after every call and
+// out of bounds to AddressSanitizer and valgrind while the block lives;
 // every allocation and release is recorded; mexErrMsgTxt ends the call (by an
 // exception that call() catches) and never returns to the module.
 #ifndef TARNSPLIT_TEST_HOST_H

@@ -49,7 +49,7 @@ std::string TextGenerator::digits(std::size_t n) {
 }
 
 std::string TextGenerator::hardDecimal() {
-    switch (below(6)) {
+    switch (below(8)) {
         case 0: {  // 16 to 20 significant digits, exponent -30 to 30
             std::string m = digits(static_cast<std::size_t>(between(16, 20)));
             m.insert(below(m.size() + 1), ".");
@@ -74,7 +74,10 @@ std::string TextGenerator::hardDecimal() {
             e = significant;
             switch (below(3)) {
                 case 0: return exact;
-                case 1: return exact.substr(0, e) + "1" + exact.substr(e);               // just above
+                case 1: {  // just above, sometimes by a digit more than 1024 places on
+                    const std::string gap(below(3) ? 0 : static_cast<std::size_t>(between(800, 2000)), '0');
+                    return exact.substr(0, e) + gap + "1" + exact.substr(e);
+                }
                 default: return e > 3 ? exact.substr(0, e - 1) + exact.substr(e) : exact;  // just below
             }
         }
@@ -82,6 +85,18 @@ std::string TextGenerator::hardDecimal() {
             std::string m = digits(static_cast<std::size_t>(between(17, 800)));
             m.insert(below(m.size() + 1), ".");
             return m + (below(2) ? "e" + std::to_string(between(-400, 300)) : "");
+        }
+        case 6: {  // at most 16 digits times 10^1 .. 10^22: one double multiplication
+                   // converts these, and an x87 unit rounds some of them twice
+            std::string m = digits(static_cast<std::size_t>(between(1, 16)));
+            return m + "e" + std::to_string(between(1, 22));
+        }
+        case 7: {  // over 1024 characters: leading zeros, then up to 2000 digits, the
+                   // exponent mostly bringing the value back into the double range
+            const std::size_t leading = below(2) ? static_cast<std::size_t>(between(0, 2000)) : 0;
+            const std::string significant = digits(static_cast<std::size_t>(between(1, 2000)));
+            const int target = below(4) ? between(-330, 310) : between(-3000, 3000);
+            return "0." + std::string(leading, '0') + significant + "e" + std::to_string(target + static_cast<int>(leading));
         }
         case 4: {  // near the top of the double range and into the subnormals
             const int exponent = below(2) ? between(295, 315) : between(-345, -300);

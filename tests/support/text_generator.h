@@ -18,7 +18,9 @@ public:
 
     // `count` comma-separated decimals of the hard kinds: long mantissas,
     // exact halfway points between neighbouring doubles and their
-    // neighbours, up to 800 digits, exponents at the ends of the normal and
+    // neighbours (some nudged by a digit far beyond them), up to 800 digits,
+    // numbers of over 1024 characters, short ones that one double
+    // multiplication converts, exponents at the ends of the normal and
     // subnormal ranges.
     std::string hardDecimals(std::size_t count);
 

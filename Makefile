@@ -4,7 +4,6 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 WIN32_BUILD ?= build-win32
-I686_BUILD  ?= build-i686
 ASAN_BUILD  ?= build-asan
 TSAN_BUILD  ?= build-tsan
 FUZZ_SECONDS ?= 180
@@ -16,15 +15,22 @@ OCTAVE = octave-cli --no-gui --no-window-system --quiet --norc --no-history
 # `make deps-NAME` installs PACKAGES_NAME.
 PACKAGES_build    = cmake make g++ libfast-float-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev
 PACKAGES_win32    = cmake make g++-mingw-w64-i686 libfast-float-dev
-PACKAGES_i686     = cmake make g++-multilib qemu-user libfast-float-dev libgtest-dev
+# The Linux cross builds use Debian's cross compilers, which install side by
+# side (g++-multilib cannot stay beside them).
+CROSS_MACHINES    = i686 aarch64 s390x
+PACKAGES_cross    = cmake make qemu-user libfast-float-dev libgtest-dev
+PACKAGES_i686     = $(PACKAGES_cross) g++-i686-linux-gnu
+PACKAGES_aarch64  = $(PACKAGES_cross) g++-aarch64-linux-gnu
+PACKAGES_s390x    = $(PACKAGES_cross) g++-s390x-linux-gnu
 PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
-PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_i686) $(PACKAGES_sanitize) locales
+PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) \
+                    $(PACKAGES_sanitize) locales
 
 # Sanitized builds use clang (libFuzzer is clang's) and build GoogleTest
 # from source, so that it is instrumented too.
 SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: dist dist-win32 bench bench-octave demo test build win32 i686 asan tsan fuzz clean
+.PHONY: dist dist-win32 bench bench-octave demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -34,10 +40,10 @@ demo: deps-build
 test: deps-test
 	cmake -S . -B $(BUILD) -DTARNSPLIT_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	$(MAKE) --no-print-directory win32 i686 asan tsan
+	$(MAKE) --no-print-directory win32 $(CROSS_MACHINES) asan tsan
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 	ctest --test-dir $(WIN32_BUILD) --output-on-failure
-	ctest --test-dir $(I686_BUILD) -j $(JOBS) --output-on-failure
+	for machine in $(CROSS_MACHINES); do ctest --test-dir build-$$machine -j $(JOBS) --output-on-failure || exit 1; done
 	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 	ctest --test-dir $(TSAN_BUILD) -j $(JOBS) --output-on-failure
 
@@ -46,10 +52,11 @@ win32: deps-win32
 	cmake -S . -B $(WIN32_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake -DTARNSPLIT_DIST_DIR=$(abspath $(BUILD))/dist
 	cmake --build $(WIN32_BUILD) -j $(JOBS)
 
-# The same code on 32-bit x86 Linux (static), whose tests run under qemu-i386.
-i686: deps-i686
-	cmake -S . -B $(I686_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-i686-linux.cmake -DTARNSPLIT_GTEST_FROM_SOURCE=ON
-	cmake --build $(I686_BUILD) -j $(JOBS)
+# The same code, static, for 32-bit x86, 64-bit ARM and big-endian IBM Z
+# Linux, in build-MACHINE; its tests run under qemu-user.
+$(CROSS_MACHINES): %: deps-%
+	cmake -S . -B build-$* -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-$*-linux.cmake -DTARNSPLIT_GTEST_FROM_SOURCE=ON
+	cmake --build build-$* -j $(JOBS)
 
 build: deps-build
 	cmake -S . -B $(BUILD)
@@ -94,4 +101,4 @@ deps-%:
 	@scripts/install-deps.sh $(PACKAGES_$*)
 
 clean:
-	rm -rf $(BUILD) $(WIN32_BUILD) $(I686_BUILD) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) $(WIN32_BUILD) $(foreach m,$(CROSS_MACHINES),build-$(m)) $(ASAN_BUILD) $(TSAN_BUILD)

@@ -14,8 +14,7 @@ function(octave_module target output cxxflags ldflags)
             ${MKOCTFILE} --mex -DTARNSPLIT_OCTAVE_HOST
             -I${PROJECT_SOURCE_DIR}/host -I${PROJECT_SOURCE_DIR}/parse -I${FAST_FLOAT_INCLUDE_DIR}
             -o ${output} ${sources}
-    DEPENDS ${sources} ${PROJECT_SOURCE_DIR}/host/host_api.h
-            ${PROJECT_SOURCE_DIR}/parse/number_list.h ${PROJECT_SOURCE_DIR}/parse/token_value.h
+    DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS}
     WORKING_DIRECTORY ${objects}
     COMMENT "Building the Octave module ${output}"
     VERBATIM)

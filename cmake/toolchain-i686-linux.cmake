@@ -1,12 +1,8 @@
-# 32-bit x86 Linux, static, with the same code generation as the Windows DLL.
+# 32-bit x86 Linux, with the same code generation as the Windows DLL.
 # This kernel cannot start 32-bit programs, so they run under qemu-i386.
-set(CMAKE_SYSTEM_NAME Linux)
-set(CMAKE_SYSTEM_PROCESSOR i686)
-set(CMAKE_C_COMPILER gcc)
-set(CMAKE_CXX_COMPILER g++)
-
+set(TARNSPLIT_CROSS_TRIPLE i686-linux-gnu)
+set(TARNSPLIT_CROSS_CPU i686)
+set(TARNSPLIT_CROSS_QEMU qemu-i386)
 include(${CMAKE_CURRENT_LIST_DIR}/x86_32_codegen.cmake)
-set(CMAKE_C_FLAGS_INIT "-m32 ${TARNSPLIT_X86_32_FLAGS}")
-set(CMAKE_CXX_FLAGS_INIT "-m32 ${TARNSPLIT_X86_32_FLAGS}")
-set(CMAKE_EXE_LINKER_FLAGS_INIT "-m32 -static")
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-i386)
+set(TARNSPLIT_CROSS_FLAGS "${TARNSPLIT_X86_32_FLAGS}")
+include(${CMAKE_CURRENT_LIST_DIR}/toolchain-linux-cross.cmake)

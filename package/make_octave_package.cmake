@@ -1,7 +1,10 @@
-# cmake -DSOURCE=... -DOUT=... -DVERSION=... -DDATE=... -DFAST_FLOAT=... -DFAST_FLOAT_LICENSE=...
-#       -DMODULE_FILES=a|b|... -P make_octave_package.cmake
+# cmake -DSOURCE=... -DOUT=... -DVERSION=... -DDATE=... -DX86_32_FLAGS=... -DFAST_FLOAT=...
+#       -DFAST_FLOAT_LICENSE=... -DLICENSE_FOLDERS=... -DMODULE_FILES=a|b|... -P make_octave_package.cmake
 # Lays out the Octave package tarnsplit-VERSION in Octave's own layout and
 # packs it as OUT/tarnsplit-VERSION.tar.gz.
+if(NOT EXISTS "${FAST_FLOAT_LICENSE}")
+  message(FATAL_ERROR "fast_float's licence (copyright, LICENSE) was not found in: ${LICENSE_FOLDERS}")
+endif()
 set(name tarnsplit-${VERSION})
 set(stage ${OUT}/stage/${name})
 file(REMOVE_RECURSE ${OUT}/stage)
@@ -10,12 +13,14 @@ file(MAKE_DIRECTORY ${stage}/src)
 set(PROJECT_VERSION ${VERSION})
 set(TARNSPLIT_RELEASE_DATE ${DATE})
 configure_file(${SOURCE}/package/octave/DESCRIPTION.in ${stage}/DESCRIPTION @ONLY)
-file(COPY ${SOURCE}/package/octave/INDEX ${SOURCE}/package/octave/post_install.m DESTINATION ${stage})
+file(COPY ${SOURCE}/package/octave/INDEX ${SOURCE}/package/octave/NEWS ${SOURCE}/package/octave/post_install.m
+     DESTINATION ${stage})
 configure_file(${SOURCE}/LICENSE ${stage}/COPYING COPYONLY)
 
 string(REPLACE "|" ";" module_files "${MODULE_FILES}")
-file(COPY ${SOURCE}/package/octave/Makefile ${SOURCE}/package/octave/FILES ${module_files}
-     DESTINATION ${stage}/src)
+set(TARNSPLIT_X86_32_FLAGS ${X86_32_FLAGS})
+configure_file(${SOURCE}/package/octave/Makefile.in ${stage}/src/Makefile @ONLY)
+file(COPY ${SOURCE}/package/octave/FILES ${module_files} DESTINATION ${stage}/src)
 file(COPY ${FAST_FLOAT}/fast_float DESTINATION ${stage}/src)
 configure_file(${FAST_FLOAT_LICENSE} ${stage}/src/fast_float/LICENSE COPYONLY)
 

@@ -1,5 +1,9 @@
-# cmake -DSOURCE=... -DOUT=... -DVERSION=... -DDLL=... -DFAST_FLOAT_LICENSE=... -P make_win32_zip.cmake
+# cmake -DSOURCE=... -DOUT=... -DVERSION=... -DDLL=... -DFAST_FLOAT_LICENSE=... -DLICENSE_FOLDERS=...
+#       -P make_win32_zip.cmake
 # Packs the Windows release OUT/tarnsplit-VERSION-win32.zip.
+if(NOT EXISTS "${FAST_FLOAT_LICENSE}")
+  message(FATAL_ERROR "fast_float's licence (copyright, LICENSE) was not found in: ${LICENSE_FOLDERS}")
+endif()
 set(name tarnsplit-${VERSION}-win32)
 set(stage ${OUT}/stage-win32/${name})
 file(REMOVE_RECURSE ${OUT}/stage-win32)

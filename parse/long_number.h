@@ -14,7 +14,7 @@
 #ifndef TARNSPLIT_PARSE_LONG_NUMBER_H
 #define TARNSPLIT_PARSE_LONG_NUMBER_H
 
-#include <fast_float/fast_float.h>
+#include "fast_float/fast_float.h"  // quoted: see token_value.h
 
 #include <cstddef>
 #include <cstdint>

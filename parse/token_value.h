@@ -7,7 +7,9 @@
 
 #include "long_number.h"
 
-#include <fast_float/fast_float.h>
+// Quoted, so that a copy of fast_float beside this file, as the Octave
+// package carries one, wins over any other on the include path.
+#include "fast_float/fast_float.h"
 
 namespace tarnsplit {
 

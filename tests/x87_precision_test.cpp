@@ -40,4 +40,10 @@ TEST(X87, HostPrecisionAndRoundingDoNotChangeValues) {
 
 }  // namespace
 
+#else
+
+TEST(X87, HostPrecisionAndRoundingDoNotChangeValues) {
+    GTEST_SKIP() << "no x87 unit on this machine";
+}
+
 #endif

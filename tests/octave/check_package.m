@@ -1,8 +1,9 @@
-function check_package (tarball, work, octave)
+function check_package (tarball, work, octave, compiler)
   ## The release package as a user meets it: installed with pkg into a
   ## temporary prefix and temporary package lists, loaded in a fresh Octave,
   ## called, asked for help, uninstalled - leaving the machine's own package
-  ## lists as they were.
+  ## lists as they were. compiler ("gcc" or "clang") is the one that must
+  ## have compiled the module: pkg install uses whatever CXX names.
   own_lists = {pkg("local_list"), pkg("global_list")};
   before = cellfun (@file_state, own_lists, "UniformOutput", false);
 
@@ -17,6 +18,7 @@ function check_package (tarball, work, octave)
   pkg ("local_list", local_list);
   pkg ("global_list", global_list);
   pkg ("install", "-local", tarball);
+  check_compiler (work, compiler);
 
   ## A fresh Octave that knows only the temporary lists.
   lists = sprintf ("pkg local_list %s; pkg global_list %s;", local_list, global_list);
@@ -31,6 +33,15 @@ function check_package (tarball, work, octave)
   assert (isempty (glob (fullfile (work, "share", "*"))), "files left behind after uninstalling");
   after = cellfun (@file_state, own_lists, "UniformOutput", false);
   assert (isequal (before, after), "the machine's own package lists changed");
+endfunction
+
+function check_compiler (work, compiler)
+  ## Each compiler leaves its name in the object's .comment section; clang's
+  ## module also holds GCC's, from the C runtime's start files.
+  [status, comment] = system (sprintf ("readelf -p .comment $(find '%s' -name tarnsplit.mex)", work));
+  assert (status, 0, comment);
+  by_clang = ! isempty (strfind (comment, "clang version"));
+  assert (by_clang, strcmp (compiler, "clang"), ["not compiled by " compiler ": " comment]);
 endfunction
 
 function state = file_state (file)

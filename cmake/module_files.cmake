@@ -1,0 +1,10 @@
+# The module's files, named once: the rule's library, the Octave module built
+# by mkoctfile and the Octave package (whose own Makefile compiles every
+# source it carries) all take them from here.
+set(TARNSPLIT_PARSE_SOURCES
+  ${PROJECT_SOURCE_DIR}/parse/count_values.cpp ${PROJECT_SOURCE_DIR}/parse/parse_values.cpp)
+set(TARNSPLIT_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/host/mex_function.cpp ${TARNSPLIT_PARSE_SOURCES})
+set(TARNSPLIT_MODULE_HEADERS
+  ${PROJECT_SOURCE_DIR}/host/host_api.h ${PROJECT_SOURCE_DIR}/parse/number_list.h
+  ${PROJECT_SOURCE_DIR}/parse/token_value.h ${PROJECT_SOURCE_DIR}/parse/long_number.h
+  ${PROJECT_SOURCE_DIR}/parse/comma_count.h)

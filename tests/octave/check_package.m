@@ -28,11 +28,36 @@ function check_package (tarball, work, octave, compiler)
                              "h = evalc (\"help tarnsplit\"); " ...
                              "assert (! isempty (strfind (h, \"R = tarnsplit (S)\")), h);"]);
 
+  check_pkg_test_and_news (work, regexp (tarball, 'tarnsplit-([0-9.]+)\.tar\.gz$', "tokens", "once"){1});
+
   pkg ("uninstall", "tarnsplit");
   fresh_octave (octave, [lists "assert (isempty (pkg (\"list\")), \"still installed\");"]);
   assert (isempty (glob (fullfile (work, "share", "*"))), "files left behind after uninstalling");
   after = cellfun (@file_state, own_lists, "UniformOutput", false);
   assert (isequal (before, after), "the machine's own package lists changed");
+endfunction
+
+function check_pkg_test_and_news (work, version)
+  ## pkg test runs the self-tests of the installed tarnsplit.m; it says how
+  ## many passed and failed, exits normally either way, and leaves
+  ## fntests.log in the current folder.
+  pkg ("load", "tarnsplit");
+  blocks = numel (regexp (fileread (which ("tarnsplit.m")), '^%!(assert|error|test|fail|warning)\>', "lineanchors"));
+  here = pwd ();
+  mkdir (fullfile (work, "pkg-test"));
+  cd (fullfile (work, "pkg-test"));
+  unwind_protect
+    summary = evalc ("pkg test tarnsplit");
+  unwind_protect_cleanup
+    cd (here);
+  end_unwind_protect
+  passed = str2double (regexp (summary, 'PASS\s+(\d+)', "tokens", "once"));
+  failed = str2double (regexp (summary, 'FAIL\s+(\d+)', "tokens", "once"));
+  assert (blocks > 0 && passed == blocks && failed == 0, "pkg test: %d blocks\n%s", blocks, summary);
+
+  news = evalc ("news tarnsplit");
+  assert (! isempty (strfind (news, ["tarnsplit " version])), news);
+  pkg ("unload", "tarnsplit");
 endfunction
 
 function check_compiler (work, compiler)

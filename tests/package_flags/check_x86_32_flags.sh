@@ -1,0 +1,40 @@
+#!/bin/sh
+# The Octave package's build on 32-bit x86: asked with a 32-bit and a 64-bit
+# compiler, it adds the SSE2 flags to the first only, and the rule built with
+# what it chose reads numbers that an x87 build rounds wrongly exactly, under
+# every x87 setting a host may leave.
+#   check_x86_32_flags.sh PACKAGE.tar.gz WORK-FOLDER NATIVE-TARNSPLIT-CLI
+set -eu
+tarball=$1 work=$2 cli=$3
+here=$(dirname "$0")
+rm -rf "$work" && mkdir -p "$work"
+tar xzf "$tarball" -C "$work"
+src=$(echo "$work"/tarnsplit-*/src)
+
+native=$(make -s -C "$src" flags CXX=g++)
+x86_32=$(make -s -C "$src" flags CXX=i686-linux-gnu-g++)
+echo "flags for g++: $native"
+echo "flags for i686-linux-gnu-g++: $x86_32"
+case "$native" in *-mfpmath*) echo "FAIL: the 64-bit build got 32-bit flags"; exit 1 ;; esac
+case "$x86_32" in *"-msse2 -mfpmath=sse"*) ;; *) echo "FAIL: the 32-bit build did not get SSE2"; exit 1 ;; esac
+
+# shellcheck disable=SC2086
+i686-linux-gnu-g++ $x86_32 -static -I"$src" -o "$work/x87-driver" \
+    "$here/x87_driver.cpp" "$src/count_values.cpp" "$src/parse_values.cpp"
+
+# Numbers of at most 16 digits times 10^1 .. 10^22, which an x87 build reads
+# wrongly, between ones that only the precision setting would change.
+numbers="1143506246534187e14,6008520440604289e13,1852881811434639e19,16777217,0.1,9007199254740993,-2.5e-3,1e22"
+want=$(printf '%s' "$numbers" | "$cli" --bits | tr '\n' ' ' | sed 's/ $//')
+status=0
+qemu-i386 "$work/x87-driver" "$numbers" > "$work/rows"
+while read -r setting bits; do
+    if [ "$bits" = "$want" ]; then
+        echo "ok   x87 control word $setting"
+    else
+        echo "FAIL x87 control word $setting: $bits"
+        echo "     want $want"
+        status=1
+    fi
+done < "$work/rows"
+exit "$status"

@@ -6,10 +6,21 @@
 // One element a line: C99 hexadecimal (%a) by default, %.17g with --decimal,
 // the 16 hexadecimal digits of the IEEE 754 bits with --bits (as Octave's
 // num2hex). A failing call prints the module's message on standard error and
-// exits 1; wrong usage exits 2; a host-side problem (guard damage, a leak)
-// exits 3.
+// exits 1; wrong usage exits 2; a host-side problem (guard damage, a leak,
+// a module that cannot be loaded) exits 3.
+//
+// The same program on Windows loads tarnsplit.dll from its own folder; its
+// output is byte for byte the Linux one's: standard streams in binary mode,
+// MinGW's own printf (C99 %a), and a NaN printed with its sign.
+#include "module_entry.h"
 #include "test_host.h"
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -33,9 +44,20 @@ std::string readAll(std::FILE* in) {
     return bytes;
 }
 
+// One element and its newline, in the chosen form, into line.
+int formatValue(char* line, std::size_t size, double v, bool decimal) {
+    if (std::isnan(v)) return std::snprintf(line, size, "%snan\n", std::signbit(v) ? "-" : "");
+    return std::snprintf(line, size, decimal ? "%.17g\n" : "%a\n", v);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    _setmode(_fileno(stdin), _O_BINARY);
+    _setmode(_fileno(stdout), _O_BINARY);
+    _setmode(_fileno(stderr), _O_BINARY);
+#endif
     enum class Format { Hex, Decimal, Bits } format = Format::Hex;
     int nargs = 1;
     for (int i = 1; i < argc; ++i) {
@@ -53,8 +75,10 @@ int main(int argc, char** argv) {
         }
     }
 
+    const testhost::Entry entry = moduleEntry();
+    if (!entry) return 3;
     const std::string input = readAll(stdin);
-    testhost::TestHost host;
+    testhost::TestHost host(entry);
     const mxArray* argument = host.text(input);
     const std::vector<const mxArray*> arguments(static_cast<std::size_t>(nargs), argument);
     const testhost::CallResult result = host.call(1, arguments);
@@ -71,10 +95,8 @@ int main(int argc, char** argv) {
     char line[40];
     for (double v : testhost::TestHost::elements(result.slots[0])) {
         int n;
-        if (format == Format::Hex) {
-            n = std::snprintf(line, sizeof line, "%a\n", v);
-        } else if (format == Format::Decimal) {
-            n = std::snprintf(line, sizeof line, "%.17g\n", v);
+        if (format != Format::Bits) {
+            n = formatValue(line, sizeof line, v, format == Format::Decimal);
         } else {
             std::uint64_t bits;
             std::memcpy(&bits, &v, sizeof bits);

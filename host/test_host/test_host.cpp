@@ -4,6 +4,10 @@
 #include "host_api.h"
 
 #include <algorithm>
+#include <atomic>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <unordered_map>
@@ -55,11 +59,7 @@ private:
     std::size_t size_;
 };
 
-// Thrown by the host's error service and by refused allocations; call()
-// catches it, as a host catches the end of a module's invocation.
-struct HostAbort {
-    std::string message;
-};
+std::atomic<unsigned long> gOperations{0};
 
 }  // namespace
 
@@ -74,10 +74,23 @@ struct mxArray {
 namespace testhost {
 
 struct TestHost::Impl {
+    explicit Impl(Entry e) : entry(e) {}
+
+    Entry entry;
     std::vector<std::unique_ptr<mxArray>> arrays;
     std::unordered_map<void*, std::unique_ptr<GuardedBlock>> blocks;  // live mxCalloc blocks
     CallResult* current = nullptr;
     std::size_t allocationLimit = std::numeric_limits<std::size_t>::max();
+    std::jmp_buf callEnd;  // where an ended call resumes, inside invoke()
+
+    // Runs the entry; false when the call was ended through callEnd. The
+    // frames that a longjmp skips (the module's and a host operation's) hold
+    // no object with a destructor.
+    bool invoke(int nlhs, mxArray** plhs, int nrhs, const mxArray** prhs) {
+        if (setjmp(callEnd) != 0) return false;
+        entry(nlhs, plhs, nrhs, prhs);
+        return true;
+    }
 
     mxArray* add(mxArray::Kind kind, std::size_t rows, std::size_t columns, std::size_t bytes) {
         arrays.push_back(std::unique_ptr<mxArray>(new mxArray{kind, rows, columns, GuardedBlock(bytes), {}}));
@@ -99,13 +112,27 @@ thread_local TestHost::Impl* gActive = nullptr;
 mxArray* const kUnwritten = reinterpret_cast<mxArray*>(&gActive);  // marks a slot the module left alone
 
 TestHost::Impl& activeHost() {
-    if (!gActive) throw HostAbort{"host operation called outside a call"};
+    ++gOperations;
+    if (!gActive) {
+        std::fputs("test host: a host operation was called outside a call\n", stderr);
+        std::abort();
+    }
     return *gActive;
+}
+
+// Ends the running call: the message is kept, and the call resumes in
+// invoke(). Nothing with a destructor may live in the caller's frame.
+[[noreturn]] void endCall(TestHost::Impl& host, const char* message) {
+    if (host.current) {
+        host.current->failed = true;
+        host.current->message = message;
+    }
+    std::longjmp(host.callEnd, 1);
 }
 
 }  // namespace
 
-TestHost::TestHost() : impl_(new Impl) {}
+TestHost::TestHost(Entry entry) : impl_(new Impl(entry)) {}
 TestHost::~TestHost() = default;
 
 void TestHost::limitAllocation(std::size_t bytes) { impl_->allocationLimit = bytes; }
@@ -136,12 +163,7 @@ CallResult TestHost::call(int nlhs, const std::vector<const mxArray*>& arguments
     impl_->current = &result;
     gActive = impl_.get();
     testhost::forbidAccess(slots.data() + slotCount, kGuardSlots * sizeof slots[0]);
-    try {
-        mexFunction(nlhs, slots.data(), static_cast<int>(args.size()), args.data());
-    } catch (const HostAbort& abort) {
-        result.failed = true;
-        result.message = abort.message;
-    }
+    impl_->invoke(nlhs, slots.data(), static_cast<int>(args.size()), args.data());
     testhost::allowAccess(slots.data() + slotCount, kGuardSlots * sizeof slots[0]);
     gActive = nullptr;
 
@@ -185,15 +207,17 @@ using testhost::TestHost;
 
 extern "C" {
 
-std::size_t mxGetN(const mxArray* array) { return array->columns; }
+std::size_t mxGetN(const mxArray* array) {
+    ++gOperations;
+    return array->columns;
+}
 
 void* mxCalloc(std::size_t count, std::size_t size) {
     TestHost::Impl& host = testhost::activeHost();
-    if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size)
-        throw HostAbort{"mxCalloc: size overflows"};
+    if (size != 0 && count > std::numeric_limits<std::size_t>::max() / size) testhost::endCall(host, "mxCalloc: size overflows");
     const std::size_t bytes = count * size;
     if (host.current) host.current->callocSizes.push_back(bytes);
-    if (bytes > host.allocationLimit) throw HostAbort{"out of memory"};
+    if (bytes > host.allocationLimit) testhost::endCall(host, "out of memory");
     auto block = std::make_unique<GuardedBlock>(bytes);
     void* address = block->data();
     host.blocks.emplace(address, std::move(block));
@@ -216,6 +240,7 @@ void mxFree(void* address) {
 // Copies at most capacity - 1 characters, column by column, and a zero byte;
 // returns 1 when the text had to be cut. A non-text array is left uncopied.
 int mxGetString(const mxArray* array, char* buffer, std::size_t capacity) {
+    ++gOperations;
     if (array->kind != mxArray::Kind::Text || capacity == 0) return 1;
     const std::size_t held = array->data.size();
     const std::size_t copied = std::min(held, capacity - 1);
@@ -228,15 +253,18 @@ mxArray* mxCreateDoubleMatrix(std::size_t rows, std::size_t columns, int complex
     TestHost::Impl& host = testhost::activeHost();
     if (complexity != 0) host.problem("mxCreateDoubleMatrix asked for a complex matrix");
     if (columns != 0 && rows > std::numeric_limits<std::size_t>::max() / sizeof(double) / columns)
-        throw HostAbort{"out of memory"};
+        testhost::endCall(host, "out of memory");
     return host.add(mxArray::Kind::Double, rows, columns, rows * columns * sizeof(double));
 }
 
 double* mxGetPr(const mxArray* array) {
+    ++gOperations;
     if (array->kind != mxArray::Kind::Double) return nullptr;
     return reinterpret_cast<double*>(const_cast<unsigned char*>(array->data.data()));
 }
 
-void mexErrMsgTxt(const char* message) { throw HostAbort{message}; }
+void testhostEndCall(const char* message) { testhost::endCall(testhost::activeHost(), message); }
+
+unsigned long testhostOperations() { return gOperations.load(); }
 
 }  // extern "C"

@@ -5,8 +5,13 @@
 // would, and checks what a host would only suffer: every block it hands out
 // has guard bytes on both sides, checked on release and after every call and
 // out of bounds to AddressSanitizer and valgrind while the block lives;
-// every allocation and release is recorded; mexErrMsgTxt ends the call (by an
-// exception that call() catches) and never returns to the module.
+// every allocation and release is recorded; mexErrMsgTxt ends the call and
+// never returns to the module.
+//
+// A call ends early the way a real host's error service ends it: by a
+// longjmp back into call(). Unlike a C++ exception, that crosses separately
+// linked libraries, as on Windows, where this host lives in libmx.dll and
+// libmex.dll, and the module in tarnsplit.dll.
 #ifndef TARNSPLIT_TEST_HOST_H
 #define TARNSPLIT_TEST_HOST_H
 
@@ -18,7 +23,27 @@
 
 struct mxArray;
 
+// On Windows the host is a DLL of its own: its entries are exported, under
+// the prefix testhost, beside the host operations.
+#if defined(_WIN32) && defined(TESTHOST_BUILDING_DLL)
+#define TESTHOST_API __declspec(dllexport)
+#elif defined(_WIN32)
+#define TESTHOST_API __declspec(dllimport)
+#else
+#define TESTHOST_API
+#endif
+
+// Ends the running call with the message as its error: the host's side of
+// mexErrMsgTxt. Never returns.
+extern "C" [[noreturn]] TESTHOST_API void testhostEndCall(const char* message);
+
+// Host operations made since the process started, inside calls or not.
+extern "C" TESTHOST_API unsigned long testhostOperations();
+
 namespace testhost {
+
+// The module's entry, as the host calls it.
+using Entry = void (*)(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]);
 
 // What one call of mexFunction did, as the host saw it.
 struct CallResult {
@@ -30,9 +55,10 @@ struct CallResult {
     std::vector<std::string> problems;      // guard damage, leaks, bad releases, slot overruns
 };
 
-class TestHost {
+class TESTHOST_API TestHost {
 public:
-    TestHost();
+    explicit TestHost(Entry entry);
+    TestHost();  // with the mexFunction linked into the program, where there is one
     ~TestHost();
     TestHost(const TestHost&) = delete;
     TestHost& operator=(const TestHost&) = delete;

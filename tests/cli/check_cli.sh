@@ -1,9 +1,16 @@
 #!/bin/sh
 # tarnsplit-cli's contract: its three output forms, the error path and usage.
-#   check_cli.sh TARNSPLIT-CLI
+#   check_cli.sh TARNSPLIT-CLI [RUNNER]
+# RUNNER, when given, runs the program (scripts/run-win32.sh for the Windows
+# build); the contract is the same for every build.
 set -u
 cli=$1
+runner=${2:-}
 status=0
+
+run_cli() {
+    if [ -n "$runner" ]; then "$runner" "$cli" "$@"; else "$cli" "$@"; fi
+}
 nl='
 '
 
@@ -11,7 +18,7 @@ nl='
 expect() {
     name=$1 input=$2 want_code=$3 want_out=$4 want_err=$5
     shift 5
-    out=$(printf '%s' "$input" | "$cli" "$@" 2>/tmp/check_cli.$$)
+    out=$(printf '%s' "$input" | run_cli "$@" 2>/tmp/check_cli.$$)
     code=$?
     err=$(cat /tmp/check_cli.$$)
     rm -f /tmp/check_cli.$$
@@ -34,9 +41,14 @@ expect "two arguments" "1" 1 "" "tarnsplit requires one input argument." --nargs
 expect "unknown option" "1" 2 "" "usage: tarnsplit-cli [--decimal | --bits] [--nargs K] < text" --hex
 expect "bad --nargs" "1" 2 "" "usage: tarnsplit-cli [--decimal | --bits] [--nargs K] < text" --nargs x
 
-# Bytes as they are: a zero byte ends the tokens, a high byte is no digit.
-out=$(printf '1,2\0000,3,\3777' | "$cli" --decimal | tr '\n' ' ')
-[ "$out" = "1 2 0 0 " ] || { echo "FAIL zero and high bytes: [$out]"; status=1; }
+# Bytes as they are: a zero byte ends the tokens, a high byte is no digit,
+# Ctrl-Z and CR are bytes like any other, and every line ends in LF alone.
+out=$(printf '1,2\0000,3,\3777' | run_cli --decimal | od -An -c | tr -s ' \n' ' ')
+[ "$out" = " 1 \n 2 \n 0 \n 0 \n " ] || { echo "FAIL zero and high bytes: [$out]"; status=1; }
+out=$(printf '1\032,\r\n2\r\n,\0323' | run_cli --decimal | od -An -c | tr -s ' \n' ' ')
+[ "$out" = " 1 \n 2 \n 0 \n " ] || { echo "FAIL Ctrl-Z and CR LF: [$out]"; status=1; }
+out=$(printf 'nan,-nan,-0' | run_cli | tr '\n' ' ')
+[ "$out" = "nan -nan -0x0p+0 " ] || { echo "FAIL signed NaN and zero: [$out]"; status=1; }
 
 [ "$status" -eq 0 ] && echo "tarnsplit-cli: all cases pass"
 exit "$status"

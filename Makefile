@@ -49,7 +49,8 @@ test: deps-test
 
 # The Windows DLL: $(WIN32_BUILD)/tarnsplit.dll
 win32: deps-win32
-	cmake -S . -B $(WIN32_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake -DTARNSPLIT_DIST_DIR=$(abspath $(BUILD))/dist
+	cmake -S . -B $(WIN32_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake -DTARNSPLIT_DIST_DIR=$(abspath $(BUILD))/dist \
+	      -DTARNSPLIT_NATIVE_BIN=$(abspath $(BUILD))/bin
 	cmake --build $(WIN32_BUILD) -j $(JOBS)
 
 # The same code, static, for 32-bit x86, 64-bit ARM and big-endian IBM Z

@@ -41,8 +41,12 @@ inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // [first, last) is exactly the number that fast_float found at first: no
 // sign, decimal digits with an optional point, an optional exponent.
-// Returns its magnitude, correctly rounded.
-inline double longNumberValue(const char* first, const char* last) {
+// Stores its magnitude, correctly rounded, in value.
+//
+// The value goes out through a reference, not as a result: on 32-bit x86 a
+// double result travels through the x87 unit, whose loads some emulators
+// (qemu) round to the host's precision setting.
+inline void longNumberValue(const char* first, const char* last, double& value) {
     using detail::isDigit;
     char digits[detail::kKeptDigits + 1 + 24];  // kept digits, sticky digit, 'e', exponent
     int kept = 0;
@@ -69,7 +73,10 @@ inline double longNumberValue(const char* first, const char* last) {
             else dropped |= (*p != '0');
         }
     }
-    if (!significant) return 0.0;
+    if (!significant) {
+        value = 0.0;
+        return;
+    }
 
     if (p != last) {  // fast_float took an exponent: 'e' or 'E', a sign, digits
         ++p;
@@ -82,8 +89,10 @@ inline double longNumberValue(const char* first, const char* last) {
     }
 
     // 10^(point-1) <= value < 10^point: clearly beyond the double range either way.
-    if (point > 400) return std::numeric_limits<double>::infinity();
-    if (point < -400) return 0.0;
+    if (point > 400 || point < -400) {
+        value = point > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return;
+    }
 
     if (dropped) digits[kept++] = '1';
     int length = kept;
@@ -101,9 +110,7 @@ inline double longNumberValue(const char* first, const char* last) {
     } while (exponent != 0);
     while (n > 0) digits[length++] = reversed[--n];
 
-    double value = 0.0;
     fast_float::from_chars(digits, digits + length, value);
-    return value;
 }
 
 }  // namespace tarnsplit

@@ -14,7 +14,12 @@ OCTAVE = octave-cli --no-gui --no-window-system --quiet --norc --no-history
 # The main build configures its tests and benchmark too, so it needs their tools.
 # `make deps-NAME` installs PACKAGES_NAME.
 PACKAGES_build    = cmake make g++ libfast-float-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev
-PACKAGES_win32    = cmake make g++-mingw-w64-i686 libfast-float-dev
+# The Windows build: the DLL, its test host, and the Linux pieces that let
+# its tests run under wine (mends for qemu-i386, built for both loaders).
+PACKAGES_win32    = cmake make g++-mingw-w64-i686 libfast-float-dev g++ g++-i686-linux-gnu
+PACKAGES_wine     = wine wine64 wine32:i386 qemu-user g++-i686-linux-gnu
+# Packing the release archives needs no tests' tools.
+PACKAGES_dist     = cmake make g++ libfast-float-dev
 # The Linux cross builds use Debian's cross compilers, which install side by
 # side (g++-multilib cannot stay beside them).
 CROSS_MACHINES    = i686 aarch64 s390x
@@ -23,8 +28,8 @@ PACKAGES_i686     = $(PACKAGES_cross) g++-i686-linux-gnu
 PACKAGES_aarch64  = $(PACKAGES_cross) g++-aarch64-linux-gnu
 PACKAGES_s390x    = $(PACKAGES_cross) g++-s390x-linux-gnu
 PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
-PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) \
-                    $(PACKAGES_sanitize) locales
+PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
+                    $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) $(PACKAGES_sanitize) locales
 
 # Sanitized builds use clang (libFuzzer is clang's) and build GoogleTest
 # from source, so that it is instrumented too.
@@ -79,10 +84,12 @@ tsan: deps-sanitize
 fuzz: asan
 	fuzz/run_fuzz.sh $(ASAN_BUILD)/bin/tarnsplit-fuzz $(ASAN_BUILD)/bin/tarnsplit-fuzz-seeds $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
 
-# Release archives in $(BUILD)/dist: the Octave package and the Windows zip.
-dist: deps-build
-	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS) --target dist
+# Release archives in $(BUILD)/dist: the Octave package (made in a build
+# folder of its own, which builds nothing) and the Windows zip.
+dist: deps-dist
+	cmake -S . -B build-dist -DTARNSPLIT_TESTS=OFF -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF \
+	      -DTARNSPLIT_DIST_DIR=$(abspath $(BUILD))/dist
+	cmake --build build-dist --target dist
 
 dist-win32: win32
 
@@ -98,8 +105,9 @@ bench-octave: deps-build
 	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-6MB.txt 6000000
 	@$(OCTAVE) --eval 'addpath("$(BUILD)"); addpath("$(BUILD)/bench"); addpath("bench/octave"); bench_octave("$(BUILD)/bench/mixed-6MB.txt")'
 
+# NO_DEPS=1 skips the installer, for systems other than Debian.
 deps-%:
-	@scripts/install-deps.sh $(PACKAGES_$*)
+	@[ -n "$(NO_DEPS)" ] || scripts/install-deps.sh $(PACKAGES_$*)
 
 clean:
-	rm -rf $(BUILD) $(WIN32_BUILD) $(foreach m,$(CROSS_MACHINES),build-$(m)) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) build-dist $(WIN32_BUILD) $(foreach m,$(CROSS_MACHINES),build-$(m)) $(ASAN_BUILD) $(TSAN_BUILD)

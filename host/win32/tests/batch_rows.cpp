@@ -2,7 +2,9 @@
 // in the Windows test host, in one process; the rows go to ROWS, for
 // tarnsplit-batch on Linux to compare with the C library's reference.
 //
-// Inside the same process it also checks, text by text:
+// Inside the same process it also checks that a call ends cleanly across
+// the DLLs (tarnsplit.dll, libmex.dll, libmx.dll) both ways a host ends one:
+// the error service, and a refused allocation. And, text by text:
 // - under each host setting in turn (x87 control word, MXCSR, the stack at
 //   each 4-byte offset modulo 16), the row is the one the default setting
 //   gave, bit for bit, and the control fields are given back;
@@ -17,6 +19,7 @@
 #include "test_host.h"
 #include "text_batch.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -47,6 +50,32 @@ Row rowOf(testhost::Entry entry, const std::string& text, std::size_t index) {
         return {};
     }
     return testhost::TestHost::elements(r.slots[0]);
+}
+
+// The two ways a call ends early: the module's error for a wrong number of
+// arguments, through libmex.dll; and the host refusing the working text's
+// allocation. Either way slot 0 stays unwritten and the host stays intact.
+void checkEndedCalls(testhost::Entry entry) {
+    struct Case {
+        const char* what;
+        int nargs;
+        std::size_t limit;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"no argument", 0, SIZE_MAX, "tarnsplit requires one input argument."},
+        {"two arguments", 2, SIZE_MAX, "tarnsplit requires one input argument."},
+        {"a refused allocation", 1, 4, "out of memory"},
+    };
+    for (const Case& c : cases) {
+        testhost::TestHost host(entry);
+        host.limitAllocation(c.limit);
+        const std::vector<const mxArray*> arguments(static_cast<std::size_t>(c.nargs), host.text("1,2,3,4,5"));
+        const testhost::CallResult r = host.call(1, arguments);
+        const bool clean = r.failed && r.message == c.message && !r.slots[0] && r.problems.empty();
+        std::printf("%s %s: ended with \"%s\"\n", clean ? "ok  " : "FAIL", c.what, r.message.c_str());
+        if (!clean) ++gProblems;
+    }
 }
 
 struct ThreadWork {
@@ -93,6 +122,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "cannot read %s\n", argv[1]);
         return 2;
     }
+
+    checkEndedCalls(entry);
 
     constexpr std::size_t kFloatings = sizeof settings::kFloating / sizeof settings::kFloating[0];
     std::vector<Row> rows;

@@ -30,10 +30,11 @@ constexpr std::ptrdiff_t kLongNumber = 1024;
 namespace detail {
 
 constexpr int kKeptDigits = 800;
-// Saturation point of the exponent: beyond any length a text in memory can
-// have, so a saturated exponent is still far outside the double range after
-// any shift that the digits add.
-constexpr std::int64_t kExponentCap = std::int64_t{1} << 60;
+// Where the exponent stops growing: one more digit then makes at most
+// 10^18 + 9, which int64 holds. Beyond any length a text in memory can have,
+// so a saturated exponent is still far outside the double range after any
+// shift that the digits add.
+constexpr std::int64_t kExponentCap = 100000000000000000;  // 10^17
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
 

@@ -2,7 +2,8 @@
 # by mkoctfile and the Octave package (whose own Makefile compiles every
 # source it carries) all take them from here.
 set(TARNSPLIT_PARSE_SOURCES
-  ${PROJECT_SOURCE_DIR}/parse/count_values.cpp ${PROJECT_SOURCE_DIR}/parse/parse_values.cpp)
+  ${PROJECT_SOURCE_DIR}/parse/count_values.cpp ${PROJECT_SOURCE_DIR}/parse/parse_values.cpp
+  ${PROJECT_SOURCE_DIR}/parse/long_number.cpp)
 set(TARNSPLIT_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/host/mex_function.cpp ${TARNSPLIT_PARSE_SOURCES})
 set(TARNSPLIT_MODULE_HEADERS
   ${PROJECT_SOURCE_DIR}/host/host_api.h ${PROJECT_SOURCE_DIR}/parse/number_list.h

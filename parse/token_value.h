@@ -54,9 +54,8 @@ inline const char* readTokenValue(const char* first, const char* last, double& v
         return first;
     }
     // A number this long may reach fast_float's own limits (see
-    // long_number.h). inf and nan(...) start with a letter and need nothing.
-    if (r.ptr - p > kLongNumber && (*p == '.' || (*p >= '0' && *p <= '9')))
-        longNumberValue(p, r.ptr, magnitude);
+    // long_number.h); one test, rarely taken.
+    if (__builtin_expect(r.ptr - p > kLongNumber, 0)) longNumberValue(p, r.ptr, magnitude);
     // Round-to-nearest-even is symmetric, so negating the rounded magnitude is
     // exactly the rounding of the negative number.
     value = negative ? -magnitude : magnitude;

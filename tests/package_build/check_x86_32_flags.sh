@@ -18,9 +18,10 @@ echo "flags for i686-linux-gnu-g++: $x86_32"
 case "$native" in *-mfpmath*) echo "FAIL: the 64-bit build got 32-bit flags"; exit 1 ;; esac
 case "$x86_32" in *"-msse2 -mfpmath=sse"*) ;; *) echo "FAIL: the 32-bit build did not get SSE2"; exit 1 ;; esac
 
+# The rule's sources: all the package's but the entry point.
+rule=$(ls "$src"/*.cpp | grep -v '/mex_function\.cpp$')
 # shellcheck disable=SC2086
-i686-linux-gnu-g++ $x86_32 -static -I"$src" -o "$work/x87-driver" \
-    "$here/x87_driver.cpp" "$src/count_values.cpp" "$src/parse_values.cpp"
+i686-linux-gnu-g++ $x86_32 -static -I"$src" -o "$work/x87-driver" "$here/x87_driver.cpp" $rule
 
 # Numbers of at most 16 digits times 10^1 .. 10^22, which an x87 build reads
 # wrongly, between ones that only the precision setting would change.

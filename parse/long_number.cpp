@@ -1,0 +1,91 @@
+#include "long_number.h"
+
+#include "fast_float/fast_float.h"  // quoted: see token_value.h
+
+#include <cstdint>
+#include <limits>
+
+namespace tarnsplit {
+
+namespace {
+
+constexpr int kKeptDigits = 800;
+// Where the exponent stops growing: one more digit then makes at most
+// 10^18 + 9, which int64 holds. Beyond any length a text in memory can have,
+// so a saturated exponent is still far outside the double range after any
+// shift that the digits add.
+constexpr std::int64_t kExponentCap = 100000000000000000;  // 10^17
+
+inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+}  // namespace
+
+void longNumberValue(const char* first, const char* last, double& value) {
+    char digits[kKeptDigits + 1 + 24];  // kept digits, sticky digit, 'e', exponent
+    int kept = 0;
+    bool dropped = false;          // a non-zero digit beyond the kept ones
+    std::int64_t point = 0;        // value = 0.d1d2d3... * 10^point
+    bool significant = false;      // a non-zero digit has been seen
+
+    if (!isDigit(*first) && *first != '.') return;  // a long nan(...)
+
+    const char* p = first;
+    for (; p != last && isDigit(*p); ++p) {  // integer part
+        if (!significant && *p == '0') continue;
+        significant = true;
+        ++point;
+        if (kept < kKeptDigits) digits[kept++] = *p;
+        else dropped |= (*p != '0');
+    }
+    if (p != last && *p == '.') {
+        for (++p; p != last && isDigit(*p); ++p) {  // fraction
+            if (!significant && *p == '0') {
+                --point;
+                continue;
+            }
+            significant = true;
+            if (kept < kKeptDigits) digits[kept++] = *p;
+            else dropped |= (*p != '0');
+        }
+    }
+    if (!significant) {
+        value = 0.0;
+        return;
+    }
+
+    if (p != last) {  // fast_float took an exponent: 'e' or 'E', a sign, digits
+        ++p;
+        const bool negative = (*p == '-');
+        if (*p == '-' || *p == '+') ++p;
+        std::int64_t exponent = 0;
+        for (; p != last; ++p)
+            if (exponent < kExponentCap) exponent = 10 * exponent + (*p - '0');
+        point += negative ? -exponent : exponent;
+    }
+
+    // 10^(point-1) <= value < 10^point: clearly beyond the double range either way.
+    if (point > 400 || point < -400) {
+        value = point > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+        return;
+    }
+
+    if (dropped) digits[kept++] = '1';
+    int length = kept;
+    digits[length++] = 'e';
+    std::int64_t exponent = point - kept;  // the digits read as an integer
+    if (exponent < 0) {
+        digits[length++] = '-';
+        exponent = -exponent;
+    }
+    char reversed[24];
+    int n = 0;
+    do {
+        reversed[n++] = static_cast<char>('0' + exponent % 10);
+        exponent /= 10;
+    } while (exponent != 0);
+    while (n > 0) digits[length++] = reversed[--n];
+
+    fast_float::from_chars(digits, digits + length, value);
+}
+
+}  // namespace tarnsplit

@@ -103,8 +103,7 @@ bench-octave: deps-build
 	cmake -S . -B $(BUILD)
 	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_baseline_module
 	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-6MB.txt 6000000
-	@$(OCTAVE) --eval 'addpath("$(BUILD)"); addpath("$(BUILD)/bench"); addpath("bench/octave"); addpath("tests/octave"); \
-	                  bench_octave("$(BUILD)/bench/mixed-6MB.txt"); bench_files("README.md")'
+	@$(OCTAVE) --eval 'addpath("$(BUILD)", "$(BUILD)/bench", "bench/octave", "tests/octave"); bench_octave("$(BUILD)/bench/mixed-6MB.txt"); bench_files("README.md")'
 
 # NO_DEPS=1 skips the installer, for systems other than Debian.
 deps-%:

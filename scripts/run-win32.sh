@@ -23,12 +23,15 @@ shift
 build=$(cd "$(dirname "$program")/.." && pwd)
 
 export WINEPREFIX="${WINEPREFIX:-$build/wine-prefix}"
-export WINEDEBUG=-all
+export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer at prefix creation
 unset DISPLAY WAYLAND_DISPLAY
 
 if [ "$mode" = stop ]; then
-    [ -d "$WINEPREFIX" ] && wineserver -k 2>/dev/null || true
+    # Ends the server and its Windows processes, and waits until they are
+    # gone: a server started while the old one winds down makes the next
+    # program wait a minute.
+    [ -d "$WINEPREFIX" ] && { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; } || true
     exit 0
 fi
 
@@ -51,18 +54,30 @@ elif [ -x "$build/preload/can-run-32-bit" ] && ! "$build/preload/can-run-32-bit"
     missing "this kernel cannot start 32-bit programs and qemu-i386 is not registered in binfmt_misc"
 fi
 
-# A new prefix, with no debugger started for a crashing program: it would
-# wait for ever.
+# A new prefix, with no debugger started for a crashing program (it would
+# wait for ever) and wine's null graphics driver: without a display, the
+# first program of each new wineserver would otherwise wait a minute for a
+# desktop window that cannot be made.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     timeout 300 wine wineboot --init > /dev/null 2>&1 || missing "wine could not create the prefix $WINEPREFIX"
+    timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null 2>&1 ||
+        missing "wine could not set up the prefix $WINEPREFIX"
     for view in 32 64; do
         timeout 60 wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
             /v Debugger /f "/reg:$view" > /dev/null 2>&1 || true
     done
+    # The server saves the registry when it ends; the next one reads it.
+    wineserver -k 2> /dev/null || true
+    wineserver -w 2> /dev/null || true
 fi
 # Fails harmlessly when this prefix has a wineserver already.
 wineserver -p"${WINESERVER_SECONDS:-60}" 2> /dev/null || true
 [ "$mode" = run ] || exit 0
 
+# With standard input closed (as under some CI runners) wine takes a minute
+# longer over the same program: give it an empty one instead.
+if ! { true <&0; } 2> /dev/null; then
+    exec < /dev/null
+fi
 exec timeout "${WIN32_TIMEOUT:-300}" wine "$program" "$@"

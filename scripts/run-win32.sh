@@ -29,8 +29,7 @@ unset DISPLAY WAYLAND_DISPLAY
 
 if [ "$mode" = stop ]; then
     # Ends the server and its Windows processes, and waits until they are
-    # gone: a server started while the old one winds down makes the next
-    # program wait a minute.
+    # gone.
     [ -d "$WINEPREFIX" ] && { wineserver -k 2>/dev/null; wineserver -w 2>/dev/null; } || true
     exit 0
 fi
@@ -54,15 +53,11 @@ elif [ -x "$build/preload/can-run-32-bit" ] && ! "$build/preload/can-run-32-bit"
     missing "this kernel cannot start 32-bit programs and qemu-i386 is not registered in binfmt_misc"
 fi
 
-# A new prefix, with no debugger started for a crashing program (it would
-# wait for ever) and wine's null graphics driver: without a display, the
-# first program of each new wineserver would otherwise wait a minute for a
-# desktop window that cannot be made.
+# A new prefix, with no debugger started for a crashing program: it would
+# wait for ever.
 if [ ! -f "$WINEPREFIX/system.reg" ]; then
     mkdir -p "$(dirname "$WINEPREFIX")"
     timeout 300 wine wineboot --init > /dev/null 2>&1 || missing "wine could not create the prefix $WINEPREFIX"
-    timeout 60 wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null 2>&1 ||
-        missing "wine could not set up the prefix $WINEPREFIX"
     for view in 32 64; do
         timeout 60 wine reg delete 'HKLM\Software\Microsoft\Windows NT\CurrentVersion\AeDebug' \
             /v Debugger /f "/reg:$view" > /dev/null 2>&1 || true
@@ -73,6 +68,11 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
 fi
 # Fails harmlessly when this prefix has a wineserver already.
 wineserver -p"${WINESERVER_SECONDS:-60}" 2> /dev/null || true
+# The first program of a new wineserver starts wine's services, which
+# inherit its standard streams and keep them open as long as the server
+# lives: a caller reading the program's output would wait for the server to
+# end. Start them first, on /dev/null (quick when they are up already).
+timeout 120 wine wineboot < /dev/null > /dev/null 2>&1 || true
 [ "$mode" = run ] || exit 0
 
 # With standard input closed (as under some CI runners) wine takes a minute

@@ -11,7 +11,8 @@
 # last program, so that the next start is quick.
 #   scripts/run-win32.sh --prepare PROGRAM.exe   checks, makes the prefix, starts the wineserver
 #   scripts/run-win32.sh --stop PROGRAM.exe      stops the prefix's wineserver
-# It checks the set-up and fails naming what is missing; it installs nothing.
+# It checks the set-up and fails naming what is missing, with exit code 125;
+# it installs nothing.
 set -eu
 
 mode=run
@@ -19,7 +20,7 @@ case "${1:-}" in --stop) mode=stop; shift ;; --prepare) mode=prepare; shift ;; e
 [ $# -ge 1 ] || { echo "usage: run-win32.sh [--prepare | --stop] PROGRAM.exe [ARGS...]" >&2; exit 2; }
 program=$1
 shift
-[ -f "$program" ] || { echo "run-win32.sh: no program $program (make win32 builds it)" >&2; exit 2; }
+[ -f "$program" ] || { echo "run-win32.sh: no program $program (make win32 builds it)" >&2; exit 125; }
 build=$(cd "$(dirname "$program")/.." && pwd)
 
 export WINEPREFIX="${WINEPREFIX:-$build/wine-prefix}"
@@ -34,7 +35,9 @@ if [ "$mode" = stop ]; then
     exit 0
 fi
 
-missing() { echo "run-win32.sh: $* (make test installs and sets it up)" >&2; exit 2; }
+# Exit 125, which none of the project's programs use, so that a missing
+# set-up is never mistaken for a program's own answer.
+missing() { echo "run-win32.sh: $* (make test installs and sets it up)" >&2; exit 125; }
 command -v wine > /dev/null || missing "wine is not installed (Debian: wine, wine64, wine32:i386)"
 command -v wineserver > /dev/null || missing "wineserver is not installed"
 [ -e /usr/lib/wine/wine ] || [ -e /usr/lib/i386-linux-gnu/wine ] || missing "the 32-bit wine (wine32:i386) is not installed"

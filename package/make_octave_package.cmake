@@ -16,6 +16,8 @@ configure_file(${SOURCE}/package/octave/DESCRIPTION.in ${stage}/DESCRIPTION @ONL
 file(COPY ${SOURCE}/package/octave/INDEX ${SOURCE}/package/octave/NEWS ${SOURCE}/package/octave/post_install.m
      DESTINATION ${stage})
 configure_file(${SOURCE}/LICENSE ${stage}/COPYING COPYONLY)
+# pkg installs doc/ with the package: the README's file recipes among it.
+configure_file(${SOURCE}/README.md ${stage}/doc/README.md COPYONLY)
 
 string(REPLACE "|" ";" module_files "${MODULE_FILES}")
 set(TARNSPLIT_X86_32_FLAGS ${X86_32_FLAGS})

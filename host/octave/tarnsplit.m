@@ -23,6 +23,7 @@
 ##
 ## @example
 ## @group
+## r = tarnsplit (s);
 ## empty = diff ([0, find(s == ","), numel(s) + 1]) == 1;
 ## v = zeros (size (empty));  v(! empty) = r(1:nnz (! empty));
 ## @end group
@@ -47,8 +48,9 @@
 ## column: @code{tarnsplit (1:2e9)} takes 2 GB before it gives 0.  A text of
 ## more dimensions (1-by-3-by-2) is read whole, page after page.
 ##
-## To read a whole file, or one line at a time, see "Reading files" in the
-## package's README.  Any number of arguments other than one is an error:
+## To read a whole file, or one line at a time, see "Reading files" in
+## README.md, which the package installs in its doc folder.  Any number of
+## arguments other than one is an error:
 ## "tarnsplit requires one input argument."
 ## @end deftypefn
 

@@ -19,6 +19,8 @@ function check_package (tarball, work, octave, compiler)
   pkg ("global_list", global_list);
   pkg ("install", "-local", tarball);
   check_compiler (work, compiler);
+  assert (! isempty (glob (fullfile (work, "share", "tarnsplit-*", "doc", "README.md"))),
+          "the README is not installed with the package");
 
   ## A fresh Octave that knows only the temporary lists.
   lists = sprintf ("pkg local_list %s; pkg global_list %s;", local_list, global_list);

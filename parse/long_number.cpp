@@ -2,7 +2,9 @@
 
 #include "fast_float/fast_float.h"  // quoted: see token_value.h
 
+#include <charconv>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 
 namespace tarnsplit {
@@ -29,23 +31,23 @@ void longNumberValue(const char* first, const char* last, double& value) {
 
     if (!isDigit(*first) && *first != '.') return;  // a long nan(...)
 
-    const char* p = first;
-    for (; p != last && isDigit(*p); ++p) {  // integer part
-        if (!significant && *p == '0') continue;
+    // A significant digit: kept while there is room, else only noted.
+    auto keep = [&](char digit) {
         significant = true;
+        if (kept < kKeptDigits) digits[kept++] = digit;
+        else dropped |= (digit != '0');
+    };
+
+    const char* p = first;
+    for (; p != last && isDigit(*p); ++p) {  // integer part: leading zeros count for nothing
+        if (!significant && *p == '0') continue;
         ++point;
-        if (kept < kKeptDigits) digits[kept++] = *p;
-        else dropped |= (*p != '0');
+        keep(*p);
     }
     if (p != last && *p == '.') {
-        for (++p; p != last && isDigit(*p); ++p) {  // fraction
-            if (!significant && *p == '0') {
-                --point;
-                continue;
-            }
-            significant = true;
-            if (kept < kKeptDigits) digits[kept++] = *p;
-            else dropped |= (*p != '0');
+        for (++p; p != last && isDigit(*p); ++p) {  // fraction: leading zeros lower the point
+            if (!significant && *p == '0') --point;
+            else keep(*p);
         }
     }
     if (!significant) {
@@ -70,22 +72,10 @@ void longNumberValue(const char* first, const char* last, double& value) {
     }
 
     if (dropped) digits[kept++] = '1';
-    int length = kept;
-    digits[length++] = 'e';
-    std::int64_t exponent = point - kept;  // the digits read as an integer
-    if (exponent < 0) {
-        digits[length++] = '-';
-        exponent = -exponent;
-    }
-    char reversed[24];
-    int n = 0;
-    do {
-        reversed[n++] = static_cast<char>('0' + exponent % 10);
-        exponent /= 10;
-    } while (exponent != 0);
-    while (n > 0) digits[length++] = reversed[--n];
-
-    fast_float::from_chars(digits, digits + length, value);
+    digits[kept] = 'e';
+    // The digits read as an integer: the exponent is point - kept.
+    const char* const end = std::to_chars(digits + kept + 1, std::end(digits), point - kept).ptr;
+    fast_float::from_chars(digits, end, value);
 }
 
 }  // namespace tarnsplit

@@ -8,6 +8,7 @@
 // 16777217 as 16777216 and 0.1 as 0.10000000149011612. The conversion's
 // arithmetic is exact wherever it does not round to nearest, so MXCSR's
 // rounding mode leaves values alone, and it makes no subnormal by arithmetic.
+#include "float_control.h"
 #include "reference_row.h"
 #include "row_of.h"
 
@@ -17,39 +18,28 @@
 
 namespace {
 
-unsigned short controlWord() {
-    unsigned short word;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-
-void setControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
+using floatcontrol::mxcsr;
+using floatcontrol::setMxcsr;
+using floatcontrol::setX87;
+using floatcontrol::x87;
 
 TEST(X87, HostPrecisionAndRoundingDoNotChangeValues) {
     const char text[] = "16777217,9007199254740991,123456789012345,0.1,-2.5e-3,1e22";
     const std::vector<double> want = reference::row(text);
-    const unsigned short host = controlWord();
+    const unsigned short host = x87();
     for (unsigned short setting : {0x0000, 0x0C00, 0x0400}) {  // single precision; + toward zero; + down
-        setControlWord(static_cast<unsigned short>((host & ~0x0F00u) | setting));
+        setX87(static_cast<unsigned short>((host & ~0x0F00u) | setting));
         // What the unit holds now, read back: valgrind, for one, keeps no
         // precision setting of its own.
-        const unsigned short before = controlWord();
+        const unsigned short before = x87();
         const std::vector<double> got = rowOf(text);
-        const unsigned short after = controlWord();
-        setControlWord(host);
+        const unsigned short after = x87();
+        setX87(host);
         EXPECT_TRUE(reference::sameRow(got, want))
             << "x87 control bits " << std::hex << setting << ": " << reference::describe(got);
         EXPECT_EQ(after, before) << "the host's x87 setting was not given back";
     }
 }
-
-unsigned mxcsr() {
-    unsigned word;
-    __asm__ volatile("stmxcsr %0" : "=m"(word));
-    return word;
-}
-
-void setMxcsr(unsigned word) { __asm__ volatile("ldmxcsr %0" : : "m"(word)); }
 
 TEST(Mxcsr, HostRoundingAndFlushToZeroDoNotChangeValues) {
     const char text[] =

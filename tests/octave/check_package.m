@@ -44,7 +44,7 @@ function check_pkg_test_and_news (work, version)
   ## many passed and failed, exits normally either way, and leaves
   ## fntests.log in the current folder.
   pkg ("load", "tarnsplit");
-  blocks = numel (regexp (fileread (which ("tarnsplit.m")), '^%!(assert|error|test|fail|warning)\>', "lineanchors"));
+  blocks = test_blocks (which ("tarnsplit.m"));
   here = pwd ();
   mkdir (fullfile (work, "pkg-test"));
   cd (fullfile (work, "pkg-test"));

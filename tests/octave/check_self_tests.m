@@ -2,9 +2,8 @@ function check_self_tests (source)
   ## The self-tests and demos in tarnsplit.m (source), run by Octave's own
   ## test and demo against the module on the path: every test block passes,
   ## and no demo fails (demo reports a failure without failing itself).
-  text = fileread (source);
-  blocks = numel (regexp (text, '^%!(assert|error|test|fail|warning)\>', "lineanchors"));
-  demos = numel (regexp (text, '^%!demo\>', "lineanchors"));
+  blocks = test_blocks (source);
+  demos = numel (regexp (fileread (source), '^%!demo\>', "lineanchors"));
   assert (blocks > 0 && demos > 0, "no self-tests or demos found in %s", source);
 
   [n, nmax] = test ("tarnsplit");

@@ -21,7 +21,7 @@ case "$x86_32" in *"-msse2 -mfpmath=sse"*) ;; *) echo "FAIL: the 32-bit build di
 # The rule's sources: all the package's but the entry point.
 rule=$(ls "$src"/*.cpp | grep -v '/mex_function\.cpp$')
 # shellcheck disable=SC2086
-i686-linux-gnu-g++ $x86_32 -static -I"$src" -o "$work/x87-driver" "$here/x87_driver.cpp" $rule
+i686-linux-gnu-g++ $x86_32 -static -I"$src" -I"$here/../support" -o "$work/x87-driver" "$here/x87_driver.cpp" $rule
 
 # Numbers of at most 16 digits times 10^1 .. 10^22, which an x87 build reads
 # wrongly, between ones that only the precision setting would change.

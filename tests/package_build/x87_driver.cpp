@@ -3,18 +3,13 @@
 // it, 64-bit as Linux does, 24-bit, and each rounding mode), and prints a line
 // of the values' bits for each. Built by check_x86_32_flags.sh with the flags
 // that the package's build chose, for 32-bit x86.
+#include "float_control.h"
 #include "number_list.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-namespace {
-
-void setControlWord(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
-
-}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
@@ -23,9 +18,9 @@ int main(int argc, char** argv) {
         std::vector<char> text(argv[1], argv[1] + std::strlen(argv[1]) + 1);
         const std::size_t length = text.size() - 1;
         std::vector<double> row(countListValues(text.data(), length), 0.0);
-        setControlWord(setting);
+        floatcontrol::setX87(setting);
         parseListValues(text.data(), length, row.data());
-        setControlWord(0x037F);
+        floatcontrol::setX87(0x037F);
         std::printf("%04x:", setting);
         for (double value : row) {
             std::uint64_t bits;

@@ -1,23 +1,18 @@
 #include "host_settings.h"
 
+#include "float_control.h"
+
 namespace settings {
 namespace {
 
 Run* gRun = nullptr;
 
-unsigned short readX87() {
-    unsigned short word;
-    __asm__ volatile("fnstcw %0" : "=m"(word));
-    return word;
-}
-void writeX87(unsigned short word) { __asm__ volatile("fldcw %0" : : "m"(word)); }
-unsigned readMxcsr() {
-    unsigned word;
-    __asm__ volatile("stmxcsr %0" : "=m"(word));
-    return word;
-}
-void writeMxcsr(unsigned word) { __asm__ volatile("ldmxcsr %0" : : "m"(word)); }
-Control readControl() { return {readX87(), readMxcsr() & 0xFFC0u}; }
+using floatcontrol::mxcsr;
+using floatcontrol::setMxcsr;
+using floatcontrol::setX87;
+using floatcontrol::x87;
+
+Control readControl() { return {x87(), mxcsr() & 0xFFC0u}; }
 
 struct EntryCall {
     testhost::Entry entry;
@@ -56,16 +51,16 @@ void callAtStackOffset(const EntryCall* call, unsigned offset) {
 void use(Run* run) { gRun = run; }
 
 void entry(int nlhs, mxArray* plhs[], int nrhs, const mxArray* prhs[]) {
-    const unsigned short hostX87 = readX87();
-    const unsigned hostMxcsr = readMxcsr();
+    const unsigned short hostX87 = x87();
+    const unsigned hostMxcsr = mxcsr();
     const EntryCall call{gRun->entry, nlhs, plhs, nrhs, prhs};
-    writeX87(gRun->floating.x87);
-    writeMxcsr(gRun->floating.mxcsr);
+    setX87(gRun->floating.x87);
+    setMxcsr(gRun->floating.mxcsr);
     gRun->before = readControl();
     callAtStackOffset(&call, gRun->stackOffset);
     gRun->after = readControl();
-    writeX87(hostX87);
-    writeMxcsr(hostMxcsr);
+    setX87(hostX87);
+    setMxcsr(hostMxcsr);
 }
 
 }  // namespace settings

@@ -2,9 +2,7 @@
 
 #include "fast_float/fast_float.h"  // quoted: see token_value.h
 
-#include <charconv>
 #include <cstdint>
-#include <iterator>
 #include <limits>
 
 namespace tarnsplit {
@@ -19,6 +17,22 @@ constexpr int kKeptDigits = 800;
 constexpr std::int64_t kExponentCap = 100000000000000000;  // 10^17
 
 inline bool isDigit(char c) { return c >= '0' && c <= '9'; }
+
+// Writes n in decimal at out and returns the end. By hand rather than with
+// std::to_chars, whose digit table is a GNU unique symbol that the module
+// would export.
+char* writeDecimal(char* out, std::int64_t n) {
+    if (n < 0) *out++ = '-';
+    std::uint64_t magnitude = n < 0 ? 0 - static_cast<std::uint64_t>(n) : static_cast<std::uint64_t>(n);
+    char reversed[20];
+    int count = 0;
+    do {
+        reversed[count++] = static_cast<char>('0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    while (count > 0) *out++ = reversed[--count];
+    return out;
+}
 
 }  // namespace
 
@@ -74,7 +88,7 @@ void longNumberValue(const char* first, const char* last, double& value) {
     if (dropped) digits[kept++] = '1';
     digits[kept] = 'e';
     // The digits read as an integer: the exponent is point - kept.
-    const char* const end = std::to_chars(digits + kept + 1, std::end(digits), point - kept).ptr;
+    const char* const end = writeDecimal(digits + kept + 1, point - kept);
     fast_float::from_chars(digits, end, value);
 }
 

@@ -6,10 +6,19 @@
 #define TARNSPLIT_PARSE_TOKEN_VALUE_H
 
 #include "long_number.h"
+#include "nan_payload.h"
 
 // Quoted, so that a copy of fast_float beside this file, as the Octave
 // package carries one, wins over any other on the include path.
 #include "fast_float/fast_float.h"
+
+// On 32-bit x86 a compiler does double arithmetic on the x87 unit unless told
+// otherwise, and then fast_float's exact-multiplication path rounds twice:
+// "1143506246534187e14" comes out one unit in the last place off. GCC and
+// clang define __SSE2_MATH__ only where SSE2 does the double arithmetic.
+#if (defined(__i386__) || defined(_M_IX86)) && !defined(__SSE2_MATH__)
+#error "32-bit x86: build with -msse2 -mfpmath=sse, or numbers are misread (x87 double rounding)"
+#endif
 
 namespace tarnsplit {
 
@@ -56,6 +65,9 @@ inline const char* readTokenValue(const char* first, const char* last, double& v
     // A number this long may reach fast_float's own limits (see
     // long_number.h); one test, rarely taken.
     if (__builtin_expect(r.ptr - p > kLongNumber, 0)) longNumberValue(p, r.ptr, magnitude);
+    // Only "nan(chars)" ends in ')': its characters between "nan(" and ")" may
+    // give the NaN a payload.
+    if (__builtin_expect(r.ptr[-1] == ')', 0)) nanPayload(p + 4, r.ptr - 1, magnitude);
     // Round-to-nearest-even is symmetric, so negating the rounded magnitude is
     // exactly the rounding of the negative number.
     value = negative ? -magnitude : magnitude;

@@ -2,7 +2,9 @@
 # The Octave package's build on 32-bit x86: asked with a 32-bit and a 64-bit
 # compiler, it adds the SSE2 flags to the first only, and the rule built with
 # what it chose reads numbers that an x87 build rounds wrongly exactly, under
-# every x87 setting a host may leave.
+# every x87 setting a host may leave. Octave's own flags count: -m32 among
+# them makes a 64-bit compiler a 32-bit one. Without SSE2 arithmetic the rule
+# does not compile at all.
 #   check_x86_32_flags.sh PACKAGE.tar.gz WORK-FOLDER NATIVE-TARNSPLIT-CLI
 set -eu
 tarball=$1 work=$2 cli=$3
@@ -13,10 +15,20 @@ src=$(echo "$work"/tarnsplit-*/src)
 
 native=$(make -s -C "$src" flags CXX=g++)
 x86_32=$(make -s -C "$src" flags CXX=i686-linux-gnu-g++)
+m32=$(make -s -C "$src" flags CXX=g++ OCTAVE_CXXFLAGS="-O2 -m32")
 echo "flags for g++: $native"
 echo "flags for i686-linux-gnu-g++: $x86_32"
+echo "flags for g++ with Octave's CXXFLAGS -O2 -m32: $m32"
 case "$native" in *-mfpmath*) echo "FAIL: the 64-bit build got 32-bit flags"; exit 1 ;; esac
 case "$x86_32" in *"-msse2 -mfpmath=sse"*) ;; *) echo "FAIL: the 32-bit build did not get SSE2"; exit 1 ;; esac
+case "$m32" in *"-msse2 -mfpmath=sse"*) ;; *) echo "FAIL: the -m32 build did not get SSE2"; exit 1 ;; esac
+
+# x87 arithmetic is refused at compile time, with the flags named.
+if i686-linux-gnu-g++ -std=c++17 -fsyntax-only -I"$src" "$src/parse_values.cpp" > "$work/x87.log" 2>&1; then
+    echo "FAIL: the rule compiles for 32-bit x86 with x87 arithmetic"; exit 1
+fi
+grep -q -- '-msse2 -mfpmath=sse' "$work/x87.log" || { echo "FAIL: the refusal does not name the flags:"; cat "$work/x87.log"; exit 1; }
+echo "ok   x87 arithmetic refused: $(grep -o 'error: .*' "$work/x87.log" | head -n 1)"
 
 # The rule's sources: all the package's but the entry point.
 rule=$(ls "$src"/*.cpp | grep -v '/mex_function\.cpp$')

@@ -38,10 +38,7 @@ std::vector<double> row(std::string_view text) {
     return values;
 }
 
-bool sameValue(double a, double b) {
-    if (std::isnan(a) || std::isnan(b)) return std::isnan(a) && std::isnan(b);
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+bool sameValue(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 bool sameRow(const std::vector<double>& a, const std::vector<double>& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), sameValue);
@@ -51,7 +48,13 @@ std::string describe(const std::vector<double>& row) {
     std::string out = "[";
     char buf[64];
     for (std::size_t i = 0; i < row.size(); ++i) {
-        std::snprintf(buf, sizeof buf, "%s%a", i ? " " : "", row[i]);
+        if (std::isnan(row[i])) {  // %a hides a NaN's sign and payload
+            unsigned long long bits;
+            std::memcpy(&bits, &row[i], sizeof bits);
+            std::snprintf(buf, sizeof buf, "%snan:%016llx", i ? " " : "", bits);
+        } else {
+            std::snprintf(buf, sizeof buf, "%s%a", i ? " " : "", row[i]);
+        }
         out += buf;
     }
     return out + "]";

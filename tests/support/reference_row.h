@@ -12,7 +12,7 @@ namespace reference {
 
 std::vector<double> row(std::string_view text);
 
-// Bit-for-bit equal, except that any NaN matches any NaN.
+// Bit-for-bit equal, NaNs too: their sign and payload are strtod's.
 bool sameValue(double a, double b);
 bool sameRow(const std::vector<double>& a, const std::vector<double>& b);
 

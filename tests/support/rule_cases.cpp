@@ -4,12 +4,18 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 
 using namespace std::string_literals;
 
 std::ostream& operator<<(std::ostream& out, const RuleCase& c) {
-    return out << '"' << reference::printable(c.text) << '"';
+    // Long texts shortened: a test's name need not hold a thousand zeros.
+    const std::string text = reference::printable(c.text);
+    if (text.size() <= 120) return out << '"' << text << '"';
+    return out << '"' << text.substr(0, 60) << "..." << text.substr(text.size() - 40) << "\" (" << c.text.size()
+               << " bytes)";
 }
 
 namespace {
@@ -27,6 +33,13 @@ const char kOverflowThreshold[] = TARNSPLIT_OVERFLOW_DIGITS "792";
 const char kBelowOverflowThreshold[] = TARNSPLIT_OVERFLOW_DIGITS "791";
 #undef TARNSPLIT_OVERFLOW_DIGITS
 const double kNaN = std::nan("");
+
+// A double given by its bits: NaNs with a payload.
+double fromBits(std::uint64_t bits) {
+    double value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 }  // namespace
 
@@ -71,7 +84,18 @@ const std::vector<RuleCase> kNumberCases = {
      {4.9406564584124654e-324, 4.9406564584124654e-324, 0.0}},  // around half the smallest subnormal
     {"2.2250738585072011e-308,2.2250738585072014e-308", {2.2250738585072011e-308, DBL_MIN}},
     {"inf,-Infinity,INFINITY,infinit,+inf,in,-i", {kInf, -kInf, kInf, kInf, kInf, 0, 0}},
-    {"nan,-NaN,nan(abc_1),nan(,3", {kNaN, kNaN, kNaN, kNaN, 3}},
+    {"nan,-NaN,nan(abc_1),nan(,3", {kNaN, -kNaN, kNaN, kNaN, 3}},
+    // The characters between the parentheses, read whole as an unsigned
+    // integer (decimal, 0x hexadecimal, 0 octal), go into the mantissa below
+    // the quiet bit; too large a number saturates; anything else leaves the
+    // plain quiet NaN.
+    {"nan(123),-NaN(0x7B),nan(0173),nan(0X7b),nan(),nan(0)",
+     {fromBits(0x7ff800000000007b), fromBits(0xfff800000000007b), fromBits(0x7ff800000000007b),
+      fromBits(0x7ff800000000007b), kNaN, kNaN}},
+    {"nan(2251799813685247),nan(2251799813685248),nan(18446744073709551615),nan(99999999999999999999999)",
+     {fromBits(0x7fffffffffffffff), kNaN, fromBits(0x7fffffffffffffff), fromBits(0x7fffffffffffffff)}},
+    {"nan(08),nan(0x),nan(0xg),nan(12ab_),nan(_1),nan(1 ),nan(" + std::string(1100, '7') + ")",
+     {kNaN, kNaN, kNaN, kNaN, kNaN, kNaN, fromBits(0x7fffffffffffffff)}},
     {"0x1p3,-0x10,0X,0xg,1x2", {0.0, -0.0, 0.0, 0.0, 1}},  // hexadecimal reads as its prefix "0"
     {"0.1000000000000000055511151231257827021181583404541015625", {0.1}},
     // At most 16 digits times a power of ten up to 10^22: one double
@@ -82,6 +106,12 @@ const std::vector<RuleCase> kNumberCases = {
     {"12345678901234567890123,0.000000000000000000000000000012345678901234567890123e30",
      {12345678901234567890123.0, 12.345678901234567890123}},
     {"1" + std::string(400, '0') + "e-400," + std::string(350, '9') + "e-350", {1, 1}},
+    // Past the long-number threshold, zeros beyond the kept digits must not
+    // count as "a little above": an exact tie still rounds to even, and a
+    // number just below a halfway point stays below it.
+    {"9007199254740993." + std::string(1100, '0') + ",9007199254740995." + std::string(1100, '0') + ",9007199254740993" +
+         std::string(1100, '0') + "e-1100,9007199254740992." + std::string(1100, '9'),
+     {9007199254740992.0, 9007199254740996.0, 9007199254740992.0, 9007199254740992.0}},
     // Over 1024 characters, with exponents of 20 digits and more.
     {"1" + std::string(1100, '0') + "e99999999999999999999,0." + std::string(1100, '0') +
          "1e-999999999999999999999999,1" + std::string(1100, '0') + "e-00000000000000000000001100",

@@ -14,6 +14,7 @@ const char* const kPieces[] = {
     "0", "1", "5", "9", "42", "007", "123456789", "+", "-", ".", "e", "E", "e+", "e-", "E308", "e-324",
     " ", "\t", "\n", "\v", "\f", "\r", ",", ",", ",", ",,", "x", "abc", "z", ";", "(", ")",
     "inf", "INF", "infinity", "InFiNiTy", "infin", "nan", "NaN", "nan(", "nan()", "nan(12ab_)", "nan(,)",
+    "nan(123)", "nan(0x7b)", "NAN(0777)", "nan(08)", "nan(0x)", "nan(18446744073709551616)",
     "0x", "0X1p3", "0x1.8p1", "p", "1e400", "1e-400", "\xff", "\x80", "\xe9", "\xa0",
 };
 
@@ -72,13 +73,15 @@ std::string TextGenerator::hardDecimal() {
             const std::size_t significant = exact.find_last_not_of('0', e - 1) + 1;
             exact.erase(significant, e - significant);
             e = significant;
+            // Sometimes zeros past the long-number threshold: they must not
+            // count as digits above a tie.
+            const std::string gap(below(3) ? 0 : static_cast<std::size_t>(between(800, 2000)), '0');
             switch (below(3)) {
-                case 0: return exact;
-                case 1: {  // just above, sometimes by a digit more than 1024 places on
-                    const std::string gap(below(3) ? 0 : static_cast<std::size_t>(between(800, 2000)), '0');
+                case 0: return exact.substr(0, e) + gap + exact.substr(e);  // the tie itself
+                case 1:  // just above, sometimes by a digit more than 1024 places on
                     return exact.substr(0, e) + gap + "1" + exact.substr(e);
-                }
-                default: return e > 3 ? exact.substr(0, e - 1) + exact.substr(e) : exact;  // just below
+                default:  // just below
+                    return e > 3 ? exact.substr(0, e - 1) + gap + exact.substr(e) : exact;
             }
         }
         case 3: {  // 17 to 800 digits

@@ -24,6 +24,11 @@ using floatcontrol::setX87;
 using floatcontrol::x87;
 
 TEST(X87, HostPrecisionAndRoundingDoNotChangeValues) {
+#if defined(__x86_64__)
+    // Every x86-64 compiler does double arithmetic with SSE2, so no x87
+    // setting could change a value here: the 32-bit builds run this test.
+    GTEST_SKIP() << "x87 settings cannot reach SSE2 arithmetic; the 32-bit builds run this test";
+#endif
     const char text[] = "16777217,9007199254740991,123456789012345,0.1,-2.5e-3,1e22";
     const std::vector<double> want = reference::row(text);
     const unsigned short host = x87();

@@ -4,10 +4,15 @@
 # off), it registers qemu-i386 with binfmt_misc, once: with the entry in
 # place, or where the kernel runs a 32-bit program, it does nothing. Needs
 # root to register, qemu-user and Debian's i686 cross compiler.
+#   register-qemu-i386.sh --check   needs no root: exit 0 when nothing is
+#                                   to be done, 1 when this script must run
 set -eu
+check=""
+[ "${1:-}" = --check ] && check=1
 entry=/proc/sys/fs/binfmt_misc/qemu-i386
 if [ -e "$entry" ]; then
     if [ "$(head -n 1 "$entry")" != enabled ]; then
+        [ -z "$check" ] || exit 1
         echo "register-qemu-i386.sh: enabling the binfmt_misc entry for qemu-i386"
         echo 1 > "$entry"
     fi
@@ -21,6 +26,7 @@ echo 'int main(void) { return 0; }' | i686-linux-gnu-gcc -static -x c -o "$probe
 if "$probe/probe" 2> /dev/null; then
     exit 0
 fi
+[ -z "$check" ] || exit 1
 
 echo "register-qemu-i386.sh: this kernel cannot start 32-bit programs;" \
      "registering qemu-i386 with binfmt_misc to start them"

@@ -2,8 +2,11 @@
 # Runs one Windows program of the build under wine, passing standard input,
 # output, error and the exit code through unchanged:
 #   scripts/run-win32.sh PROGRAM.exe [ARGS...]
-# The wine prefix is the build's own (WINEPREFIX, by default wine-prefix in
-# the folder above the program's), made on first use. Where 32-bit programs
+# The wine prefix is always the build's own, never an inherited WINEPREFIX
+# (the user's own prefix, which the clean-up would stop): wine-prefix in the
+# folder above the program's, made on first use, or TARNSPLIT_WINEPREFIX. A
+# prefix has a wineserver of its own, so two builds (two clones) running
+# their tests at once share neither. Where 32-bit programs
 # run under qemu-i386, the project's mends for qemu are preloaded (their
 # library in preload/ beside the prefix) and TARNSPLIT_UNDER_QEMU=1 tells
 # the programs so. Every run has a time limit (WIN32_TIMEOUT seconds, 300 by
@@ -23,7 +26,7 @@ shift
 [ -f "$program" ] || { echo "run-win32.sh: no program $program (make win32 builds it)" >&2; exit 125; }
 build=$(cd "$(dirname "$program")/.." && pwd)
 
-export WINEPREFIX="${WINEPREFIX:-$build/wine-prefix}"
+export WINEPREFIX="${TARNSPLIT_WINEPREFIX:-$build/wine-prefix}"
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="mscoree,mshtml="  # no Mono or Gecko installer at prefix creation
 unset DISPLAY WAYLAND_DISPLAY
@@ -40,7 +43,8 @@ fi
 missing() { echo "run-win32.sh: $* (make test installs and sets it up)" >&2; exit 125; }
 command -v wine > /dev/null || missing "wine is not installed (Debian: wine, wine64, wine32:i386)"
 command -v wineserver > /dev/null || missing "wineserver is not installed"
-[ -e /usr/lib/wine/wine ] || [ -e /usr/lib/i386-linux-gnu/wine ] || missing "the 32-bit wine (wine32:i386) is not installed"
+# wine32:i386's own file: its 32-bit loader.
+[ -x /usr/lib/wine/wine ] || missing "the 32-bit wine (wine32:i386) is not installed"
 
 # Where the kernel cannot start 32-bit programs, qemu-i386 does, through
 # binfmt_misc; then the mends for qemu go into every process.
@@ -69,13 +73,15 @@ if [ ! -f "$WINEPREFIX/system.reg" ]; then
     wineserver -k 2> /dev/null || true
     wineserver -w 2> /dev/null || true
 fi
-# Fails harmlessly when this prefix has a wineserver already.
-wineserver -p"${WINESERVER_SECONDS:-60}" 2> /dev/null || true
 # The first program of a new wineserver starts wine's services, which
 # inherit its standard streams and keep them open as long as the server
 # lives: a caller reading the program's output would wait for the server to
-# end. Start them first, on /dev/null (quick when they are up already).
-timeout 120 wine wineboot < /dev/null > /dev/null 2>&1 || true
+# end. So a new server gets them first, on /dev/null. Only a new one: each
+# wineboot leaves exited processes for init to reap, and with the server
+# up they run already. wineserver -p fails when this prefix has one.
+if wineserver -p"${WINESERVER_SECONDS:-60}" 2> /dev/null; then
+    timeout 120 wine wineboot < /dev/null > /dev/null 2>&1 || true
+fi
 [ "$mode" = run ] || exit 0
 
 # With standard input closed (as under some CI runners) wine takes a minute
@@ -83,4 +89,8 @@ timeout 120 wine wineboot < /dev/null > /dev/null 2>&1 || true
 if ! { true <&0; } 2> /dev/null; then
     exec < /dev/null
 fi
-exec timeout "${WIN32_TIMEOUT:-300}" wine "$program" "$@"
+# timeout runs the program in a process group of its own, which a terminal
+# stops as soon as it reads: on a terminal it stays in the foreground.
+foreground=""
+[ -t 0 ] && foreground=--foreground
+exec timeout $foreground "${WIN32_TIMEOUT:-300}" wine "$program" "$@"

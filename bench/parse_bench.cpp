@@ -66,8 +66,7 @@ void timeConsuming(benchmark::State& state, TextKind kind, Work work) {
 
 void countAndParse(benchmark::State& state, TextKind kind) {
     timeConsuming(state, kind, [](char* text, std::size_t length, double* row) {
-        benchmark::DoNotOptimize(countListValues(text, length));
-        parseListValues(text, length, row);
+        readListValues(text, length, [row](std::size_t) { return row; });
     });
 }
 

@@ -33,10 +33,11 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     char* text = static_cast<char*>(mxCalloc(capacity, 1));
     mxGetString(prhs[0], text, static_cast<tarnsplit::HostSize>(capacity));
 
-    // Count before parsing: parsing overwrites the commas it cuts at.
-    const std::size_t count = countListValues(text, length);
-    plhs[0] = mxCreateDoubleMatrix(1, static_cast<tarnsplit::HostSize>(count), tarnsplit::kRealMatrix);
-    parseListValues(text, length, mxGetPr(plhs[0]));
+    // The row goes to slot 0 as soon as it exists: the host owns it from then on.
+    readListValues(text, length, [plhs](std::size_t count) {
+        plhs[0] = mxCreateDoubleMatrix(1, static_cast<tarnsplit::HostSize>(count), tarnsplit::kRealMatrix);
+        return mxGetPr(plhs[0]);
+    });
 
     mxFree(text);
 }

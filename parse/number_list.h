@@ -23,4 +23,15 @@ std::size_t countListValues(const char* text, std::size_t length);
 // call: there are never more tokens than that.
 void parseListValues(char* text, std::size_t length, double* row);
 
+// The whole rule on one text, in the order it needs: count (before parsing
+// cuts the commas), have makeRow(count) give a zero-filled row of that many
+// elements, parse into it. Every caller - the module's entry, the tests and
+// the benchmarks - goes through here, whatever makes its row.
+template <typename MakeRow>
+void readListValues(char* text, std::size_t length, MakeRow&& makeRow) {
+    const std::size_t count = countListValues(text, length);
+    double* const row = makeRow(count);
+    parseListValues(text, length, row);
+}
+
 #endif

@@ -23,26 +23,41 @@ using floatcontrol::setMxcsr;
 using floatcontrol::setX87;
 using floatcontrol::x87;
 
+// The row of text under one host setting, and whether the setting was
+// given back as it was. Settings are read back, not assumed: valgrind, for
+// one, keeps neither the x87 precision nor MXCSR's rounding or flushing.
+struct SettingRun {
+    std::vector<double> row;
+    bool givenBack;
+};
+
+SettingRun runUnder(const floatcontrol::HostSetting& setting, const char* text) {
+    const unsigned short hostX87 = x87();
+    const unsigned hostMxcsr = mxcsr();
+    setX87(setting.x87);
+    setMxcsr(setting.mxcsr);
+    const unsigned short x87Before = x87();
+    const unsigned mxcsrBefore = mxcsr() & 0xFFC0u;  // its status flags left out
+    SettingRun run{rowOf(text), false};
+    run.givenBack = x87() == x87Before && (mxcsr() & 0xFFC0u) == mxcsrBefore;
+    setX87(hostX87);
+    setMxcsr(hostMxcsr);
+    return run;
+}
+
 TEST(X87, HostPrecisionAndRoundingDoNotChangeValues) {
 #if defined(__x86_64__)
     // Every x86-64 compiler does double arithmetic with SSE2, so no x87
     // setting could change a value here: the 32-bit builds run this test.
     GTEST_SKIP() << "x87 settings cannot reach SSE2 arithmetic; the 32-bit builds run this test";
 #endif
-    const char text[] = "16777217,9007199254740991,123456789012345,0.1,-2.5e-3,1e22";
+    const char text[] = "16777217,9007199254740991,123456789012345,0.1,-2.5e-3,1e22,1143506246534187e14";
     const std::vector<double> want = reference::row(text);
-    const unsigned short host = x87();
-    for (unsigned short setting : {0x0000, 0x0C00, 0x0400}) {  // single precision; + toward zero; + down
-        setX87(static_cast<unsigned short>((host & ~0x0F00u) | setting));
-        // What the unit holds now, read back: valgrind, for one, keeps no
-        // precision setting of its own.
-        const unsigned short before = x87();
-        const std::vector<double> got = rowOf(text);
-        const unsigned short after = x87();
-        setX87(host);
-        EXPECT_TRUE(reference::sameRow(got, want))
-            << "x87 control bits " << std::hex << setting << ": " << reference::describe(got);
-        EXPECT_EQ(after, before) << "the host's x87 setting was not given back";
+    for (const floatcontrol::HostSetting& setting : floatcontrol::kHostSettings) {
+        if (!setting.x87Only()) continue;
+        const SettingRun run = runUnder(setting, text);
+        EXPECT_TRUE(reference::sameRow(run.row, want)) << setting.name << ": " << reference::describe(run.row);
+        EXPECT_TRUE(run.givenBack) << setting.name << ": the host's setting was not given back";
     }
 }
 
@@ -51,19 +66,11 @@ TEST(Mxcsr, HostRoundingAndFlushToZeroDoNotChangeValues) {
         "16777217,9007199254740993,0.1,-2.5e-3,1e22,1e23,4.9406564584124654e-324,1e-310,"
         "2.2250738585072011e-308,1.7976931348623157e308,1143506246534187e14,123456789012345678e-20";
     const std::vector<double> want = reference::row(text);
-    const unsigned host = mxcsr();
-    // Down, up, toward zero; flush-to-zero; denormals-are-zero; both.
-    for (unsigned setting : {0x2000u, 0x4000u, 0x6000u, 0x8000u, 0x0040u, 0x8040u}) {
-        setMxcsr((host & ~0xE040u) | setting);
-        // Read back, not assumed: valgrind keeps neither MXCSR's rounding
-        // mode nor flush-to-zero.
-        const unsigned before = mxcsr() & 0xFFC0u;
-        const std::vector<double> got = rowOf(text);
-        const unsigned after = mxcsr() & 0xFFC0u;
-        setMxcsr(host);
-        EXPECT_TRUE(reference::sameRow(got, want))
-            << "MXCSR bits " << std::hex << setting << ": " << reference::describe(got);
-        EXPECT_EQ(after, before) << "the host's MXCSR setting was not given back";
+    for (const floatcontrol::HostSetting& setting : floatcontrol::kHostSettings) {
+        if (setting.x87Only()) continue;
+        const SettingRun run = runUnder(setting, text);
+        EXPECT_TRUE(reference::sameRow(run.row, want)) << setting.name << ": " << reference::describe(run.row);
+        EXPECT_TRUE(run.givenBack) << setting.name << ": the host's setting was not given back";
     }
 }
 

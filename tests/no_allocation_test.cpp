@@ -45,9 +45,12 @@ int main() {
     std::string text = generator.plainNumbers(500000) + "," + generator.hardDecimals(5000) + "," + generator.mixed(20000);
     std::vector<double> row(text.size() + 1);
 
+    std::size_t count = 0;
     counting = true;
-    const std::size_t count = countListValues(text.data(), text.size());
-    parseListValues(text.data(), text.size(), row.data());
+    readListValues(text.data(), text.size(), [&](std::size_t n) {
+        count = n;
+        return row.data();
+    });
     counting = false;
 
     std::printf("%zu bytes, %zu values: %zu allocations\n", text.size(), count, allocations);

@@ -1,8 +1,7 @@
 // Reads the numbers given as its one argument with the rule, once under each
-// x87 setting that a 32-bit host may leave (53-bit precision as Windows sets
-// it, 64-bit as Linux does, 24-bit, and each rounding mode), and prints a line
-// of the values' bits for each. Built by check_x86_32_flags.sh with the flags
-// that the package's build chose, for 32-bit x86.
+// x87 setting that a 32-bit host may leave, and prints a line of the values'
+// bits for each. Built by check_x86_32_flags.sh with the flags that the
+// package's build chose, for 32-bit x86.
 #include "float_control.h"
 #include "number_list.h"
 
@@ -13,13 +12,16 @@
 
 int main(int argc, char** argv) {
     if (argc != 2) return 2;
-    const unsigned short settings[] = {0x037F, 0x027F, 0x007F, 0x0F7F, 0x077F, 0x0B7F};
-    for (unsigned short setting : settings) {
+    for (const floatcontrol::HostSetting& host : floatcontrol::kHostSettings) {
+        if (!host.x87Only()) continue;
+        const unsigned short setting = host.x87;
         std::vector<char> text(argv[1], argv[1] + std::strlen(argv[1]) + 1);
-        const std::size_t length = text.size() - 1;
-        std::vector<double> row(countListValues(text.data(), length), 0.0);
-        floatcontrol::setX87(setting);
-        parseListValues(text.data(), length, row.data());
+        std::vector<double> row;
+        readListValues(text.data(), text.size() - 1, [&](std::size_t count) {
+            row.assign(count, 0.0);
+            floatcontrol::setX87(setting);  // for the parse alone: no double is touched under it here
+            return row.data();
+        });
         floatcontrol::setX87(0x037F);
         std::printf("%04x:", setting);
         for (double value : row) {

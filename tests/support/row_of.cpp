@@ -15,12 +15,15 @@ std::vector<double> rowOf(std::string_view text) {
     // sees a read past the end; a std::string may hold more.
     std::vector<char> buffer(text.size() + 1, '\0');
     std::copy(text.begin(), text.end(), buffer.begin());
-    const std::size_t count = countListValues(buffer.data(), text.size());
-    std::vector<double> row(count + kGuards, 0.0);
-    for (std::size_t i = count; i < row.size(); ++i) row[i] = kGuard;
-
-    testhost::forbidAccess(row.data() + count, kGuards * sizeof(double));
-    parseListValues(buffer.data(), text.size(), row.data());
+    std::vector<double> row;
+    std::size_t count = 0;
+    readListValues(buffer.data(), text.size(), [&](std::size_t n) {
+        count = n;
+        row.assign(count + kGuards, kGuard);
+        std::fill_n(row.begin(), count, 0.0);
+        testhost::forbidAccess(row.data() + count, kGuards * sizeof(double));
+        return row.data();
+    });
     testhost::allowAccess(row.data() + count, kGuards * sizeof(double));
 
     for (std::size_t i = count; i < row.size(); ++i)

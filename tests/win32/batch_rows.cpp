@@ -40,8 +40,9 @@ bool sameBits(const Row& a, const Row& b) {
     return a.size() == b.size() && (a.empty() || std::memcmp(a.data(), b.data(), a.size() * sizeof(double)) == 0);
 }
 
-// The row of one call; on a failed call or a host problem, reports it.
-Row rowOf(testhost::Entry entry, const std::string& text, std::size_t index) {
+// The row of one call of the DLL in the test host; on a failed call or a
+// host problem, reports it.
+Row dllRow(testhost::Entry entry, const std::string& text, std::size_t index) {
     testhost::TestHost host(entry);
     const testhost::CallResult r = host.call(1, {host.text(text)});
     for (const std::string& problem : r.problems) report(index, "host: " + problem);
@@ -89,7 +90,7 @@ struct ThreadWork {
 DWORD WINAPI runThread(void* argument) {
     ThreadWork& work = *static_cast<ThreadWork*>(argument);
     for (std::size_t i = work.first; i < work.texts->size(); i += work.step)
-        work.rows.push_back(rowOf(work.entry, (*work.texts)[i], i));
+        work.rows.push_back(dllRow(work.entry, (*work.texts)[i], i));
     return 0;
 }
 
@@ -125,15 +126,15 @@ int main(int argc, char** argv) {
 
     checkEndedCalls(entry);
 
-    constexpr std::size_t kFloatings = sizeof settings::kFloating / sizeof settings::kFloating[0];
+    constexpr std::size_t kFloatings = sizeof settings::kHostSettings / sizeof settings::kHostSettings[0];
     std::vector<Row> rows;
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        rows.push_back(rowOf(entry, texts[i], i));
+        rows.push_back(dllRow(entry, texts[i], i));
 
         // Each text under one setting, cycling through all of them.
-        settings::Run run{entry, settings::kFloating[i % kFloatings], settings::kStackOffsets[(i / kFloatings) % 4], {}, {}};
+        settings::Run run{entry, settings::kHostSettings[i % kFloatings], settings::kStackOffsets[(i / kFloatings) % 4], {}, {}};
         settings::use(&run);
-        const Row row = rowOf(&settings::entry, texts[i], i);
+        const Row row = dllRow(&settings::entry, texts[i], i);
         char setting[96];
         std::snprintf(setting, sizeof setting, "%s, stack at %u modulo 16", run.floating.name, run.stackOffset);
         if (!sameBits(row, rows.back())) report(i, std::string("a different row under ") + setting);

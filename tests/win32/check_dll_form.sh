@@ -1,11 +1,14 @@
 #!/bin/sh
 # Checks tarnsplit.dll from its headers alone, since no Windows can run here:
-#   check_dll_form.sh OBJDUMP NM DLL OWN_OBJECTS...
-# OWN_OBJECTS are the module's own object files and archives (not the
-# runtime's), which must hold no DllMain and no static constructors.
+#   check_dll_form.sh OBJDUMP NM DLL LIBMX.DEF LIBMEX.DEF OWN_OBJECTS...
+# The host's .def files list the operations it offers, and the DLL imports
+# exactly those. OWN_OBJECTS are the module's own object files and archives
+# (not the runtime's), which must hold no DllMain and no static constructors.
 set -eu
-objdump=$1 nm=$2 dll=$3
-shift 3
+objdump=$1 nm=$2 dll=$3 mx_def=$4 mex_def=$5
+shift 5
+# The names a .def file exports: the lines after EXPORTS.
+def_exports() { awk '/^EXPORTS/ { on = 1; next } on && NF { print $1 }' "$1"; }
 
 status=0
 fail() { echo "FAIL: $*"; status=1; }
@@ -34,9 +37,10 @@ imports=$(echo "$dump" | awk '/DLL Name:/ { dll = $3; next }
                               dll != "" && /^\t[0-9a-f]+\t/ { print dll, $NF }
                               /^$/ && seen_member { dll = "" }
                               /Member-Name/ { seen_member = 1 }')
-want_set "imports from libmx.dll" "mxGetN mxCalloc mxGetString mxCreateDoubleMatrix mxGetPr mxFree" \
+want_set "imports from libmx.dll" "$(def_exports "$mx_def")" \
     "$(echo "$imports" | awk '$1 == "libmx.dll" { print $2 }')"
-want_set "imports from libmex.dll" "mexErrMsgTxt" "$(echo "$imports" | awk '$1 == "libmex.dll" { print $2 }')"
+want_set "imports from libmex.dll" "$(def_exports "$mex_def")" \
+    "$(echo "$imports" | awk '$1 == "libmex.dll" { print $2 }')"
 
 for other in $(echo "$imports" | awk '{ print tolower($1) }' | sort -u); do
     case $other in

@@ -6,25 +6,13 @@
 #ifndef TARNSPLIT_WIN32_TESTS_HOST_SETTINGS_H
 #define TARNSPLIT_WIN32_TESTS_HOST_SETTINGS_H
 
+#include "float_control.h"
 #include "test_host.h"
 
 namespace settings {
 
-struct Floating {
-    const char* name;
-    unsigned short x87;  // control word
-    unsigned mxcsr;
-};
-
-// Windows' own setting first: 53-bit x87 precision, all exceptions masked.
-constexpr Floating kFloating[] = {
-    {"x87 53-bit (Windows)", 0x027F, 0x1F80},  {"x87 64-bit", 0x037F, 0x1F80},
-    {"x87 24-bit", 0x007F, 0x1F80},            {"x87 down", 0x067F, 0x1F80},
-    {"x87 up", 0x0A7F, 0x1F80},                {"x87 toward zero", 0x0E7F, 0x1F80},
-    {"MXCSR down", 0x027F, 0x3F80},            {"MXCSR up", 0x027F, 0x5F80},
-    {"MXCSR toward zero", 0x027F, 0x7F80},     {"MXCSR flush-to-zero", 0x027F, 0x9F80},
-    {"MXCSR denormals-are-zero", 0x027F, 0x1FC0}, {"MXCSR FTZ and DAZ, 24-bit x87", 0x007F, 0x9FC0},
-};
+using Floating = floatcontrol::HostSetting;
+using floatcontrol::kHostSettings;
 constexpr unsigned kStackOffsets[] = {0, 4, 8, 12};
 
 // The control fields, as the unit reads them back: the x87 control word and

@@ -5,7 +5,7 @@
 #   check_test_host_exports.sh OBJDUMP LIBMX.DLL LIBMEX.DLL LIBMX.DEF LIBMEX.DEF
 set -eu
 objdump=$1
-operations=$(awk '/^EXPORTS/ { on = 1; next } on && NF { print $1 }' "$4" "$5")
+operations=$(awk 'FNR == 1 { on = 0 } /^EXPORTS/ { on = 1; next } on && NF { print $1 }' "$4" "$5")
 status=0
 for dll in "$2" "$3"; do
     exports=$("$objdump" -p "$dll" | awk '/^\[Ordinal\/Name Pointer\] Table/ { on = 1; next }

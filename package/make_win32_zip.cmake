@@ -8,7 +8,9 @@ set(name tarnsplit-${VERSION}-win32)
 set(stage ${OUT}/stage-win32/${name})
 file(REMOVE_RECURSE ${OUT}/stage-win32)
 file(MAKE_DIRECTORY ${stage})
-file(COPY ${DLL} ${SOURCE}/host/octave/tarnsplit.m ${SOURCE}/README.md ${SOURCE}/LICENSE DESTINATION ${stage})
+file(COPY ${DLL} ${SOURCE}/host/octave/tarnsplit.m ${SOURCE}/LICENSE DESTINATION ${stage})
+# A plain-text readme for Windows users, with Windows line ends.
+configure_file(${SOURCE}/package/win32/README.txt ${stage}/README.txt @ONLY NEWLINE_STYLE CRLF)
 configure_file(${FAST_FLOAT_LICENSE} ${stage}/LICENSE-fast_float COPYONLY)
 file(REMOVE ${OUT}/${name}.zip)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar cf ${OUT}/${name}.zip --format=zip ${name}

@@ -84,13 +84,15 @@ tsan: deps-sanitize
 fuzz: asan
 	fuzz/run_fuzz.sh $(ASAN_BUILD)/bin/tarnsplit-fuzz $(ASAN_BUILD)/bin/tarnsplit-fuzz-seeds $(ASAN_BUILD)/fuzz $(FUZZ_SECONDS)
 
-# Release archives in $(BUILD)/dist: the Octave package (made in a build
-# folder of its own, which builds nothing) and the Windows zip.
+# The Octave package, $(BUILD)/dist/tarnsplit-VERSION.tar.gz, made in a
+# build folder of its own, which compiles nothing. The Windows zip is
+# dist-win32's.
 dist: deps-dist
 	cmake -S . -B build-dist -DTARNSPLIT_TESTS=OFF -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF \
 	      -DTARNSPLIT_DIST_DIR=$(abspath $(BUILD))/dist
 	cmake --build build-dist --target dist
 
+# The Windows zip, $(BUILD)/dist/tarnsplit-VERSION-win32.zip, with the DLL.
 dist-win32: win32
 
 # Benchmarks (not tests: nothing here is asserted).

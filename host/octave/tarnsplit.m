@@ -48,9 +48,15 @@
 ## column: @code{tarnsplit (1:2e9)} takes 2 GB before it gives 0.  A text of
 ## more dimensions (1-by-3-by-2) is read whole, page after page.
 ##
-## To read a whole file, or one line at a time, see "Reading files" in
-## README.md, which the package installs in its doc folder.  Any number of
-## arguments other than one is an error:
+## To read a whole file, or one line at a time, see "Reading files" in the
+## README that comes with tarnsplit.  The package installs it in its doc
+## folder:
+##
+## @example
+## edit (fullfile (pkg ("list", "tarnsplit")@{1@}.dir, "doc", "README.md"))
+## @end example
+##
+## Any number of arguments other than one is an error:
 ## "tarnsplit requires one input argument."
 ## @end deftypefn
 

@@ -22,17 +22,23 @@ function check_package (tarball, work, octave, compiler)
   assert (! isempty (glob (fullfile (work, "share", "tarnsplit-*", "doc", "README.md"))),
           "the README is not installed with the package");
 
+  ## The README's path that the help gives, taken from the help and
+  ## evaluated: it must name the installed file.
+  readme_from_help = ["p = regexp (h, \"fullfile \\\\(pkg .*?README\\\\.md.\\\\)\", \"match\", \"once\"); " ...
+                      "assert (! isempty (p), \"the help gives no path to the README\"); " ...
+                      "assert (exist (eval (p), \"file\") == 2, [\"no file at \" p]);"];
   ## A fresh Octave that knows only the temporary lists.
   lists = sprintf ("pkg local_list %s; pkg global_list %s;", local_list, global_list);
   fresh_octave (octave, [lists ...
                              "pkg load tarnsplit; " ...
                              "assert (tarnsplit (\"4, 5.5,,x\"), [4 5.5 0 0]); " ...
                              "h = evalc (\"help tarnsplit\"); " ...
-                             "assert (! isempty (strfind (h, \"R = tarnsplit (S)\")), h);"]);
+                             "assert (! isempty (strfind (h, \"R = tarnsplit (S)\")), h); " ...
+                             readme_from_help]);
 
   check_pkg_test_and_news (work, regexp (tarball, 'tarnsplit-([0-9.]+)\.tar\.gz$', "tokens", "once"){1});
 
-  pkg ("uninstall", "tarnsplit");
+  pkg ("uninstall", "-local", "tarnsplit");   # as root, plain uninstall writes the global list only
   fresh_octave (octave, [lists "assert (isempty (pkg (\"list\")), \"still installed\");"]);
   assert (isempty (glob (fullfile (work, "share", "*"))), "files left behind after uninstalling");
   after = cellfun (@file_state, own_lists, "UniformOutput", false);
@@ -82,5 +88,5 @@ endfunction
 function fresh_octave (octave, script)
   ## octave: the command line that starts Octave, options included.
   [status, output] = system (sprintf ("%s --eval '%s' 2>&1", octave, script));
-  assert (status, 0, output);
+  assert (status == 0, "Octave failed:\n%s\n%s", script, output);
 endfunction

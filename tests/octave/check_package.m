@@ -74,7 +74,7 @@ function check_compiler (work, compiler)
   [status, comment] = system (sprintf ("readelf -p .comment $(find '%s' -name tarnsplit.mex)", work));
   assert (status == 0, "readelf failed: %s", comment);
   by_clang = ! isempty (strfind (comment, "clang version"));
-  assert (by_clang, strcmp (compiler, "clang"), ["not compiled by " compiler ": " comment]);
+  assert (by_clang == strcmp (compiler, "clang"), "not compiled by %s: %s", compiler, comment);
 endfunction
 
 function state = file_state (file)

@@ -10,7 +10,7 @@ function check_arguments ()
             complex([]), {}, struct([]), sparse([]), zeros(0, 3)};
   for k = 1:numel (others)
     r = tarnsplit (others{k});
-    assert (r, 0, sprintf ("argument %d of class %s", k, class (others{k})));
+    assert (isequal (r, 0), "argument %d of class %s gives %s", k, class (others{k}), mat2str (r));
   endfor
 
   ## Octave copies a text only when all of it fits the buffer of N + 1 bytes,

@@ -1,6 +1,7 @@
 // tarnsplit(s): the row of doubles that the comma-separated text s holds.
 #include "host_api.h"
 #include "number_list.h"
+#include "threads.h"
 
 #include <cstddef>
 #include <limits>
@@ -33,11 +34,16 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     char* text = static_cast<char*>(mxCalloc(capacity, 1));
     mxGetString(prhs[0], text, static_cast<tarnsplit::HostSize>(capacity));
 
-    // The row goes to slot 0 as soon as it exists: the host owns it from then on.
-    readListValues(text, length, [plhs](std::size_t count) {
-        plhs[0] = mxCreateDoubleMatrix(1, static_cast<tarnsplit::HostSize>(count), tarnsplit::kRealMatrix);
-        return mxGetPr(plhs[0]);
-    });
+    // The row goes to slot 0 as soon as it exists: the host owns it from then
+    // on. Large texts are parsed on several threads, which end before the
+    // call returns and never call the host.
+    readListValues(
+        text, length,
+        [plhs](std::size_t count) {
+            plhs[0] = mxCreateDoubleMatrix(1, static_cast<tarnsplit::HostSize>(count), tarnsplit::kRealMatrix);
+            return mxGetPr(plhs[0]);
+        },
+        tarnsplit::threadBudget());
 
     mxFree(text);
 }

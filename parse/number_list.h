@@ -23,15 +23,30 @@ std::size_t countListValues(const char* text, std::size_t length);
 // call: there are never more tokens than that.
 void parseListValues(char* text, std::size_t length, double* row);
 
+// Texts shorter than this, in bytes per thread, are not worth a thread: a
+// thread's start and end cost about what parsing this much text does.
+constexpr std::size_t kMinPieceBytes = 64 * 1024;
+
+// parseListValues on up to `threads` threads at once, the calling thread
+// among them, with the same row, bit for bit, for every thread count. The
+// text before its first zero byte is cut at commas into pieces of about
+// equal size, at least minPieceBytes each; a piece's first token goes to
+// the element that the tokens before it (counted in one SSE2 pass) leave
+// for it. The threads end before it returns.
+void parseListValuesInPieces(char* text, std::size_t length, double* row, unsigned threads,
+                             std::size_t minPieceBytes = kMinPieceBytes);
+
 // The whole rule on one text, in the order it needs: count (before parsing
 // cuts the commas), have makeRow(count) give a zero-filled row of that many
-// elements, parse into it. Every caller - the module's entry, the tests and
-// the benchmarks - goes through here, whatever makes its row.
+// elements, parse into it on up to `threads` threads. Every caller - the
+// module's entry, the tests and the benchmarks - goes through here, whatever
+// makes its row.
 template <typename MakeRow>
-void readListValues(char* text, std::size_t length, MakeRow&& makeRow) {
+void readListValues(char* text, std::size_t length, MakeRow&& makeRow, unsigned threads = 1,
+                    std::size_t minPieceBytes = kMinPieceBytes) {
     const std::size_t count = countListValues(text, length);
     double* const row = makeRow(count);
-    parseListValues(text, length, row);
+    parseListValuesInPieces(text, length, row, threads, minPieceBytes);
 }
 
 #endif

@@ -1,4 +1,5 @@
-// The counting pass's two paths give the same count on x86, where both run:
+// The counting passes' two paths (commas, and tokens that start in a stretch)
+// give the same count on x86, where both run:
 // lengths around each 16-byte step and around the 255-step flush of the lane
 // counters, with commas nowhere, everywhere (where a lane counter reaches
 // 255) and at random.
@@ -30,6 +31,10 @@ TEST(CommaCount, Sse2PathMatchesThePortablePath) {
             EXPECT_EQ(tarnsplit::countCommasSse2(text.data(), length),
                       tarnsplit::countCommasPortable(text.data(), length))
                 << "length " << length << ", text of '" << text.substr(0, 1) << "'...";
+            for (bool afterComma : {true, false})
+                EXPECT_EQ(tarnsplit::countTokenStartsSse2(text.data(), length, afterComma),
+                          tarnsplit::countTokenStartsPortable(text.data(), length, afterComma))
+                    << "token starts, length " << length << ", text of '" << text.substr(0, 1) << "'...";
         }
     }
 }

@@ -7,3 +7,8 @@
 std::size_t countListValues(const char* text, std::size_t length) { return baselineCount(text, length); }
 
 void parseListValues(char* text, std::size_t, double* row) { baselineParse(text, row); }
+
+// strtok keeps its place in one hidden pointer: one thread only.
+void parseListValuesInPieces(char* text, std::size_t length, double* row, unsigned, std::size_t) {
+    parseListValues(text, length, row);
+}

@@ -7,7 +7,7 @@
 
 #include <algorithm>
 
-std::vector<double> rowOf(std::string_view text) {
+std::vector<double> rowOf(std::string_view text, unsigned threads, std::size_t minPieceBytes) {
     constexpr std::size_t kGuards = 4;
     constexpr double kGuard = -12345.678;
 
@@ -23,7 +23,7 @@ std::vector<double> rowOf(std::string_view text) {
         std::fill_n(row.begin(), count, 0.0);
         testhost::forbidAccess(row.data() + count, kGuards * sizeof(double));
         return row.data();
-    });
+    }, threads, minPieceBytes);
     testhost::allowAccess(row.data() + count, kGuards * sizeof(double));
 
     for (std::size_t i = count; i < row.size(); ++i)

@@ -1,0 +1,42 @@
+// Work split across threads within one call: how many threads a call may
+// use, and running the pieces of a job on them.
+//
+// Threads are started inside the call and joined before it returns, so
+// nothing outlives the call; the pieces must not call the host, whose
+// operations belong to the host's thread. A thread that cannot be started
+// is no error: the calling thread runs its pieces too.
+#ifndef TARNSPLIT_PARSE_THREADS_H
+#define TARNSPLIT_PARSE_THREADS_H
+
+namespace tarnsplit {
+
+// The most threads one call starts, the calling thread included.
+constexpr unsigned kMaxThreads = 64;
+
+// TARNSPLIT_THREADS if it is a positive integer, else OMP_NUM_THREADS if it
+// is one, else the processors this process may run on (its affinity, so
+// that taskset and container limits count); at most kMaxThreads. Read at
+// every call, so that a change to the environment takes effect at once.
+unsigned threadBudget();
+
+// The budget that the environment's value alone gives: 0 when text is not a
+// positive integer. Exposed for tests.
+unsigned threadsFromText(const char* text);
+
+// Runs work(context, k) for every k in [0, pieces), pieces <= kMaxThreads:
+// piece 0 on the calling thread, the others on threads started here. When
+// it returns, every piece has run and every thread has ended.
+void runPieces(unsigned pieces, void (*work)(void* context, unsigned piece), void* context);
+
+template <typename Work>
+void runPieces(unsigned pieces, Work& work) {
+    runPieces(pieces, [](void* context, unsigned piece) { (*static_cast<Work*>(context))(piece); }, &work);
+}
+
+// For tests: thread starts after the first `allowed` of each runPieces call
+// fail, as when the system refuses a thread; negative lifts the limit.
+void limitThreadStartsForTesting(int allowed);
+
+}  // namespace tarnsplit
+
+#endif

@@ -10,6 +10,7 @@
 #include "baseline_rule.h"
 #include "bench_texts.h"
 #include "number_list.h"
+#include "threads.h"
 #include "token_value.h"
 
 #include <benchmark/benchmark.h>
@@ -70,6 +71,16 @@ void countAndParse(benchmark::State& state, TextKind kind) {
     });
 }
 
+// The same on every thread the module would use (TARNSPLIT_THREADS and the
+// like count, as in the module).
+void countAndParseAllThreads(benchmark::State& state, TextKind kind) {
+    const unsigned threads = tarnsplit::threadBudget();
+    timeConsuming(state, kind, [threads](char* text, std::size_t length, double* row) {
+        readListValues(text, length, [row](std::size_t) { return row; }, threads);
+    });
+    state.counters["threads"] = threads;
+}
+
 void baseline(benchmark::State& state, TextKind kind) {
     timeConsuming(state, kind, [](char* text, std::size_t length, double* row) {
         benchmark::DoNotOptimize(baselineCount(text, length));
@@ -113,7 +124,8 @@ void conversionLimit(benchmark::State& state, TextKind kind) {
 
 using Method = void (*)(benchmark::State&, TextKind);
 const std::pair<const char*, Method> kMethods[] = {
-    {"count+parse", countAndParse}, {"baseline", baseline},   {"conversion-limit", conversionLimit},
+    {"count+parse", countAndParse}, {"count+parse-threads", countAndParseAllThreads},
+    {"baseline", baseline},         {"conversion-limit", conversionLimit},
     {"parse", parseOnly},           {"count", countOnly},
 };
 
@@ -129,17 +141,20 @@ public:
     }
     void Finalize() override {
         ConsoleReporter::Finalize();
-        std::printf("\n%-12s %14s %14s %14s %18s %14s\n", "text", "count+parse", "baseline", "vs baseline",
-                    "parse/conv.limit", "count");
+        std::printf("\n%-12s %14s %14s %10s %14s %12s %18s %12s\n", "text", "count+parse", "all threads",
+                    "speed-up", "baseline", "vs baseline", "parse/conv.limit", "count");
         for (TextKind kind : kKinds) {
             const std::string k = textKindName(kind);
-            const double all = speed("count+parse/" + k), base = speed("baseline/" + k);
+            const double one = speed("count+parse/" + k), all = speed("count+parse-threads/" + k);
+            const double base = speed("baseline/" + k);
             const double parse = speed("parse/" + k), limit = speed("conversion-limit/" + k);
             const double count = speed("count/" + k);
-            if (all <= 0) continue;
-            std::printf("%-12s %9.0f MB/s %9.0f MB/s %13.2fx %17.2fx %9.2f GB/s\n", k.c_str(), all / 1e6,
-                        base / 1e6, base > 0 ? all / base : 0.0, limit > 0 ? parse / limit : 0.0, count / 1e9);
+            if (one <= 0) continue;
+            std::printf("%-12s %9.0f MB/s %9.0f MB/s %9.2fx %9.0f MB/s %11.2fx %17.2fx %7.1f GB/s\n", k.c_str(),
+                        one / 1e6, all / 1e6, all / one, base / 1e6, base > 0 ? one / base : 0.0,
+                        limit > 0 ? parse / limit : 0.0, count / 1e9);
         }
+        std::printf("(all threads: %u, as the module would use here)\n", tarnsplit::threadBudget());
     }
 
 private:

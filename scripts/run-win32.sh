@@ -56,6 +56,9 @@ if [ "$(cat /proc/sys/fs/binfmt_misc/qemu-i386 2>/dev/null | head -n 1)" = enabl
     done
     export LD_PRELOAD="$mends${LD_PRELOAD:+ $LD_PRELOAD}"
     export TARNSPLIT_UNDER_QEMU=1
+    # Two live Windows threads crash wine under qemu-i386: the module parses
+    # on one thread here, whatever the caller asked for.
+    export TARNSPLIT_THREADS=1
 elif [ -x "$build/preload/can-run-32-bit" ] && ! "$build/preload/can-run-32-bit" 2>/dev/null; then
     missing "this kernel cannot start 32-bit programs and qemu-i386 is not registered in binfmt_misc"
 fi

@@ -2,12 +2,17 @@
 // one process. Loading and unloading must do nothing of the module's own:
 // no host operation is called, and the committed memory (a VirtualQuery
 // walk), the busy bytes of every heap (HeapWalk) and the value of a handle
-// made afterwards are exactly what they were before the loop.
+// made afterwards are exactly what they were before the loop. Then a
+// thousand times more, each load making one call on a text large enough to
+// be parsed on several threads (TARNSPLIT_THREADS): the threads' stacks and
+// handles must be gone too, and every row right.
 #include "module_dll.h"
 #include "test_host.h"
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +70,29 @@ bool loadAndFree() {
     return module && moduledll::entry(module) && FreeLibrary(module);
 }
 
+// A text of about 200 kB: 20,000 fields "12345.5,", whose row is known.
+const std::string& largeText() {
+    static std::string text;
+    if (text.empty())
+        for (int i = 0; i < 25000; ++i) text += "12345.5,";
+    return text;
+}
+
+bool loadCallAndFree() {
+    const HMODULE module = moduledll::load();
+    const testhost::Entry entry = module ? moduledll::entry(module) : nullptr;
+    if (!entry) return false;
+    bool right;
+    {
+        testhost::TestHost host(entry);
+        const testhost::CallResult r = host.call(1, {host.text(largeText())});
+        const std::vector<double> row = r.slots[0] ? testhost::TestHost::elements(r.slots[0]) : std::vector<double>{};
+        right = !r.failed && r.problems.empty() && row.size() == 25001 && row[0] == 12345.5 && row[24999] == 12345.5 &&
+                row[25000] == 0;
+    }
+    return FreeLibrary(module) && right;
+}
+
 }  // namespace
 
 int main() {
@@ -88,5 +116,20 @@ int main() {
     compare("committed memory (bytes)", before.committed, after.committed);
     compare("busy heap bytes", before.heapBusy, after.heapBusy);
     compare("a new handle's value", before.nextHandle, after.nextHandle);
+
+    const char* threads = std::getenv("TARNSPLIT_THREADS");
+    if (!loadCallAndFree()) return 3;
+    const Footprint calledBefore = footprint();
+    for (int i = 0; i < kRounds; ++i)
+        if (!loadCallAndFree()) {
+            std::printf("round %d: the call failed or gave a wrong row\n", i);
+            return 1;
+        }
+    const Footprint calledAfter = footprint();
+    std::printf("%d loads, calls on a 200 kB text (TARNSPLIT_THREADS=%s) and unloads\n", kRounds,
+                threads ? threads : "unset");
+    compare("committed memory (bytes)", calledBefore.committed, calledAfter.committed);
+    compare("busy heap bytes", calledBefore.heapBusy, calledAfter.heapBusy);
+    compare("a new handle's value", calledBefore.nextHandle, calledAfter.nextHandle);
     return status;
 }

@@ -27,6 +27,8 @@ PACKAGES_cross    = cmake make qemu-user libfast-float-dev libgtest-dev
 PACKAGES_i686     = $(PACKAGES_cross) g++-i686-linux-gnu
 PACKAGES_aarch64  = $(PACKAGES_cross) g++-aarch64-linux-gnu
 PACKAGES_s390x    = $(PACKAGES_cross) g++-s390x-linux-gnu
+# Octave draws the benchmark's chart through gnuplot, with its own font.
+PACKAGES_chart    = gnuplot-nox fonts-freefont-otf
 PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
 PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
                     $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) $(PACKAGES_sanitize) locales
@@ -101,11 +103,13 @@ bench: deps-build
 	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench
 	$(BUILD)/bin/tarnsplit-bench --benchmark_color=false
 
-bench-octave: deps-build
+# Octave's readers against tarnsplit, with the chart doc/speed-race.png
+# (drawn by Octave through gnuplot), and the README's file recipes.
+bench-octave: deps-build deps-chart
 	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_baseline_module
-	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-6MB.txt 6000000
-	@$(OCTAVE) --eval 'addpath("$(BUILD)", "$(BUILD)/bench", "bench/octave", "tests/octave"); bench_octave("$(BUILD)/bench/mixed-6MB.txt"); bench_files("README.md")'
+	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_baseline_module octave_host_only_module
+	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-64MB.txt 64000000
+	@$(OCTAVE) --eval 'addpath("$(BUILD)", "$(BUILD)/bench", "bench/octave", "tests/octave"); bench_octave("$(BUILD)/bench/mixed-64MB.txt", "doc/speed-race.png"); bench_files("README.md")'
 
 # NO_DEPS=1 skips the installer, for systems other than Debian.
 deps-%:

@@ -54,9 +54,9 @@ void parseListValuesInPieces(char* text, std::size_t length, double* row, unsign
     // Counted: now each cut comma may end its piece's text.
     for (unsigned k = 1; k < pieces.count; ++k) text[pieces.start[k] - 1] = '\0';
 
-    auto parsePiece = [&pieces](unsigned k) {
+    auto parsePiece = [&pieces](std::size_t k) {
         const std::size_t begin = pieces.start[k];
         parseListValues(pieces.text + begin, pieces.start[k + 1] - 1 - begin, pieces.row + pieces.firstToken[k]);
     };
-    tarnsplit::runPieces(pieces.count, parsePiece);
+    tarnsplit::runPieces(pieces.count, pieces.count, parsePiece);
 }

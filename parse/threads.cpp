@@ -18,10 +18,17 @@ namespace {
 
 std::atomic<int> gAllowedStarts{-1};
 
-struct Piece {
-    void (*work)(void*, unsigned);
+// What every thread of one runPieces call shares: the work, and the next
+// piece that nobody has taken yet.
+struct Job {
+    void (*work)(void*, std::size_t);
     void* context;
-    unsigned index;
+    std::size_t pieces;
+    std::atomic<std::size_t> next{0};
+
+    void run() {
+        for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) work(context, k);
+    }
 };
 
 unsigned processorsAvailable() {
@@ -46,14 +53,13 @@ unsigned processorsAvailable() {
 #if defined(_WIN32)
 using Thread = HANDLE;
 
-DWORD WINAPI runPiece(void* argument) {
-    const Piece* piece = static_cast<const Piece*>(argument);
-    piece->work(piece->context, piece->index);
+DWORD WINAPI runJob(void* job) {
+    static_cast<Job*>(job)->run();
     return 0;
 }
 
-bool startThread(Thread& thread, Piece& piece) {
-    thread = CreateThread(nullptr, 0, runPiece, &piece, 0, nullptr);
+bool startThread(Thread& thread, Job& job) {
+    thread = CreateThread(nullptr, 0, runJob, &job, 0, nullptr);
     return thread != nullptr;
 }
 
@@ -64,13 +70,12 @@ void joinThread(Thread thread) {
 #else
 using Thread = pthread_t;
 
-void* runPiece(void* argument) {
-    const Piece* piece = static_cast<const Piece*>(argument);
-    piece->work(piece->context, piece->index);
+void* runJob(void* job) {
+    static_cast<Job*>(job)->run();
     return nullptr;
 }
 
-bool startThread(Thread& thread, Piece& piece) { return pthread_create(&thread, nullptr, runPiece, &piece) == 0; }
+bool startThread(Thread& thread, Job& job) { return pthread_create(&thread, nullptr, runJob, &job) == 0; }
 
 void joinThread(Thread thread) { pthread_join(thread, nullptr); }
 #endif
@@ -95,22 +100,23 @@ unsigned threadBudget() {
     return processors < 1 ? 1 : processors > kMaxThreads ? kMaxThreads : processors;
 }
 
-void runPieces(unsigned pieces, void (*work)(void*, unsigned), void* context) {
-    if (pieces > kMaxThreads) pieces = kMaxThreads;
-    Piece piece[kMaxThreads];
+void runPieces(unsigned threads, std::size_t pieces, void (*work)(void*, std::size_t), void* context) {
+    Job job;
+    job.work = work;
+    job.context = context;
+    job.pieces = pieces;
+    if (threads > kMaxThreads) threads = kMaxThreads;
+    if (threads > pieces) threads = static_cast<unsigned>(pieces);
     Thread thread[kMaxThreads];
-    bool started[kMaxThreads] = {};
+    unsigned started = 0;
     const int allowed = gAllowedStarts.load(std::memory_order_relaxed);
-    for (unsigned k = 1; k < pieces; ++k) {
-        piece[k] = {work, context, k};
-        started[k] = (allowed < 0 || static_cast<int>(k) <= allowed) && startThread(thread[k], piece[k]);
+    for (unsigned k = 1; k < threads; ++k) {
+        if (allowed >= 0 && static_cast<int>(k) > allowed) break;
+        if (!startThread(thread[started], job)) break;
+        ++started;
     }
-    work(context, 0);
-    // Pieces whose thread could not start run here, one after the other.
-    for (unsigned k = 1; k < pieces; ++k)
-        if (!started[k]) work(context, k);
-    for (unsigned k = 1; k < pieces; ++k)
-        if (started[k]) joinThread(thread[k]);
+    job.run();
+    for (unsigned k = 0; k < started; ++k) joinThread(thread[k]);
 }
 
 void limitThreadStartsForTesting(int allowed) { gAllowedStarts.store(allowed, std::memory_order_relaxed); }

@@ -8,6 +8,8 @@
 #ifndef TARNSPLIT_PARSE_THREADS_H
 #define TARNSPLIT_PARSE_THREADS_H
 
+#include <cstddef>
+
 namespace tarnsplit {
 
 // The most threads one call starts, the calling thread included.
@@ -23,14 +25,17 @@ unsigned threadBudget();
 // positive integer. Exposed for tests.
 unsigned threadsFromText(const char* text);
 
-// Runs work(context, k) for every k in [0, pieces), pieces <= kMaxThreads:
-// piece 0 on the calling thread, the others on threads started here. When
-// it returns, every piece has run and every thread has ended.
-void runPieces(unsigned pieces, void (*work)(void* context, unsigned piece), void* context);
+// Runs work(context, k) once for every k in [0, pieces), on up to `threads`
+// threads, the calling thread among them: each takes the next piece nobody
+// has taken yet, so that uneven pieces even out and a thread that cannot be
+// started leaves its share to the others. When it returns, every piece has
+// run and every thread started here has ended.
+void runPieces(unsigned threads, std::size_t pieces, void (*work)(void* context, std::size_t piece), void* context);
 
 template <typename Work>
-void runPieces(unsigned pieces, Work& work) {
-    runPieces(pieces, [](void* context, unsigned piece) { (*static_cast<Work*>(context))(piece); }, &work);
+void runPieces(unsigned threads, std::size_t pieces, Work& work) {
+    runPieces(threads, pieces, [](void* context, std::size_t piece) { (*static_cast<Work*>(context))(piece); },
+              &work);
 }
 
 // For tests: thread starts after the first `allowed` of each runPieces call

@@ -1,5 +1,6 @@
-// The value of one token: the longest leading decimal number, as the C
-// library's strtod reads it in the "C" locale, correctly rounded.
+// The value of one field: the longest leading decimal number, as the C
+// library's strtod reads it in the "C" locale, correctly rounded. Shared by
+// the number list and the table reader.
 //
 // Kept inline in a header because it is the parser's inner loop.
 #ifndef TARNSPLIT_PARSE_TOKEN_VALUE_H
@@ -28,40 +29,26 @@ inline bool isCSpace(char c) {
     return c == ' ' || (c >= '\t' && c <= '\r');
 }
 
-// Reads the number at the start of [first, last) into value and returns the
-// position just after it. White space before the number is skipped; a text
-// that does not start with a number gives 0.0 and returns first.
+// Reads the number that starts exactly at p, within [p, last), into value
+// and returns the position just after it; returns p, leaving value alone,
+// when no number starts there.
 //
 // Accepted: an optional sign, then a decimal number with an optional point and
 // exponent, or inf, infinity, nan, nan(chars) in any case. Values beyond the
 // double range become infinity or a (signed) zero; hexadecimal forms are not
 // numbers, so "0x1p3" reads as its decimal prefix "0". The decimal mark is
-// always '.', whatever the locale.
-//
-// The number grammar never includes ',' or a zero byte, so reading stops at the
-// end of the token even when last lies beyond it. *last must be readable.
-inline const char* readTokenValue(const char* first, const char* last, double& value) {
-    const char* p = first;
-    // One space after the comma is common and comes and goes at random, which
-    // defeats branch prediction: step over it without a branch.
-    p += (*p == ' ');
-    while (isCSpace(*p)) ++p;
-
+// always '.', whatever the locale. *last must be readable.
+inline const char* readNumber(const char* p, const char* last, double& value) {
+    const char* const start = p;
     // fast_float takes no '+' and reads a '-' itself; handle the sign here so
     // both are treated alike, and so that a second sign ("+-5") is no number.
     const bool negative = (*p == '-');
     if (*p == '-' || *p == '+') ++p;
-    if (*p == '-' || *p == '+') {
-        value = 0.0;
-        return first;
-    }
+    if (*p == '-' || *p == '+') return start;
 
     double magnitude;
     const fast_float::from_chars_result r = fast_float::from_chars(p, last, magnitude);
-    if (r.ptr == p) {
-        value = 0.0;
-        return first;
-    }
+    if (r.ptr == p) return start;
     // A number this long may reach fast_float's own limits (see
     // long_number.h); one test, rarely taken.
     if (__builtin_expect(r.ptr - p > kLongNumber, 0)) longNumberValue(p, r.ptr, magnitude);
@@ -72,6 +59,26 @@ inline const char* readTokenValue(const char* first, const char* last, double& v
     // exactly the rounding of the negative number.
     value = negative ? -magnitude : magnitude;
     return r.ptr;
+}
+
+// The value of a token of the number list: white space before the number is
+// skipped, and a token that does not start with a number gives 0.0 and
+// returns first. Returns the position just after the number.
+//
+// The number grammar never includes ',' or a zero byte, so reading stops at the
+// end of the token even when last lies beyond it. *last must be readable.
+inline const char* readTokenValue(const char* first, const char* last, double& value) {
+    const char* p = first;
+    // One space after the comma is common and comes and goes at random, which
+    // defeats branch prediction: step over it without a branch.
+    p += (*p == ' ');
+    while (isCSpace(*p)) ++p;
+    const char* const end = readNumber(p, last, value);
+    if (end == p) {
+        value = 0.0;
+        return first;
+    }
+    return end;
 }
 
 }  // namespace tarnsplit

@@ -11,3 +11,8 @@ set(TARNSPLIT_MODULE_HEADERS
   ${PROJECT_SOURCE_DIR}/parse/token_value.h ${PROJECT_SOURCE_DIR}/parse/long_number.h
   ${PROJECT_SOURCE_DIR}/parse/nan_payload.h ${PROJECT_SOURCE_DIR}/parse/comma_count.h
   ${PROJECT_SOURCE_DIR}/parse/threads.h)
+
+# The table rule, for tarnread (the Octave function only: not in the DLL).
+set(TARNSPLIT_TABLE_SOURCES
+  ${PROJECT_SOURCE_DIR}/parse/table_scan.cpp ${PROJECT_SOURCE_DIR}/parse/table_read.cpp)
+set(TARNSPLIT_TABLE_HEADERS ${PROJECT_SOURCE_DIR}/parse/table.h ${PROJECT_SOURCE_DIR}/parse/table_field.h)

@@ -1,0 +1,129 @@
+// The table rule, case by case: small files and the matrix (row by row),
+// names or error they must give. Each is read with one thread and default
+// sizes, and again with every record a chunk of its own, windows of a few
+// bytes and four threads; the slow reference must agree with the table too.
+#include "reference_table.h"
+#include "table_of.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <ostream>
+
+using namespace std::string_literals;
+using tarnsplit::table::Options;
+using tarnsplit::table::Status;
+
+namespace {
+
+const double E = NAN;  // the default EmptyValue
+const double N = NAN;  // no number
+
+struct TableCase {
+    const char* what;
+    std::string bytes;
+    std::size_t rows, cols;
+    std::vector<double> values;  // row after row
+    std::vector<std::string> names = {};
+    Options options = {};
+    std::uint64_t quoteLine = 0;  // an unclosed quote, on this line
+};
+
+std::ostream& operator<<(std::ostream& out, const TableCase& c) { return out << c.what; }
+
+Options header(std::uint64_t lines, char delimiter = ',', double empty = NAN) {
+    Options o;
+    o.headerLines = lines;
+    o.delimiter = delimiter;
+    o.emptyValue = empty;
+    return o;
+}
+
+const TableCase kCases[] = {
+    {"one row", "1,2.5,-3e2", 1, 3, {1, 2.5, -300}},
+    {"rows, LF at the end or not", "1,2\n3,4\n", 2, 2, {1, 2, 3, 4}},
+    {"no LF after the last", "1,2\n3,4", 2, 2, {1, 2, 3, 4}},
+    {"CR LF line ends", "1,2\r\n3,4\r\n", 2, 2, {1, 2, 3, 4}},
+    {"a CR at the very end", "1,2\r\n3,4\r", 2, 2, {1, 2, 3, 4}},
+    {"a CR elsewhere is no blank", "1\r,2\n", 1, 2, {N, 2}},
+    {"empty records are no rows", "\n\n1,2\n\r\n\n3,4\n\n", 2, 2, {1, 2, 3, 4}},
+    {"a record of blanks is a row", "1,2\n  \n3,4", 3, 2, {1, 2, E, E, 3, 4}},
+    {"empty file", "", 0, 0, {}},
+    {"only line ends", "\n\r\n\n", 0, 0, {}},
+    {"byte order mark", "\xEF\xBB\xBF" "1,2\n", 1, 2, {1, 2}},
+    {"a byte order mark later is text", "1,2\n\xEF\xBB\xBF" "3,4\n", 2, 2, {1, 2, N, 4}},
+    {"blanks at both ends", " 1 ,\t2\t, 3  \n", 1, 3, {1, 2, 3}},
+    {"empty fields", "1,,3\n,,\n", 2, 3, {1, E, 3, E, E, E}},
+    {"short records padded", "1\n1,2,3\n1,2\n", 3, 3, {1, E, E, 1, 2, 3, 1, 2, E}},
+    {"exactly one number, or NaN", "NA,5x,1D+05,1+2i,0x1p3,text,- 5,5 5,.\n", 1, 9, {N, N, N, N, N, N, N, N, N}},
+    {"strtod's forms", "inf,-Infinity,nan,+.5,5.,1e-400,1e400,007\n", 1, 8, {INFINITY, -INFINITY, NAN, 0.5, 5, 0, INFINITY, 7}},
+    {"white space before the number, as strtod", "\v5,\f6\n", 1, 2, {5, 6}},
+    {"NaN payload", "nan(123)\n", 1, 1, {NAN}},
+    {"exact doubles", "9007199254740993,0.1,2.2250738585072011e-308,4.9406564584124654e-324\n", 1, 4,
+     {9007199254740992.0, 0.1, 2.2250738585072011e-308, 4.9406564584124654e-324}},
+    {"quoted numbers", "\"1\",\" 2 \", \"3\" ,\"\"\n", 1, 4, {1, 2, 3, E}},
+    {"quoted delimiters and line ends", "\"a,b\",2\n\"x\ny\",4\n", 2, 2, {N, 2, N, 4}},
+    {"doubled quotes stand for one", "\"say \"\"hi\"\"\",7\n", 1, 2, {N, 7}},
+    {"only blanks after the closing quote", "\"5\"x,\"6\"  ,7\n", 1, 3, {N, 6, 7}},
+    {"a quote that is not first is ordinary", "5\"x,a\"b\"c,3\n", 1, 3, {N, N, 3}},
+    {"a quote after blanks opens", "  \"1,5\",2\n", 1, 2, {N, 2}},
+    {"quoted CR LF inside", "\"1\r\n\",2\r\n", 1, 2, {N, 2}},
+    {"header line skipped, names", "a,\"b,c\", d \n1,2,3\n", 1, 3, {1, 2, 3}, {"a", "b,c", "d"}, header(1)},
+    {"several header lines", "title\n\"x\",y\r\n1,2\n", 1, 2, {1, 2}, {"x", "y"}, header(2)},
+    {"header lines whatever they hold", "\"open\n1,2\n", 1, 2, {1, 2}, {"open"}, header(1)},
+    {"more header lines than the file", "a,b\n", 0, 0, {}, {"a", "b"}, header(3)},
+    {"header after a byte order mark", "\xEF\xBB\xBF" "t\n1\n", 1, 1, {1}, {"t"}, header(1)},
+    {"another delimiter", "1;2,5;3\n", 1, 3, {1, N, 3}, {}, header(0, ';')},
+    {"tab delimiter, spaces still blanks", "1\t 2 \t\t4\n", 1, 4, {1, 2, E, 4}, {}, header(0, '\t')},
+    {"a letter as delimiter", "1e5e2\n", 1, 3, {1, 5, 2}, {}, header(0, 'e')},
+    {"EmptyValue", "1,,3\n4\n", 2, 3, {1, -1, 3, 4, -1, -1}, {}, header(0, ',', -1)},
+    {"zero bytes", "1,\0,3\n\0\n"s, 2, 3, {1, N, 3, N, E, E}},
+    {"unclosed quote", "1,2\n3,\"4\n5\n", 0, 0, {}, {}, {}, 2},
+    {"unclosed quote after quoted line ends", "x\n\"a\nb\",\"c\n", 0, 0, {}, {}, header(1), 3},
+};
+
+class TableRuleTest : public testing::TestWithParam<TableCase> {};
+
+TEST_P(TableRuleTest, GivesTheMatrix) {
+    const TableCase& c = GetParam();
+    TableResult want;
+    want.status = c.quoteLine ? Status::UnclosedQuote : Status::Ok;
+    want.quoteLine = c.quoteLine;
+    if (!c.quoteLine) {
+        want.rows = c.rows;
+        want.cols = c.cols;
+        want.values = c.values;
+        want.names = c.names;
+    }
+    tarnsplit::table::Sizes tiny;
+    tiny.window = 3;
+    tiny.chunk = 1;
+    for (const TableResult& got :
+         {tableOf(c.bytes, c.options), tableOf(c.bytes, c.options, 4, tiny), reference::table(c.bytes, c.options)}) {
+        // Every NaN of the table is the default quiet NaN but for the payload case.
+        TableResult expected = want;
+        for (std::size_t i = 0; i < expected.values.size(); ++i)
+            if (std::isnan(expected.values[i]) && std::isnan(got.values.size() > i ? got.values[i] : 0))
+                expected.values[i] = got.values[i];
+        EXPECT_TRUE(reference::sameTable(got, expected))
+            << "got " << reference::describe(got) << "\nwant " << reference::describe(expected);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Rules, TableRuleTest, testing::ValuesIn(kCases));
+
+// NaNs are strtod's, bit for bit: the plain quiet one for "no number" and
+// an empty field, and a payload where strtod gives one.
+TEST(TableRule, NaNBits) {
+    const TableResult t = tableOf("x,,nan(123),-nan\n");
+    ASSERT_EQ(t.values.size(), 4u);
+    const std::uint64_t want[] = {0x7ff8000000000000, 0x7ff8000000000000, 0x7ff800000000007b, 0xfff8000000000000};
+    for (std::size_t i = 0; i < 4; ++i) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &t.values[i], sizeof bits);
+        EXPECT_EQ(bits, want[i]) << "field " << i;
+    }
+}
+
+}  // namespace

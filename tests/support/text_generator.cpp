@@ -141,3 +141,53 @@ std::string TextGenerator::plainNumbers(std::size_t count) {
     }
     return text;
 }
+
+std::string TextGenerator::tableField(const TableShape& shape) {
+    const int pick = static_cast<int>(below(100));
+    if (pick < shape.emptyPercent) return below(4) ? "" : std::string(below(3) + 1, ' ');
+    if (pick < shape.emptyPercent + shape.quotedPercent) {
+        switch (below(5)) {
+            case 0: return "\"" + plainNumbers(1) + "\"";
+            case 1: return " \" " + hardDecimal() + " \" ";
+            case 2: return std::string("\"text, with ") + shape.delimiter + " and \"\"quotes\"\"\"";
+            case 3: return shape.crlf ? "\"two\r\nlines\"" : "\"two\nlines\"";
+            default: return "\"5\"x";  // more after the closing quote
+        }
+    }
+    if (pick < shape.emptyPercent + shape.quotedPercent + shape.hostilePercent) {
+        switch (below(4)) {
+            case 0: {
+                std::string field = mixed(1 + below(4));
+                for (char& c : field)
+                    if (c == '\n' || c == shape.delimiter || c == '"') c = ' ';
+                return field;
+            }
+            case 1: return "5\"x";  // a quote not at the start is ordinary
+            case 2: return std::string(below(3), ' ') + hardDecimal() + std::string(below(3), '\t');
+            default: return "NA";
+        }
+    }
+    return below(8) ? plainNumbers(1) : hardDecimal();
+}
+
+std::string TextGenerator::table(const TableShape& shape) {
+    std::string text = shape.bom ? "\xEF\xBB\xBF" : "";
+    const char* const end = shape.crlf ? "\r\n" : "\n";
+    for (std::size_t h = 0; h < shape.header; ++h) text += h + 1 < shape.header ? "# about the table" + std::string(end) : "a,\"b, c\",d" + std::string(end);
+    for (std::size_t r = 0; r < shape.rows; ++r) {
+        std::size_t cols = shape.cols;
+        if (shape.ragged) {
+            if (below(10) == 0) {
+                text += end;  // an empty record
+                continue;
+            }
+            cols = 1 + below(shape.cols + 2);
+        }
+        for (std::size_t c = 0; c < cols; ++c) {
+            if (c) text += shape.delimiter;
+            text += tableField(shape);
+        }
+        if (r + 1 < shape.rows || below(2)) text += end;
+    }
+    return text;
+}

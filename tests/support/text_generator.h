@@ -28,12 +28,30 @@ public:
     // exponents, signs, spaces after commas.
     std::string plainNumbers(std::size_t count);
 
+    // What a generated table may hold besides plain numbers.
+    struct TableShape {
+        std::size_t rows = 20;
+        std::size_t cols = 5;
+        char delimiter = ',';
+        bool crlf = false;          // CR LF line ends
+        bool bom = false;           // a UTF-8 byte order mark first
+        std::size_t header = 0;     // header lines
+        int emptyPercent = 0;       // empty fields
+        int quotedPercent = 0;      // quoted numbers, quoted text with delimiters, line ends and ""
+        int hostilePercent = 0;     // fields of mixed() pieces, hard decimals, stray quotes, blanks
+        bool ragged = false;        // records of other lengths, empty records
+    };
+
+    // A delimited table of `shape`, the last line ending or not at random.
+    std::string table(const TableShape& shape);
+
     // The seed for a test run: TARNSPLIT_SEED from the environment, or the
     // fixed default.
     static std::uint64_t seedFromEnvironment();
 
 private:
     std::string hardDecimal();
+    std::string tableField(const TableShape& shape);
     std::string digits(std::size_t n);
     std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }

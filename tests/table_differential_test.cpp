@@ -1,0 +1,78 @@
+// Generated tables of every shape - plain numbers, hard decimals, empty
+// fields, quoted numbers and quoted text holding delimiters, line ends and
+// doubled quotes, hostile fields, ragged and empty records, CR LF, a byte
+// order mark, header lines, other delimiters - read by the table rule must
+// give the slow reference's matrix bit for bit: with one thread and the
+// real sizes, and with windows and chunks so small that the window edges
+// and the cuts between chunks fall at every position, on 1 to 4 threads.
+#include "reference_table.h"
+#include "table_of.h"
+#include "text_generator.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Shape = TextGenerator::TableShape;
+
+void expectSameTable(const std::string& text, const tarnsplit::table::Options& options, const char* what) {
+    const TableResult want = reference::table(text, options);
+    ASSERT_TRUE(reference::sameTable(tableOf(text, options), want))
+        << what << ": one thread\n got  " << reference::describe(tableOf(text, options)) << "\n want "
+        << reference::describe(want);
+    for (unsigned threads = 1; threads <= 4; ++threads) {
+        for (std::size_t window : {1, 2, 5, 16, 63, 64, 65, 200}) {
+            tarnsplit::table::Sizes sizes;
+            sizes.window = window;
+            sizes.chunk = threads;  // a cut at (nearly) every record
+            const TableResult got = tableOf(text, options, threads, sizes);
+            ASSERT_TRUE(reference::sameTable(got, want))
+                << what << ": " << threads << " threads, window " << window << "\n got  "
+                << reference::describe(got) << "\n want " << reference::describe(want);
+        }
+    }
+}
+
+TEST(TableDifferential, EveryShape) {
+    TextGenerator generator(TextGenerator::seedFromEnvironment());
+    struct Named {
+        const char* what;
+        Shape shape;
+    };
+    Shape plain;
+    Shape empties = plain;
+    empties.emptyPercent = 15;
+    Shape quoted = plain;
+    quoted.quotedPercent = 20;
+    quoted.emptyPercent = 5;
+    Shape hostile = plain;
+    hostile.hostilePercent = 30;
+    hostile.quotedPercent = 10;
+    hostile.ragged = true;
+    Shape crlf = quoted;
+    crlf.crlf = true;
+    crlf.bom = true;
+    crlf.header = 2;
+    Shape semicolons = hostile;
+    semicolons.delimiter = ';';
+    Shape tabs = quoted;
+    tabs.delimiter = '\t';
+    tabs.ragged = true;
+    Shape wide = plain;
+    wide.rows = 3;
+    wide.cols = 300;
+    const Named shapes[] = {{"plain", plain}, {"empty fields", empties}, {"quoted", quoted},
+                            {"hostile, ragged", hostile}, {"CR LF, BOM, header", crlf},
+                            {"semicolons", semicolons}, {"tabs", tabs}, {"wide", wide}};
+    for (const Named& named : shapes) {
+        for (int i = 0; i < 6; ++i) {
+            tarnsplit::table::Options options;
+            options.delimiter = named.shape.delimiter;
+            options.headerLines = named.shape.header;
+            if (i % 2) options.emptyValue = -1;
+            expectSameTable(generator.table(named.shape), options, named.what);
+        }
+    }
+}
+
+}  // namespace

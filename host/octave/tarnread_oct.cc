@@ -1,0 +1,130 @@
+// __tarnread__ (file, header_lines, delimiter, empty_value): the compiled
+// half of tarnread, which checks the call and its options first. Reads the
+// file by the table rule (parse/table.h), two passes, on up to
+// TARNSPLIT_THREADS threads, and returns the matrix and the header's names.
+//
+// The file is read with pread into windows, never mapped: a file that
+// another program shortens while it is read gives short reads, not SIGBUS.
+// Ctrl-C is honoured between windows: the threads stop and are joined, then
+// Octave's own interrupt ends the call.
+#include "table.h"
+#include "threads.h"
+
+#include <octave/oct.h>
+#include <octave/quit.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileSource : public tarnsplit::table::Source {
+public:
+    explicit FileSource(int fd) : fd_(fd) {}
+    ~FileSource() override { ::close(fd_); }
+    FileSource(const FileSource&) = delete;
+    FileSource& operator=(const FileSource&) = delete;
+
+    std::int64_t read(std::uint64_t offset, char* buffer, std::size_t n) override {
+        for (;;) {
+            const ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
+            if (got >= 0 || errno != EINTR) return got;
+        }
+    }
+
+private:
+    int fd_;
+};
+
+// Octave notes a Ctrl-C in octave_signal_caught, which only its own thread
+// may read: that thread passes it on to the others through stop_.
+class OctaveInterrupt : public tarnsplit::table::Interrupt {
+public:
+    OctaveInterrupt() : octaveThread_(pthread_self()) {}
+    bool requested() override {
+        if (pthread_equal(pthread_self(), octaveThread_) && octave_signal_caught) stop_.store(true);
+        return stop_.load(std::memory_order_relaxed);
+    }
+
+private:
+    pthread_t octaveThread_;
+    std::atomic<bool> stop_{false};
+};
+
+[[noreturn]] void interrupted() {
+    octave_quit();  // Octave's own handling of the Ctrl-C: it throws
+    error_with_id("Octave:interrupt", "tarnread: interrupted");
+}
+
+std::uint64_t headerLines(double value) {
+    if (!(value > 0)) return 0;
+    return value >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(value);
+}
+
+}  // namespace
+
+// The module is compiled with hidden visibility; Octave finds the entry by
+// its name, so the entry alone is made visible (and tarnread.map keeps only
+// G__tarnread__, the installer, in the dynamic symbol table).
+#pragma GCC visibility push(default)
+DEFUN_DLD(__tarnread__, args, ,
+          "-*- texinfo -*-\n@deftypefn {} {[@var{M}, @var{names}] =} __tarnread__ (@var{file}, @var{header_lines}, "
+          "@var{delimiter}, @var{empty_value})\nUndocumented internal function of tarnread.\n@end deftypefn")
+{
+    if (args.length() != 4) print_usage();
+    const std::string file = args(0).string_value();
+    tarnsplit::table::Options options;
+    options.headerLines = headerLines(args(1).double_value());
+    const std::string delimiter = args(2).string_value();
+    if (delimiter.size() != 1) print_usage();
+    options.delimiter = delimiter[0];
+    options.emptyValue = args(3).double_value();
+
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) error_with_id("tarnread:open", "tarnread: cannot open %s: %s", file.c_str(), std::strerror(errno));
+    FileSource source(fd);
+    struct stat status;
+    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+        error_with_id("tarnread:folder", "tarnread: %s is a folder, not a file", file.c_str());
+
+    OctaveInterrupt interrupt;
+    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, &interrupt);
+    switch (scan.status) {
+        case tarnsplit::table::Status::Ok: break;
+        case tarnsplit::table::Status::Interrupted: interrupted();
+        case tarnsplit::table::Status::UnclosedQuote:
+            error_with_id("tarnread:quote", "tarnread: %s: the quoted field that starts on line %llu is never closed",
+                          file.c_str(), static_cast<unsigned long long>(scan.quoteLine));
+        default:
+            error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(scan.error));
+    }
+
+    // Octave's own allocation: too large a matrix ends the call with its
+    // out-of-memory error.
+    Matrix matrix(static_cast<octave_idx_type>(scan.rows), static_cast<octave_idx_type>(scan.cols));
+    int error = 0;
+    const tarnsplit::table::Status read = tarnsplit::table::readTable(
+        source, options, scan, matrix.fortran_vec(), tarnsplit::threadBudget(), &interrupt, error);
+    switch (read) {
+        case tarnsplit::table::Status::Ok: break;
+        case tarnsplit::table::Status::Interrupted: interrupted();
+        case tarnsplit::table::Status::OutOfMemory: throw std::bad_alloc();
+        default:
+            error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
+    }
+
+    Cell names(1, static_cast<octave_idx_type>(scan.names.size()));
+    for (std::size_t k = 0; k < scan.names.size(); ++k) names(k) = octave_value(scan.names[k]);
+    if (options.headerLines == 0) names = Cell();
+    return ovl(matrix, names);
+}
+#pragma GCC visibility pop

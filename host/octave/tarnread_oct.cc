@@ -89,12 +89,18 @@ DEFUN_DLD(__tarnread__, args, ,
     options.delimiter = delimiter[0];
     options.emptyValue = args(3).double_value();
 
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: opening a FIFO would wait for a writer.
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) error_with_id("tarnread:open", "tarnread: cannot open %s: %s", file.c_str(), std::strerror(errno));
     FileSource source(fd);
     struct stat status;
-    if (::fstat(fd, &status) == 0 && S_ISDIR(status.st_mode))
+    if (::fstat(fd, &status) != 0)
+        error_with_id("tarnread:open", "tarnread: cannot open %s: %s", file.c_str(), std::strerror(errno));
+    if (S_ISDIR(status.st_mode))
         error_with_id("tarnread:folder", "tarnread: %s is a folder, not a file", file.c_str());
+    // A device or a pipe may never end (/dev/zero): files only.
+    if (!S_ISREG(status.st_mode))
+        error_with_id("tarnread:open", "tarnread: cannot open %s: not a regular file", file.c_str());
 
     OctaveInterrupt interrupt;
     const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, &interrupt);

@@ -1,0 +1,114 @@
+function check_tarnread (table_tool, work)
+  ## tarnread in Octave, against the slow reference (tarnsplit-table bits)
+  ## on generated tables large enough to be cut into chunks, on one thread
+  ## and on four; every error with its identifier; a file that another
+  ## process shortens and extends while it is read.
+  confirm_recursive_rmdir (false);
+  if (isfolder (work))
+    rmdir (work, "s");
+  endif
+  mkdir (work);
+  check_against_reference (table_tool, work);
+  check_errors (work);
+  check_changing_file (work);
+endfunction
+
+function check_against_reference (table_tool, work)
+  shapes = {"plain", 130000, 10, 0; "quoted", 90000, 12, 1; "hostile", 4000, 8, 1};
+  for k = 1:rows (shapes)
+    [shape, nrows, ncols, header] = shapes{k, :};
+    f = fullfile (work, [shape ".csv"]);
+    run (sprintf ("'%s' gen %s %d %d %d > '%s'", table_tool, shape, nrows, ncols, k, f));
+    run (sprintf ("'%s' bits '%s' %d , '%s.bin'", table_tool, f, header, f));
+    fid = fopen ([f ".bin"], "r");
+    bits = fread (fid, Inf, "double=>double");
+    fclose (fid);
+    want = reshape (bits(3:end), bits(1), bits(2));
+    for threads = {"1", "4"}
+      setenv ("TARNSPLIT_THREADS", threads{1});
+      M = tarnread (f, "HeaderLines", header);
+      unsetenv ("TARNSPLIT_THREADS");
+      assert (isequal (size (M), size (want)), "%s, %s threads: size %s, want %s", shape, threads{1}, mat2str (size (M)), mat2str (size (want)));
+      bad = find (typecast (M(:), "uint64") != typecast (want(:), "uint64"), 1);
+      assert (isempty (bad), "%s, %s threads: element %d is %s, want %s", shape, threads{1}, bad,
+              num2hex (M(max (bad, 1))), num2hex (want(max (bad, 1))));
+    endfor
+  endfor
+endfunction
+
+function check_errors (work)
+  f = fullfile (work, "small.csv");
+  write_file (f, "1,2\n3,4\n");
+  expect_error (@() tarnread (), "Octave:invalid-fun-call", "Invalid call to tarnread");
+  expect_error (@() tarnread (f, "HeaderLines"), "Octave:invalid-fun-call", "Invalid call to tarnread");
+  expect_error (@() tarnread (f, "Headers", 1), "tarnread:option", "unknown option 'Headers'");
+  expect_error (@() tarnread (f, 3, 1), "tarnread:option", "argument 2 must be an option name");
+  expect_error (@() tarnread (f, "HeaderLines", 1.5), "tarnread:option", "HeaderLines must be an integer >= 0");
+  expect_error (@() tarnread (f, "HeaderLines", "1"), "tarnread:option", "HeaderLines must be an integer >= 0");
+  expect_error (@() tarnread (f, "HeaderLines", -1), "tarnread:option", "HeaderLines must be an integer >= 0");
+  for bad = {"", ";;", "7", ".", "+", "-", "\"", " ", "\r", "\n", 44}
+    expect_error (@() tarnread (f, "Delimiter", bad{1}), "tarnread:option", "Delimiter must be one character");
+  endfor
+  expect_error (@() tarnread (f, "EmptyValue", [1 2]), "tarnread:option", "EmptyValue must be a real scalar");
+  expect_error (@() tarnread (f, "EmptyValue", 1i), "tarnread:option", "EmptyValue must be a real scalar");
+  expect_error (@() tarnread (f, "EmptyValue", "0"), "tarnread:option", "EmptyValue must be a real scalar");
+  expect_error (@() tarnread (42), "tarnread:option", "FILE must be a file name");
+  missing = fullfile (work, "missing.csv");
+  expect_error (@() tarnread (missing), "tarnread:open", ["cannot open " missing ": No such file or directory"]);
+  expect_error (@() tarnread (work), "tarnread:folder", [work " is a folder, not a file"]);
+  fifo = fullfile (work, "fifo");
+  run (sprintf ("mkfifo '%s'", fifo));
+  expect_error (@() tarnread (fifo), "tarnread:open", "not a regular file");
+  quoted = fullfile (work, "quote.csv");
+  write_file (quoted, "h\n1,2\n3,\"4\n5,6\n");
+  expect_error (@() tarnread (quoted, "HeaderLines", 1), "tarnread:quote",
+                [quoted ": the quoted field that starts on line 3 is never closed"]);
+  ## Options in any case and order; EmptyValue of another class.
+  assert (tarnread (f, "emptyvalue", int8 (-1), "DELIMITER", ";"), [NaN; NaN]);
+endfunction
+
+## Another process truncates the file to less and less and extends it again
+## while it is read, again and again: every read gives a matrix or an error
+## of tarnread's, and Octave goes on.
+function check_changing_file (work)
+  f = fullfile (work, "changing.csv");
+  line = [repmat("12345.678,", 1, 9) "1\n"];
+  write_file (f, repmat (line, 1, 300000));
+  stop = fullfile (work, "stop");
+  run (sprintf (["(while [ ! -e '%s' ]; do truncate -s 20000000 '%s'; truncate -s 1000 '%s'; " ...
+                 "truncate -s 0 '%s'; truncate -s 60000000 '%s'; done) > /dev/null 2>&1 &"], stop, f, f, f, f));
+  unwind_protect
+    for k = 1:40
+      try
+        M = tarnread (f);
+        assert (isnumeric (M) && (isempty (M) || columns (M) >= 1));
+      catch err
+        assert (strncmp (err.identifier, "tarnread:", 9), err.message);
+      end_try_catch
+    endfor
+  unwind_protect_cleanup
+    write_file (stop, "");
+  end_unwind_protect
+endfunction
+
+function expect_error (call, identifier, message)
+  try
+    call ();
+  catch err
+    assert (err.identifier, identifier);
+    assert (! isempty (strfind (err.message, message)), "message \"%s\" lacks \"%s\"", err.message, message);
+    return;
+  end_try_catch
+  error ("no error, where %s was due", identifier);
+endfunction
+
+function write_file (f, bytes)
+  fid = fopen (f, "w");
+  fwrite (fid, bytes);
+  fclose (fid);
+endfunction
+
+function run (command)
+  [status, output] = system (command);
+  assert (status == 0, "%s: %s", command, output);
+endfunction

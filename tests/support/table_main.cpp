@@ -1,0 +1,123 @@
+// tarnsplit-table: generated tables, and the slow reference's reading of a
+// table file, for tests and benchmarks outside this process (Octave's).
+//
+//   tarnsplit-table gen SHAPE ROWS COLS SEED     a table on standard output
+//   tarnsplit-table bits FILE HEADER DELIMITER OUT   the reference's matrix
+//   tarnsplit-table sparse FILE BYTES            a file of BYTES bytes that
+//       costs almost no disk: "1,2", then records of zero bytes a MiB apart
+//       (holes), then "3,4", each line ending in LF
+//
+// SHAPE: plain (numbers as users write them, some hard decimals), header
+// (plain with one header line), quoted (1% empty fields, quoted numbers and
+// quoted text holding delimiters), hostile (anything, ragged, CR LF, BOM).
+// bits writes to OUT the number of rows and of columns, then the values in
+// the matrix's column order, all as little-endian doubles (the machines that
+// run it are x86); or prints "error quote LINE" for a quote never closed.
+#include "reference_table.h"
+#include "text_generator.h"
+
+#include <cinttypes>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t seed) {
+    TextGenerator generator(seed);
+    TextGenerator::TableShape shape;
+    shape.cols = cols;
+    const std::string k = kind;
+    if (k == "header") {
+        shape.header = 1;
+    } else if (k == "quoted") {
+        shape.header = 1;
+        shape.emptyPercent = 1;
+        shape.quotedPercent = 2;
+    } else if (k == "hostile") {
+        shape.header = 1;
+        shape.emptyPercent = 5;
+        shape.quotedPercent = 10;
+        shape.hostilePercent = 20;
+        shape.ragged = true;
+        shape.crlf = true;
+        shape.bom = true;
+    } else if (k != "plain") {
+        std::fprintf(stderr, "unknown shape %s\n", kind);
+        return 2;
+    }
+    // Written a block of rows at a time: tables of gigabytes need no
+    // gigabytes of memory here.
+    for (std::size_t done = 0; done < rows;) {
+        shape.rows = rows - done < 10000 ? rows - done : 10000;
+        std::string text = generator.table(shape);
+        if (done + shape.rows < rows && (text.empty() || text.back() != '\n')) text += shape.crlf ? "\r\n" : "\n";
+        if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return 1;
+        shape.header = 0;
+        shape.bom = false;
+        done += shape.rows;
+    }
+    return 0;
+}
+
+int bits(const char* path, std::uint64_t header, char delimiter, const char* outPath) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::perror(path);
+        return 2;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    tarnsplit::table::Options options;
+    options.headerLines = header;
+    options.delimiter = delimiter;
+    const TableResult t = reference::table(bytes.str(), options);
+    if (t.status == tarnsplit::table::Status::UnclosedQuote) {
+        std::printf("error quote %" PRIu64 "\n", t.quoteLine);
+        return 0;
+    }
+    std::FILE* out = std::fopen(outPath, "wb");
+    if (!out) {
+        std::perror(outPath);
+        return 2;
+    }
+    const double shape[2] = {static_cast<double>(t.rows), static_cast<double>(t.cols)};
+    std::fwrite(shape, sizeof(double), 2, out);
+    for (std::size_t c = 0; c < t.cols; ++c)
+        for (std::size_t r = 0; r < t.rows; ++r) std::fwrite(&t.values[r * t.cols + c], sizeof(double), 1, out);
+    if (std::fclose(out) != 0) return 1;
+    return 0;
+}
+
+int sparse(const char* path, std::uint64_t bytes) {
+    const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
+        std::perror(path);
+        return 2;
+    }
+    bool ok = ::pwrite(fd, "1,2\n", 4, 0) == 4;
+    for (std::uint64_t at = std::uint64_t{1} << 20; at + 8 < bytes; at += std::uint64_t{1} << 20)
+        ok = ok && ::pwrite(fd, "\n", 1, static_cast<off_t>(at)) == 1;
+    ok = ok && ::pwrite(fd, "\n3,4\n", 5, static_cast<off_t>(bytes - 5)) == 5;
+    return ::close(fd) == 0 && ok ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 6 && std::strcmp(argv[1], "gen") == 0)
+        return generate(argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10),
+                        std::strtoull(argv[5], nullptr, 0));
+    if (argc == 6 && std::strcmp(argv[1], "bits") == 0 && std::strlen(argv[4]) == 1)
+        return bits(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], argv[5]);
+    if (argc == 4 && std::strcmp(argv[1], "sparse") == 0) return sparse(argv[2], std::strtoull(argv[3], nullptr, 10));
+    std::fputs("usage: tarnsplit-table gen SHAPE ROWS COLS SEED | bits FILE HEADER DELIMITER OUT | sparse FILE BYTES\n",
+               stderr);
+    return 2;
+}

@@ -17,12 +17,23 @@ file(COPY ${SOURCE}/package/octave/INDEX ${SOURCE}/package/octave/NEWS ${SOURCE}
      DESTINATION ${stage})
 configure_file(${SOURCE}/LICENSE ${stage}/COPYING COPYONLY)
 # pkg installs doc/ with the package: the README's file recipes among it.
-configure_file(${SOURCE}/README.md ${stage}/doc/README.md COPYONLY)
+# Its chart goes beside it, and its link is made to point there.
+file(READ ${SOURCE}/README.md readme)
+string(REPLACE "](doc/" "](" readme "${readme}")
+file(WRITE ${stage}/doc/README.md "${readme}")
+file(GLOB charts ${SOURCE}/doc/*.png)
+if(charts)
+  file(COPY ${charts} DESTINATION ${stage}/doc)
+endif()
 
 string(REPLACE "|" ";" module_files "${MODULE_FILES}")
+string(REPLACE "|" " " RULE_SOURCES "${RULE_SOURCES}")
+string(REPLACE "|" " " TABLE_SOURCES "${TABLE_SOURCES}")
 set(TARNSPLIT_X86_32_FLAGS ${X86_32_FLAGS})
 configure_file(${SOURCE}/package/octave/Makefile.in ${stage}/src/Makefile @ONLY)
 file(COPY ${SOURCE}/package/octave/FILES ${module_files} DESTINATION ${stage}/src)
+# tarnread.m is an ordinary function: pkg installs inst/ as it is.
+file(COPY ${SOURCE}/host/octave/tarnread.m DESTINATION ${stage}/inst)
 file(COPY ${FAST_FLOAT}/fast_float DESTINATION ${stage}/src)
 configure_file(${FAST_FLOAT_LICENSE} ${stage}/src/fast_float/LICENSE COPYONLY)
 

@@ -34,7 +34,11 @@ function check_package (tarball, work, octave, compiler)
                              "assert (tarnsplit (\"4, 5.5,,x\"), [4 5.5 0 0]); " ...
                              "h = evalc (\"help tarnsplit\"); " ...
                              "assert (! isempty (strfind (h, \"R = tarnsplit (S)\")), h); " ...
-                             readme_from_help]);
+                             readme_from_help ...
+                             "f = [tempname() \".csv\"]; fid = fopen (f, \"w\"); fputs (fid, \"a,b\\n1,2\\n\"); fclose (fid); " ...
+                             "[M, names] = tarnread (f, \"HeaderLines\", 1); delete (f); " ...
+                             "assert (M, [1 2]); assert (names, {\"a\", \"b\"}); " ...
+                             "assert (! isempty (strfind (evalc (\"help tarnread\"), \"M = tarnread (FILE)\")));"]);
 
   check_pkg_test_and_news (work, regexp (tarball, 'tarnsplit-([0-9.]+)\.tar\.gz$', "tokens", "once"){1});
 
@@ -46,11 +50,11 @@ function check_package (tarball, work, octave, compiler)
 endfunction
 
 function check_pkg_test_and_news (work, version)
-  ## pkg test runs the self-tests of the installed tarnsplit.m; it says how
+  ## pkg test runs the self-tests of the installed tarnsplit.m and tarnread.m; it says how
   ## many passed and failed, exits normally either way, and leaves
   ## fntests.log in the current folder.
   pkg ("load", "tarnsplit");
-  blocks = test_blocks (which ("tarnsplit.m"));
+  blocks = test_blocks (which ("tarnsplit.m")) + test_blocks (which ("tarnread.m"));
   here = pwd ();
   mkdir (fullfile (work, "pkg-test"));
   cd (fullfile (work, "pkg-test"));

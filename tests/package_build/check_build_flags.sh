@@ -1,8 +1,8 @@
 #!/bin/sh
 # The Octave package's own build, as pkg install runs it: it keeps every
 # flag of Octave's own CXXFLAGS, and it compiles with the fast_float it
-# carries even when another one comes first on the include path; the module
-# it makes exports mexFunction alone.
+# carries even when another one comes first on the include path; the modules
+# it makes export their entries alone.
 #   check_build_flags.sh PACKAGE.tar.gz WORK-FOLDER
 set -eu
 tarball=$1 work=$2
@@ -28,4 +28,5 @@ for flag in $(mkoctfile -p CXXFLAGS); do
 done
 [ "$status" -eq 0 ] && echo "ok   Octave's CXXFLAGS kept: $(mkoctfile -p CXXFLAGS)"
 sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/tarnsplit.mex" mexFunction || status=1
+sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/__tarnread__.oct" G__tarnread__ || status=1
 exit "$status"

@@ -208,7 +208,9 @@ struct Job {
         std::uint64_t offset = from.offset;
         std::uint64_t row = from.record;
         RecordReader reader(options, scan, matrix);
-        std::vector<char> buffer(sizes.window + 1);
+        // A window, or the whole chunk where that is less.
+        const std::uint64_t span = to.offset - from.offset;
+        std::vector<char> buffer((span < sizes.window ? static_cast<std::size_t>(span) : sizes.window) + 1);
         while (row < to.record && offset < to.offset && !stop.load(std::memory_order_relaxed)) {
             if (interrupt && interrupt->requested()) {
                 fail(Status::Interrupted, 0);

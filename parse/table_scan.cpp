@@ -221,7 +221,8 @@ std::vector<std::string> headerNames(const std::string& line, char delimiter) {
 Scan scanTable(Source& source, const Options& options, Interrupt* interrupt, const Sizes& sizes) {
     Scan scan;
     Scanner scanner(options, sizes, scan);
-    std::vector<char> buffer(sizes.window);
+    // Small files need no full window: it grows to one as the file goes on.
+    std::vector<char> buffer(sizes.window < 65536 ? sizes.window : 65536);
     std::uint64_t offset = 0;
     std::uint64_t headerLeft = options.headerLines;
     std::uint64_t line = 1;
@@ -251,6 +252,8 @@ Scan scanTable(Source& source, const Options& options, Interrupt* interrupt, con
             return scan;
         }
         if (got == 0) break;
+        if (static_cast<std::size_t>(got) == buffer.size() && buffer.size() < sizes.window)
+            buffer.resize(buffer.size() * 4 < sizes.window ? buffer.size() * 4 : sizes.window);
         const char* data = buffer.data();
         std::size_t n = static_cast<std::size_t>(got);
         std::uint64_t at = offset;

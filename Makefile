@@ -27,6 +27,7 @@ PACKAGES_cross    = cmake make qemu-user libfast-float-dev libgtest-dev
 PACKAGES_i686     = $(PACKAGES_cross) g++-i686-linux-gnu
 PACKAGES_aarch64  = $(PACKAGES_cross) g++-aarch64-linux-gnu
 PACKAGES_s390x    = $(PACKAGES_cross) g++-s390x-linux-gnu
+PACKAGES_bench_tables = r-cran-data.table python3-pandas python3-numpy
 # Octave draws the benchmark's chart through gnuplot, with its own font.
 PACKAGES_chart    = gnuplot-nox fonts-freefont-otf
 PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
@@ -37,7 +38,7 @@ PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
 # from source, so that it is instrumented too.
 SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: dist dist-win32 bench bench-octave demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
+.PHONY: dist dist-win32 bench bench-octave bench-tables demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -110,6 +111,15 @@ bench-octave: deps-build deps-chart
 	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_baseline_module octave_host_only_module
 	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-64MB.txt 64000000
 	@$(OCTAVE) --eval 'addpath("$(BUILD)", "$(BUILD)/bench", "bench/octave", "tests/octave"); bench_octave("$(BUILD)/bench/mixed-64MB.txt", "doc/speed-race.png"); bench_files("README.md")'
+
+# Tables read by tarnread, Octave's readers, R's fread, pandas and numpy:
+# time and values unlike strtod's. Installs R, data.table and pandas for
+# itself (make test needs none of them).
+bench-tables: deps-build deps-bench_tables
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target octave_module octave_tarnread tarnsplit-table
+	mkdir -p $(BUILD)/bench/tables
+	@$(OCTAVE) --eval 'addpath("$(BUILD)", "bench/tables", "tests/octave"); bench_tables("$(BUILD)/bench/tables", "$(BUILD)/bin/tarnsplit-table", "README.md")'
 
 # NO_DEPS=1 skips the installer, for systems other than Debian.
 deps-%:

@@ -167,7 +167,11 @@ std::string TextGenerator::tableField(const TableShape& shape) {
             default: return "NA";
         }
     }
-    return below(8) ? plainNumbers(1) : hardDecimal();
+    if (below(8)) return plainNumbers(1);
+    // Numbers only, as a table of measurements holds: the hard decimals'
+    // printed random doubles may spell inf or nan.
+    const std::string hard = hardDecimal();
+    return hard.find_first_of("nN") == std::string::npos ? hard : plainNumbers(1);
 }
 
 std::string TextGenerator::table(const TableShape& shape) {

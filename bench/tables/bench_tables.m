@@ -1,0 +1,167 @@
+function bench_tables (folder, table_tool, readme, scale = 1)
+  ## make bench-tables: reads generated tables with tarnread (one thread and
+  ## all), Octave's own readers, the README's whole-file tarnsplit recipe, and
+  ## outside Octave with R's data.table fread, pandas and numpy; prints each
+  ## one's best time and how many of its values differ from glibc strtod's
+  ## (the slow reference, tarnsplit-table bits), and tarnread's peak memory
+  ## beyond its result. scale divides the tables' rows (a quick trial).
+  tables = {
+    "100k x 60 mixed, header",               "header", 100000, 60,   1
+    "1M x 3 short",                          "plain",  1000000, 3,   0
+    "10k x 1000 wide",                       "plain",  10000, 1000,  0
+    "100k x 60, 1% empty, quoted, header",   "quoted", 100000, 60,   1
+  };
+  here = fileparts (mfilename ("fullpath"));
+  for k = 1:rows (tables)
+    [what, shape, nrows, ncols, header] = tables{k, :};
+    nrows = ceil (nrows / scale);
+    f = fullfile (folder, sprintf ("%s-%dx%d.csv", shape, nrows, ncols));
+    if (! exist (f, "file"))
+      run (sprintf ("'%s' gen %s %d %d 7 > '%s'", table_tool, shape, nrows, ncols, f));
+    endif
+    run (sprintf ("'%s' bits '%s' %d , '%s.want.bin'", table_tool, f, header, f));
+    want = read_matrix ([f ".want.bin"], true);
+    s = dir (f);
+    printf ("\n%s: %.1f MB, %d x %d\n\n", what, s.bytes / 1e6, rows (want), columns (want));
+    printf ("%-44s %10s %10s %22s\n", "reader", "best (ms)", "x tarnread", "values unlike strtod's");
+
+    readers = {
+      "tarnread, 1 thread",                    @() one_thread (f, header)
+      "tarnread, all threads",                 @() tarnread (f, "HeaderLines", header)
+      "dlmread",                               @() dlmread (f, ",", header, 0)
+      "csvread",                               @() csvread (f, header, 0)
+      "textscan, one %f a column",             @() scan (f, header, ncols)
+      "importdata",                            @() imported (f, header)
+      "tarnsplit whole-file recipe",           @() recipe (f, header, readme)
+    };
+    best = zeros (rows (readers), 1);
+    results = cell (rows (readers), 1);
+    for r = 1:rows (readers)
+      [best(r), results{r}] = best_time (readers{r, 2});
+    endfor
+    base = best(2);
+    for r = 1:rows (readers)
+      report (readers{r, 1}, best(r), base, results{r}, want);
+    endfor
+    printf ("%-44s %10s\n", "tarnread's peak memory beyond its result", peak_beyond_result (f, header));
+
+    prefix = [f ".out"];
+    lines = strsplit (strtrim (run (sprintf ("/usr/bin/python3 '%s/read_pandas.py' '%s' %d '%s'", here, f, header, prefix))), "\n");
+    lines = [lines, strsplit(strtrim (run (sprintf ("Rscript '%s/read_fread.R' '%s' %d '%s'", here, f, header, prefix))), "\n")];
+    for line = lines
+      words = strsplit (line{1});
+      if (numel (words) < 4)
+        printf ("%-44s %10s\n", ["outside Octave: " words{1}], strjoin (words(2:end)));
+        continue;
+      endif
+      out = sprintf ("%s.%s.bin", prefix, words{1});
+      M = [];
+      if (exist (out, "file"))
+        M = reshape (read_matrix (out, false), str2double (words{3}), str2double (words{4}));
+      endif
+      report (["outside Octave: " words{1}], str2double (words{2}), base, M, want);
+    endfor
+  endfor
+endfunction
+
+function M = one_thread (f, header)
+  setenv ("TARNSPLIT_THREADS", "1");
+  M = tarnread (f, "HeaderLines", header);
+  unsetenv ("TARNSPLIT_THREADS");
+endfunction
+
+function M = scan (f, header, ncols)
+  fid = fopen (f);
+  C = textscan (fid, repmat ("%f", 1, ncols), "Delimiter", ",", "HeaderLines", header);
+  fclose (fid);
+  M = [C{:}];
+endfunction
+
+function M = imported (f, header)
+  d = importdata (f, ",", header);
+  if (isstruct (d))
+    M = d.data;
+  else
+    M = d;
+  endif
+endfunction
+
+## The README's whole-file recipe, after the header line.
+function M = recipe (f, header, readme)
+  persistent code;
+  if (isempty (code))
+    code = readme_recipe (readme, "whole-file");
+  endif
+  if (header > 0)
+    s = fileread (f);
+    for k = 1:header
+      s(1:find (s == "\n", 1)) = [];
+    endfor
+    g = [tempname() ".csv"];
+    fid = fopen (g, "w");
+    fwrite (fid, s);
+    fclose (fid);
+    clear s;
+    f = g;
+  endif
+  eval (code);
+  if (header > 0)
+    delete (f);
+  endif
+endfunction
+
+## A reader that fails on the table gives its error instead of a matrix.
+function [best, M] = best_time (reader)
+  best = Inf;
+  for run = 1:3
+    t = tic ();
+    try
+      M = reader ();
+    catch err
+      M = err.message;
+      best = NaN;
+      return;
+    end_try_catch
+    best = min (best, toc (t));
+  endfor
+endfunction
+
+## Values unlike the reference's: where the reference holds a number, the
+## reader's value differs in any bit. A matrix of another size says so.
+function report (name, best, base, M, want)
+  if (ischar (M))
+    printf ("%-44s %10s %10s  fails: %s\n", name, "-", "-", strtrim (M)(1:min (end, 60)));
+    return;
+  elseif (! isequal (size (M), size (want)))
+    verdict = sprintf ("size %s", mat2str (size (M)));
+  else
+    numbers = ! isnan (want);
+    verdict = sprintf ("%d of %d", nnz (typecast (M(numbers), "uint64") != typecast (want(numbers), "uint64")),
+                       nnz (numbers));
+  endif
+  printf ("%-44s %10.0f %9.1fx %22s\n", name, best * 1e3, best / base, verdict);
+endfunction
+
+function M = read_matrix (f, with_shape)
+  fid = fopen (f, "r");
+  M = fread (fid, Inf, "double=>double");
+  fclose (fid);
+  if (with_shape)
+    M = reshape (M(3:end), M(1), M(2));
+  endif
+endfunction
+
+## VmHWM of a fresh Octave before and after one tarnread, less the result.
+function text = peak_beyond_result (f, header)
+  code = sprintf (["hwm = @() str2double (regexp (fileread (\"/proc/self/status\"), \"VmHWM:\\\\s*(\\\\d+)\", \"tokens\", \"once\"){1}); " ...
+                   "addpath (\"%s\"); before = hwm (); M = tarnread (\"%s\", \"HeaderLines\", %d); " ...
+                   "printf (\"%%.1f MB\", (hwm () - before) / 1024 - numel (M) * 8 / 2^20);"], fileparts (which ("tarnread")), f, header);
+  text = run (sprintf ("octave-cli --no-gui --quiet --norc --no-history --eval '%s'", code));
+endfunction
+
+function output = run (command)
+  [status, output] = system (command);
+  if (status != 0)
+    error ("%s: %s", command, output);
+  endif
+endfunction

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <ostream>
@@ -123,6 +124,46 @@ TEST(TableRule, NaNBits) {
         std::uint64_t bits;
         std::memcpy(&bits, &t.values[i], sizeof bits);
         EXPECT_EQ(bits, want[i]) << "field " << i;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Asks to stop after `calls` questions.
+class StopAfter : public tarnsplit::table::Interrupt {
+public:
+    explicit StopAfter(int calls) : left_(calls) {}
+    bool requested() override { return left_.fetch_sub(1) <= 0; }
+
+private:
+    std::atomic<int> left_;
+};
+
+// An interrupt stops the scan, or the threads of the read, which return
+// (joined) with Interrupted; nothing is written outside the matrix.
+TEST(TableRule, Interrupted) {
+    std::string text;
+    for (int i = 0; i < 4000; ++i) text += "1.5,2.5,3.5\n";
+    MemorySource source(text);
+    tarnsplit::table::Sizes sizes;
+    sizes.window = 256;
+    sizes.chunk = 1024;
+    tarnsplit::table::Options options;
+
+    StopAfter early(3);
+    EXPECT_EQ(tarnsplit::table::scanTable(source, options, &early, sizes).status, Status::Interrupted);
+
+    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, nullptr, sizes);
+    ASSERT_EQ(scan.status, Status::Ok);
+    std::vector<double> matrix(scan.rows * scan.cols);
+    for (unsigned threads : {1u, 4u}) {
+        StopAfter later(20);
+        int error = 0;
+        EXPECT_EQ(tarnsplit::table::readTable(source, options, scan, matrix.data(), threads, &later, error, sizes),
+                  Status::Interrupted)
+            << threads << " threads";
     }
 }
 

@@ -23,12 +23,18 @@ std::size_t countListValues(const char* text, std::size_t length);
 // call: there are never more tokens than that.
 void parseListValues(char* text, std::size_t length, double* row);
 
-// Texts shorter than this, in bytes per thread, are not worth a thread: a
-// thread's start and end cost about what parsing this much text does.
-constexpr std::size_t kMinPieceBytes = 64 * 1024;
+// Texts shorter than this, in bytes per thread, are not worth a thread:
+// measured in Octave, two threads on 200 kB were slower than one, and
+// faster from about 300 kB on.
+constexpr std::size_t kMinPieceBytes = 256 * 1024;
 
-// parseListValues on up to `threads` threads at once, the calling thread
-// among them, with the same row, bit for bit, for every thread count. The
+// For `threads`: as many as threadBudget() (threads.h) gives, asked only
+// when the text is large enough to be cut at all - small calls make no
+// system call for it.
+constexpr unsigned kThreadsFromEnvironment = 0;
+
+// parseListValues on up to `threads` threads at once (or
+// kThreadsFromEnvironment), the calling thread among them, with the same row, bit for bit, for every thread count. The
 // text before its first zero byte is cut at commas into pieces of about
 // equal size, at least minPieceBytes each; a piece's first token goes to
 // the element that the tokens before it (counted in one SSE2 pass) leave

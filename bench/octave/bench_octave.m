@@ -30,6 +30,8 @@ function bench_octave (text_file, chart_file)
     best = zeros (rows (readers), 1);
     for k = 1:rows (readers)
       best(k) = best_time (readers{k, 2}, s);
+    endfor
+    for k = 1:rows (readers)
       printf ("%-40s %12.1f %10.0f %13.2fx\n", readers{k, 1}, best(k) * 1e3, numel (s) / best(k) / 1e6,
               best(k) / best(2));
     endfor
@@ -107,7 +109,8 @@ function draw_chart (file, sizes, speed, names)
   ## Without a display Octave draws through gnuplot, whose cairo terminal
   ## writes the PNG itself (Octave's notes on gnuplot and Ghostscript, which
   ## it does not need here, are silenced for this function).
-  warning ("off", "all", "local");
+  warning ("off", "Octave:gnuplot-graphics", "local");
+  warning ("off", "print:nogs", "local");
   graphics_toolkit ("gnuplot");
   h = figure ("visible", "off", "position", [0 0 1100 520]);
   markers = {"o-", "s-", "d-", "^-", "v-", "x-"};

@@ -29,7 +29,7 @@ int writeTexts(const char* path) {
     for (int i = 0; i < 500; ++i) batch::writeText(out, generator.plainNumbers(100));
     // Large enough to be parsed on several threads where they are allowed.
     for (int i = 0; i < 3; ++i)
-        batch::writeText(out, generator.plainNumbers(30000) + "," + generator.hardDecimals(2000) + "," +
+        batch::writeText(out, generator.plainNumbers(80000) + "," + generator.hardDecimals(2000) + "," +
                                   generator.mixed(20000));
     return std::fclose(out) == 0 ? 0 : 2;
 }

@@ -70,11 +70,13 @@ bool loadAndFree() {
     return module && moduledll::entry(module) && FreeLibrary(module);
 }
 
-// A text of about 200 kB: 20,000 fields "12345.5,", whose row is known.
+// A text of 528 kB, 66,000 fields "12345.5," (two pieces at least), whose
+// row is known.
+constexpr int kFields = 66000;
 const std::string& largeText() {
     static std::string text;
     if (text.empty())
-        for (int i = 0; i < 25000; ++i) text += "12345.5,";
+        for (int i = 0; i < kFields; ++i) text += "12345.5,";
     return text;
 }
 
@@ -87,8 +89,8 @@ bool loadCallAndFree() {
         testhost::TestHost host(entry);
         const testhost::CallResult r = host.call(1, {host.text(largeText())});
         const std::vector<double> row = r.slots[0] ? testhost::TestHost::elements(r.slots[0]) : std::vector<double>{};
-        right = !r.failed && r.problems.empty() && row.size() == 25001 && row[0] == 12345.5 && row[24999] == 12345.5 &&
-                row[25000] == 0;
+        right = !r.failed && r.problems.empty() && row.size() == kFields + 1 && row[0] == 12345.5 &&
+                row[kFields - 1] == 12345.5 && row[kFields] == 0;
     }
     return FreeLibrary(module) && right;
 }
@@ -126,7 +128,7 @@ int main() {
             return 1;
         }
     const Footprint calledAfter = footprint();
-    std::printf("%d loads, calls on a 200 kB text (TARNSPLIT_THREADS=%s) and unloads\n", kRounds,
+    std::printf("%d loads, calls on a 528 kB text (TARNSPLIT_THREADS=%s) and unloads\n", kRounds,
                 threads ? threads : "unset");
     compare("committed memory (bytes)", calledBefore.committed, calledAfter.committed);
     compare("busy heap bytes", calledBefore.heapBusy, calledAfter.heapBusy);

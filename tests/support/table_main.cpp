@@ -7,9 +7,10 @@
 //       costs almost no disk: "1,2", then records of zero bytes a MiB apart
 //       (holes), then "3,4", each line ending in LF
 //
-// SHAPE: plain (numbers as users write them, some hard decimals), header
-// (plain with one header line), quoted (1% empty fields, quoted numbers and
-// quoted text holding delimiters), hostile (anything, ragged, CR LF, BOM).
+// SHAPE: plain (measurements as instruments write them, up to 17 digits),
+// header (plain with one header line), quoted (1% empty fields, quoted
+// numbers and quoted text holding delimiters), hostile (anything, ragged,
+// CR LF, BOM, hard decimals of thousands of digits).
 // bits writes to OUT the number of rows and of columns, then the values in
 // the matrix's column order, all as little-endian doubles (the machines that
 // run it are x86); or prints "error quote LINE" for a quote never closed.
@@ -33,6 +34,7 @@ int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t
     TextGenerator generator(seed);
     TextGenerator::TableShape shape;
     shape.cols = cols;
+    shape.hardNumbers = false;
     const std::string k = kind;
     if (k == "header") {
         shape.header = 1;
@@ -48,6 +50,7 @@ int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t
         shape.ragged = true;
         shape.crlf = true;
         shape.bom = true;
+        shape.hardNumbers = true;
     } else if (k != "plain") {
         std::fprintf(stderr, "unknown shape %s\n", kind);
         return 2;

@@ -148,7 +148,7 @@ std::string TextGenerator::tableField(const TableShape& shape) {
     if (pick < shape.emptyPercent + shape.quotedPercent) {
         switch (below(5)) {
             case 0: return "\"" + plainNumbers(1) + "\"";
-            case 1: return " \" " + hardDecimal() + " \" ";
+            case 1: return " \" " + (shape.hardNumbers ? hardDecimal() : measurement()) + " \" ";
             case 2: return std::string("\"text, with ") + shape.delimiter + " and \"\"quotes\"\"\"";
             case 3: return shape.crlf ? "\"two\r\nlines\"" : "\"two\nlines\"";
             default: return "\"5\"x";  // more after the closing quote
@@ -167,6 +167,7 @@ std::string TextGenerator::tableField(const TableShape& shape) {
             default: return "NA";
         }
     }
+    if (!shape.hardNumbers) return measurement();
     if (below(8)) return plainNumbers(1);
     // Numbers only, as a table of measurements holds: the hard decimals'
     // printed random doubles may spell inf or nan.
@@ -194,4 +195,17 @@ std::string TextGenerator::table(const TableShape& shape) {
         if (r + 1 < shape.rows || below(2)) text += end;
     }
     return text;
+}
+
+std::string TextGenerator::measurement() {
+    char buf[40];
+    const double unit = std::ldexp(static_cast<double>(random_() >> 11), -53) * 2 - 1;  // in [-1, 1)
+    switch (below(5)) {
+        case 0: std::snprintf(buf, sizeof buf, "%d", between(-5000, 5000)); break;
+        case 1: std::snprintf(buf, sizeof buf, "%.3f", unit * 1000); break;
+        case 2: std::snprintf(buf, sizeof buf, "%.6e", unit * 1e10); break;
+        case 3: std::snprintf(buf, sizeof buf, "%.9g", unit / 7); break;
+        default: std::snprintf(buf, sizeof buf, "%.17g", unit * 1e3); break;  // a double to the last bit
+    }
+    return buf;
 }

@@ -40,6 +40,9 @@ public:
         int quotedPercent = 0;      // quoted numbers, quoted text with delimiters, line ends and ""
         int hostilePercent = 0;     // fields of mixed() pieces, hard decimals, stray quotes, blanks
         bool ragged = false;        // records of other lengths, empty records
+        bool hardNumbers = true;    // hard decimals, up to thousands of digits, among
+                                    // the numbers; else measurements as instruments
+                                    // write them, up to 17 digits
     };
 
     // A delimited table of `shape`, the last line ending or not at random.
@@ -52,6 +55,7 @@ public:
 private:
     std::string hardDecimal();
     std::string tableField(const TableShape& shape);
+    std::string measurement();
     std::string digits(std::size_t n);
     std::size_t below(std::size_t n) { return std::uniform_int_distribution<std::size_t>(0, n - 1)(random_); }
     int between(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(random_); }

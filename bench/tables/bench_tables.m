@@ -1,10 +1,11 @@
-function bench_tables (folder, table_tool, readme, scale = 1)
+function bench_tables (folder, table_tool, readme, scale = 1, which = [])
   ## make bench-tables: reads generated tables with tarnread (one thread and
   ## all), Octave's own readers, the README's whole-file tarnsplit recipe, and
   ## outside Octave with R's data.table fread, pandas and numpy; prints each
   ## one's best time and how many of its values differ from glibc strtod's
   ## (the slow reference, tarnsplit-table bits), and tarnread's peak memory
-  ## beyond its result. scale divides the tables' rows (a quick trial).
+  ## beyond its result. scale divides the tables' rows (a quick trial);
+  ## which picks some of the tables (all by default).
   tables = {
     "100k x 60 mixed, header",               "header", 100000, 60,   1
     "1M x 3 short",                          "plain",  1000000, 3,   0
@@ -12,7 +13,10 @@ function bench_tables (folder, table_tool, readme, scale = 1)
     "100k x 60, 1% empty, quoted, header",   "quoted", 100000, 60,   1
   };
   here = fileparts (mfilename ("fullpath"));
-  for k = 1:rows (tables)
+  if (isempty (which))
+    which = 1:rows (tables);
+  endif
+  for k = which
     [what, shape, nrows, ncols, header] = tables{k, :};
     nrows = ceil (nrows / scale);
     f = fullfile (folder, sprintf ("%s-%dx%d.csv", shape, nrows, ncols));
@@ -34,6 +38,12 @@ function bench_tables (folder, table_tool, readme, scale = 1)
       "importdata",                            @() imported (f, header)
       "tarnsplit whole-file recipe",           @() recipe (f, header, readme)
     };
+    if (strcmp (shape, "quoted"))
+      ## importdata takes 15 s on 10,000 such rows and grows faster than the
+      ## file: hours here.
+      readers(strcmp (readers(:, 1), "importdata"), :) = [];
+      printf ("(importdata left out: 15 s on 10,000 rows of this table, hours on 100,000)\n");
+    endif
     best = zeros (rows (readers), 1);
     results = cell (rows (readers), 1);
     for r = 1:rows (readers)

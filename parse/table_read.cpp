@@ -118,9 +118,8 @@ private:
             }
         }
         // Anything else: find the field's end, then read it whole.
-        const char* t = p;
-        while (t != w.end && *t != delimiter_ && *t != '\n') ++t;
-        if (t == w.end && !w.atEnd) return nullptr;
+        const char* const t = fieldEnd(w, p);
+        if (!t) return nullptr;
         const char* last = t;
         if (last != p && last[-1] == '\r' && (t == w.end || *t == '\n')) --last;  // the CR of a line end
         while (last != p && isBlank(last[-1], delimiter_)) --last;
@@ -164,9 +163,15 @@ private:
         if (t == w.end && !w.atEnd) return nullptr;
         if (*t == delimiter_ || endsRecord(t, w)) return t;
         value = kNaN;  // more after the closing quote; quotes are ordinary now
+        return fieldEnd(w, t);
+    }
+
+    // Where an unquoted stretch of a field ends: at the delimiter, at the LF,
+    // or at the window's end; nullptr when the field runs past a window that
+    // is not the chunk's last.
+    const char* fieldEnd(const Window& w, const char* t) const {
         while (t != w.end && *t != delimiter_ && *t != '\n') ++t;
-        if (t == w.end && !w.atEnd) return nullptr;
-        return t;
+        return (t == w.end && !w.atEnd) ? nullptr : t;
     }
 
     char delimiter_;

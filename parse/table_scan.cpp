@@ -52,21 +52,23 @@ public:
             scan_.quoteLine = quoteLine_;
             return;
         }
-        if (recordBytes_ > 1 || (recordBytes_ == 1 && last_ != '\r')) countRecord();  // a CR at the very end is dropped
+        countRecord();  // a CR at the very end is dropped like one before an LF
         scan_.cuts.back().quotes = chunkQuotes_;
         scan_.cuts.push_back({end, scan_.rows, false});
     }
 
 private:
+    // The record just ended is a row unless nothing is in it but, at most,
+    // the CR that goes with its line end.
     void countRecord() {
+        if (recordBytes_ == 0 || (recordBytes_ == 1 && last_ == '\r')) return;
         ++scan_.rows;
         scan_.cols = std::max(scan_.cols, fields_ + 1);
     }
 
     // An LF outside quotes ends the record; the next one begins at next.
     void endRecord(std::uint64_t next) {
-        // Nothing in it, or only the CR that goes with the LF: no row.
-        if (recordBytes_ > 1 || (recordBytes_ == 1 && last_ != '\r')) countRecord();
+        countRecord();
         fields_ = 0;
         recordBytes_ = 0;
         state_ = kFieldStart;

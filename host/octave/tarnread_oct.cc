@@ -17,11 +17,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <string>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -64,6 +66,53 @@ private:
     octave_quit();  // Octave's own handling of the Ctrl-C: it throws
     error_with_id("Octave:interrupt", "tarnread: interrupted");
 }
+
+// The result's memory, not yet written. Octave's Matrix (r, c) writes a
+// zero into every element first, and on a VM those first writes cost more
+// than the whole parse: a fault per 4 KB page, 130 ms for a 48 MB result on
+// the one we measure on. Here the read is the only writer, and the memory is
+// asked for as transparent huge pages before it, one fault per 2 MB where
+// the system allows them (only a hint: a refusal is harmless). The read
+// writes every element, padding included, before the matrix is seen.
+class ResultMatrix {
+public:
+    ResultMatrix(octave_idx_type rows, octave_idx_type cols) : dims_(rows, cols) {
+        // safe_numel and allocate throw Octave's error or std::bad_alloc,
+        // which Octave reports as out of memory; so would the ArrayRep.
+        const octave_idx_type count = dims_.safe_numel();
+        std::allocator<double> allocator;
+        double* data = allocator.allocate(static_cast<std::size_t>(count));
+        preferHugePages(data, static_cast<std::size_t>(count));
+        try {
+            array_ = Array<double>(data, dims_);  // takes ownership, frees with the same allocator
+        } catch (...) {
+            allocator.deallocate(data, static_cast<std::size_t>(count));
+            throw;
+        }
+    }
+
+    double* data() { return array_.fortran_vec(); }  // the only owner: no copy
+    octave_value value() const { return octave_value(NDArray(array_)); }
+
+private:
+    static void preferHugePages(double* data, std::size_t count) {
+#if defined(MADV_HUGEPAGE)
+        constexpr std::size_t kWorthIt = std::size_t{4} << 20;
+        const std::size_t bytes = count * sizeof(double);
+        if (bytes < kWorthIt) return;
+        const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+        const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(data) + page - 1) & ~(page - 1);
+        const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(data) + bytes) & ~(page - 1);
+        if (last > first) ::madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+#else
+        (void)data;
+        (void)count;
+#endif
+    }
+
+    dim_vector dims_;
+    Array<double> array_;
+};
 
 std::uint64_t headerLines(double value) {
     if (!(value > 0)) return 0;
@@ -114,12 +163,11 @@ DEFUN_DLD(__tarnread__, args, ,
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(scan.error));
     }
 
-    // Octave's own allocation: too large a matrix ends the call with its
-    // out-of-memory error.
-    Matrix matrix(static_cast<octave_idx_type>(scan.rows), static_cast<octave_idx_type>(scan.cols));
+    // Too large a matrix ends the call with Octave's out-of-memory error.
+    ResultMatrix matrix(static_cast<octave_idx_type>(scan.rows), static_cast<octave_idx_type>(scan.cols));
     int error = 0;
     const tarnsplit::table::Status read = tarnsplit::table::readTable(
-        source, options, scan, matrix.fortran_vec(), tarnsplit::threadBudget(), &interrupt, error);
+        source, options, scan, matrix.data(), tarnsplit::threadBudget(), &interrupt, error);
     switch (read) {
         case tarnsplit::table::Status::Ok: break;
         case tarnsplit::table::Status::Interrupted: interrupted();
@@ -131,6 +179,6 @@ DEFUN_DLD(__tarnread__, args, ,
     Cell names(1, static_cast<octave_idx_type>(scan.names.size()));
     for (std::size_t k = 0; k < scan.names.size(); ++k) names(k) = octave_value(scan.names[k]);
     if (options.headerLines == 0) names = Cell();
-    return ovl(matrix, names);
+    return ovl(matrix.value(), names);
 }
 #pragma GCC visibility pop

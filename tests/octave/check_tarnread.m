@@ -63,6 +63,15 @@ function check_errors (work)
   write_file (quoted, "h\n1,2\n3,\"4\n5,6\n");
   expect_error (@() tarnread (quoted, "HeaderLines", 1), "tarnread:quote",
                 [quoted ": the quoted field that starts on line 3 is never closed"]);
+  ## A million columns by a million rows (8 TB) from a 3 MB file: Octave's
+  ## out-of-memory error, and Octave goes on. (AddressSanitizer's operator
+  ## new ends the process where it cannot allocate, instead of throwing.)
+  if (isempty (strfind (getenv ("LD_PRELOAD"), "libasan")))
+    vast = fullfile (work, "vast.csv");
+    write_file (vast, [repmat(",", 1, 1e6) "\n" repmat("1\n", 1, 1e6)]);
+    expect_error (@() tarnread (vast), "Octave:bad-alloc", "out of memory");
+    assert (tarnread (f), [1 2; 3 4]);
+  endif
   ## Options in any case and order; EmptyValue of another class.
   assert (tarnread (f, "emptyvalue", int8 (-1), "DELIMITER", ";"), [NaN; NaN]);
 endfunction

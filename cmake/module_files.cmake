@@ -15,4 +15,5 @@ set(TARNSPLIT_MODULE_HEADERS
 # The table rule, for tarnread (the Octave function only: not in the DLL).
 set(TARNSPLIT_TABLE_SOURCES
   ${PROJECT_SOURCE_DIR}/parse/table_scan.cpp ${PROJECT_SOURCE_DIR}/parse/table_read.cpp)
-set(TARNSPLIT_TABLE_HEADERS ${PROJECT_SOURCE_DIR}/parse/table.h ${PROJECT_SOURCE_DIR}/parse/table_field.h)
+set(TARNSPLIT_TABLE_HEADERS ${PROJECT_SOURCE_DIR}/parse/table.h ${PROJECT_SOURCE_DIR}/parse/table_field.h
+  ${PROJECT_SOURCE_DIR}/parse/table_scanner.h)

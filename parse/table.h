@@ -20,10 +20,11 @@
 // - the matrix has as many columns as the record with most fields; shorter
 //   records are padded with emptyValue.
 //
-// Two passes over the file: scanTable counts records and fields and finds
-// where the file can be cut into chunks at record boundaries (quote-aware),
-// so that the host can create the matrix at its final size; readTable then
-// parses the chunks at once, each straight into its rows of the matrix.
+// Two passes over the file, each on several threads: scanTable counts
+// records and fields and finds where the file can be cut into chunks at
+// record boundaries (quote-aware), so that the host can create the matrix
+// at its final size; readTable then parses the chunks at once, each
+// straight into its rows of the matrix.
 // Neither holds more of the file than a window (and the longest record)
 // at a time. Nothing here calls a host.
 #ifndef TARNSPLIT_PARSE_TABLE_H
@@ -51,6 +52,8 @@ public:
     // Up to n bytes at offset into buffer: how many were read, 0 at the end,
     // or -1 after an error, with errno set.
     virtual std::int64_t read(std::uint64_t offset, char* buffer, std::size_t n) = 0;
+    // The file's size now; it may change while the file is read.
+    virtual std::uint64_t size() = 0;
 };
 
 // Asked now and then, from any of the threads, whether to give up.
@@ -74,7 +77,6 @@ enum class Status { Ok, UnclosedQuote, ReadError, Interrupted, OutOfMemory };
 struct Cut {
     std::uint64_t offset;
     std::uint64_t record;
-    bool quotes;  // whether the chunk from here to the next cut holds a '"'
 };
 
 struct Scan {
@@ -87,13 +89,16 @@ struct Scan {
     std::vector<Cut> cuts;           // the chunks, then one past the last: {end of data, rows}
 };
 
-Scan scanTable(Source& source, const Options& options, Interrupt* interrupt, const Sizes& sizes = Sizes());
+// On up to `threads` threads. Returns Ok, UnclosedQuote, ReadError (error
+// set to errno), Interrupted or OutOfMemory in status.
+Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt,
+               const Sizes& sizes = Sizes());
 
 // Fills matrix, scan.rows x scan.cols in column order (element (r, c) at
 // c * rows + r), on up to `threads` threads. Should the file have changed
 // since the scan, it still writes only within the matrix, and rows it finds
-// no record for hold emptyValue. Returns Ok, ReadError (error set to errno)
-// or Interrupted.
+// no record for hold emptyValue. Returns Ok, ReadError (error set to errno),
+// Interrupted or OutOfMemory.
 Status readTable(Source& source, const Options& options, const Scan& scan, double* matrix, unsigned threads,
                  Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());
 

@@ -1,186 +1,26 @@
-// The table's first pass: records, columns, the header's names, and the
-// cuts between chunks, in one quote-aware pass that holds a window of the
-// file at a time.
+// The table's first pass: the header's names, then records, columns and the
+// cuts between chunks, on several threads at once.
+//
+// The data is cut into stretches at the first LF after every chunk's worth
+// of bytes, and each stretch is scanned on its own as if a record began
+// there. That guess fails only where the LF lies inside a quoted field,
+// which the scan of the stretch before it tells: such a stretch is scanned
+// again, in order, by that scanner itself. A file of plain numbers is thus
+// scanned on every thread; a file whose quoted fields hold line ends costs
+// at most one more scan of the stretches they start.
 #include "table.h"
-#include "table_field.h"
+#include "table_scanner.h"
+#include "threads.h"
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
+#include <new>
 
 namespace tarnsplit::table {
 
 namespace {
 
-// Where a byte stands. A '"' opens a quoted field only at kFieldStart; a
-// '"' inside one either closes it or, doubled, stands for itself.
-enum State : unsigned char { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
-
-class Scanner {
-public:
-    Scanner(const Options& options, const Sizes& sizes, Scan& scan) : options_(options), sizes_(sizes), scan_(scan) {}
-
-    void begin(std::uint64_t offset, std::uint64_t line) {
-        line_ = line;
-        scan_.cuts.push_back({offset, 0, false});
-        nextCut_ = offset + sizes_.chunk;
-    }
-
-    // Takes the bytes [data, data + n), which begin at offset in the file.
-    void take(const char* data, std::size_t n, std::uint64_t offset) {
-        std::size_t i = 0;
-#if defined(__SSE2__)
-        while (n - i >= 64) {
-            if (state_ == kQuoted || state_ == kQuoteInQuoted || !takeBlock(data + i, offset + i)) {
-                for (std::size_t end = i + 64; i < end; ++i) step(data[i], offset + i);
-            } else {
-                i += 64;
-            }
-        }
-#endif
-        for (; i < n; ++i) step(data[i], offset + i);
-    }
-
-    // After the last byte, at offset end.
-    void finish(std::uint64_t end) {
-        if (state_ == kQuoted) {
-            scan_.status = Status::UnclosedQuote;
-            scan_.quoteLine = quoteLine_;
-            return;
-        }
-        countRecord();  // a CR at the very end is dropped like one before an LF
-        scan_.cuts.back().quotes = chunkQuotes_;
-        scan_.cuts.push_back({end, scan_.rows, false});
-    }
-
-private:
-    // The record just ended is a row unless nothing is in it but, at most,
-    // the CR that goes with its line end.
-    void countRecord() {
-        if (recordBytes_ == 0 || (recordBytes_ == 1 && last_ == '\r')) return;
-        ++scan_.rows;
-        scan_.cols = std::max(scan_.cols, fields_ + 1);
-    }
-
-    // An LF outside quotes ends the record; the next one begins at next.
-    void endRecord(std::uint64_t next) {
-        countRecord();
-        fields_ = 0;
-        recordBytes_ = 0;
-        state_ = kFieldStart;
-        ++line_;
-        if (next >= nextCut_) {
-            scan_.cuts.back().quotes = chunkQuotes_;
-            scan_.cuts.push_back({next, scan_.rows, false});
-            chunkQuotes_ = false;
-            nextCut_ = next + sizes_.chunk;
-        }
-    }
-
-    void step(char c, std::uint64_t offset) {
-        if (state_ == kQuoted) {
-            if (c == '"') state_ = kQuoteInQuoted;
-            else if (c == '\n') ++line_;
-            ++recordBytes_;
-            last_ = c;
-            return;
-        }
-        if (state_ == kQuoteInQuoted) {
-            if (c == '"') {  // "" inside quotes
-                state_ = kQuoted;
-                ++recordBytes_;
-                last_ = c;
-                return;
-            }
-            state_ = kUnquoted;  // closed; c is outside quotes
-        }
-        if (c == '\n') {
-            endRecord(offset + 1);
-            last_ = c;
-            return;
-        }
-        ++recordBytes_;
-        if (c == options_.delimiter) {
-            ++fields_;
-            state_ = kFieldStart;
-        } else if (state_ == kFieldStart) {
-            if (c == '"') {
-                state_ = kQuoted;
-                quoteLine_ = line_;
-                chunkQuotes_ = true;
-            } else if (!isBlank(c, options_.delimiter)) {
-                state_ = kUnquoted;
-            }
-        }
-        last_ = c;
-    }
-
-#if defined(__SSE2__)
-    static std::uint64_t mask64(const char* p, char c) {
-        const __m128i wanted = _mm_set1_epi8(c);
-        std::uint64_t mask = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
-                    << (16 * k);
-        }
-        return mask;
-    }
-
-    static std::uint64_t bitsFrom(unsigned from) { return from >= 64 ? 0 : ~std::uint64_t{0} << from; }
-
-    // Sixty-four bytes outside quotes at once, when none of them is a '"':
-    // the delimiters are counted between line ends by their bit masks.
-    // Returns false, having done nothing, when a '"' is among them.
-    bool takeBlock(const char* p, std::uint64_t offset) {
-        if (mask64(p, '"') != 0) return false;
-        const std::uint64_t delimiters = mask64(p, options_.delimiter);
-        std::uint64_t lines = mask64(p, '\n');
-        std::uint64_t blanks = 0;
-        for (char blank : {' ', '\t'})
-            if (blank != options_.delimiter) blanks |= mask64(p, blank);
-
-        unsigned from = 0;
-        for (; lines != 0; lines &= lines - 1) {
-            const unsigned at = static_cast<unsigned>(__builtin_ctzll(lines));
-            const std::uint64_t span = bitsFrom(from) & ~bitsFrom(at);
-            fields_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & span));
-            recordBytes_ += at - from;
-            if (at > 0) last_ = p[at - 1];
-            endRecord(offset + at + 1);
-            last_ = '\n';
-            from = at + 1;
-        }
-        const std::uint64_t tail = bitsFrom(from);
-        fields_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & tail));
-        recordBytes_ += 64 - from;
-        if (from < 64) last_ = p[63];
-        // The state after the block: that of its last byte that is no blank.
-        const std::uint64_t marked = ~blanks & tail;
-        if (marked != 0) {
-            const unsigned at = 63 - static_cast<unsigned>(__builtin_clzll(marked));
-            state_ = (p[at] == options_.delimiter) ? kFieldStart : kUnquoted;
-        }
-        return true;
-    }
-#endif
-
-    const Options& options_;
-    const Sizes& sizes_;
-    Scan& scan_;
-    State state_ = kFieldStart;
-    std::uint64_t fields_ = 0;       // delimiters outside quotes in this record so far
-    std::uint64_t recordBytes_ = 0;  // its bytes so far, its LF not counted
-    char last_ = '\n';               // the byte before the current one
-    std::uint64_t line_ = 1;
-    std::uint64_t quoteLine_ = 0;
-    std::uint64_t nextCut_ = 0;
-    bool chunkQuotes_ = false;
-};
+constexpr std::uint64_t kToTheEnd = ~std::uint64_t{0};
 
 // The fields of a header line, split and unquoted as a record's are. A
 // quote left open takes the rest of the line.
@@ -218,21 +58,48 @@ std::vector<std::string> headerNames(const std::string& line, char delimiter) {
     return names;
 }
 
-}  // namespace
+// Reads [from, to) a window at a time, or on to the file's end, handing
+// each window to take(data, n, offset) while it asks for more. Returns the
+// offset reached; a read error or an interrupt is noted in out.
+template <typename Take>
+std::uint64_t readStretch(Source& source, std::uint64_t from, std::uint64_t to, Interrupt* interrupt,
+                          const Sizes& sizes, Stretch& out, Take take) {
+    // Small stretches need no full window: it grows to one as they go on.
+    std::vector<char> buffer(std::min<std::size_t>(sizes.window, 65536));
+    std::uint64_t offset = from;
+    while (offset < to) {
+        if (interrupt && interrupt->requested()) {
+            out.status = Status::Interrupted;
+            break;
+        }
+        const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), to - offset));
+        const std::int64_t got = source.read(offset, buffer.data(), want);
+        if (got < 0) {
+            out.status = Status::ReadError;
+            out.error = errno;
+            break;
+        }
+        if (got == 0) break;
+        const bool more = take(buffer.data(), static_cast<std::size_t>(got), offset);
+        offset += static_cast<std::uint64_t>(got);
+        if (!more) break;
+        if (static_cast<std::size_t>(got) == buffer.size() && buffer.size() < sizes.window)
+            buffer.resize(std::min(buffer.size() * 4, sizes.window));
+    }
+    return offset;
+}
 
-Scan scanTable(Source& source, const Options& options, Interrupt* interrupt, const Sizes& sizes) {
-    Scan scan;
-    Scanner scanner(options, sizes, scan);
-    // Small files need no full window: it grows to one as the file goes on.
-    std::vector<char> buffer(sizes.window < 65536 ? sizes.window : 65536);
-    std::uint64_t offset = 0;
-    std::uint64_t headerLeft = options.headerLines;
+// The byte order mark and the header lines: where the data begins, its
+// first line's number, and the last header line's names.
+struct Header {
+    std::uint64_t dataStart = 0;
     std::uint64_t line = 1;
-    std::string header;  // the last header line read: its names, should it be the last one
-    bool headerEnded = false;
-    bool started = false;
+    std::vector<std::string> names;
+};
 
-    // A UTF-8 byte order mark at the very start.
+Header readHeader(Source& source, const Options& options, Interrupt* interrupt, const Sizes& sizes,
+                  Stretch& status) {
+    Header header;
     char bom[3];
     std::size_t have = 0;
     while (have < 3) {
@@ -240,54 +107,153 @@ Scan scanTable(Source& source, const Options& options, Interrupt* interrupt, con
         if (got <= 0) break;
         have += static_cast<std::size_t>(got);
     }
-    if (have == 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0) offset = 3;
+    if (have == 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0) header.dataStart = 3;
+    if (options.headerLines == 0) return header;
 
-    for (;;) {
-        if (interrupt && interrupt->requested()) {
-            scan.status = Status::Interrupted;
-            return scan;
-        }
-        const std::int64_t got = source.read(offset, buffer.data(), buffer.size());
-        if (got < 0) {
-            scan.status = Status::ReadError;
-            scan.error = errno;
-            return scan;
-        }
-        if (got == 0) break;
-        if (static_cast<std::size_t>(got) == buffer.size() && buffer.size() < sizes.window)
-            buffer.resize(buffer.size() * 4 < sizes.window ? buffer.size() * 4 : sizes.window);
-        const char* data = buffer.data();
-        std::size_t n = static_cast<std::size_t>(got);
-        std::uint64_t at = offset;
-        offset += n;
+    std::uint64_t left = options.headerLines;
+    std::string line;  // the last header line read: its names, should it be the last one
+    bool ended = false;
+    readStretch(source, header.dataStart, kToTheEnd, interrupt, sizes, status,
+                [&](const char* data, std::size_t n, std::uint64_t offset) {
+                    std::size_t i = 0;
+                    while (left > 0 && i < n) {  // header lines, whatever they hold
+                        const char* lf = static_cast<const char*>(std::memchr(data + i, '\n', n - i));
+                        const std::size_t taken = lf ? static_cast<std::size_t>(lf - (data + i)) + 1 : n - i;
+                        if (ended) line.clear();
+                        ended = (lf != nullptr);
+                        line.append(data + i, lf ? taken - 1 : taken);
+                        i += taken;
+                        if (lf) {
+                            --left;
+                            ++header.line;
+                        }
+                    }
+                    header.dataStart = offset + i;
+                    return left > 0;
+                });
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (!line.empty()) header.names = headerNames(line, options.delimiter);
+    return header;
+}
 
-        while (headerLeft > 0 && n > 0) {  // header lines, whatever they hold
-            const char* lf = static_cast<const char*>(std::memchr(data, '\n', n));
-            const std::size_t taken = lf ? static_cast<std::size_t>(lf - data) + 1 : n;
-            if (headerEnded) header.clear();
-            headerEnded = (lf != nullptr);
-            header.append(data, lf ? taken - 1 : taken);
-            data += taken;
-            n -= taken;
-            at += taken;
+// Where stretches begin: at dataStart, then after the first LF at or after
+// every chunk's worth of bytes, up to size (the file's size when the scan
+// began). No stretch begins at size or beyond: the last one runs on to the
+// file's end, however long it is by then. Each search reads at most a
+// chunk: a line longer than that joins the stretches it spans.
+std::vector<std::uint64_t> stretchStarts(Source& source, std::uint64_t dataStart, std::uint64_t size,
+                                         std::uint64_t chunk, unsigned threads) {
+    std::vector<std::uint64_t> starts{dataStart};
+    if (threads < 2 || size <= dataStart || (size - dataStart) / 2 < chunk) return starts;
+    std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, 4096)));
+    for (std::uint64_t from = dataStart + chunk - 1; from < size; from += chunk) {
+        const std::uint64_t limit = std::min(from + chunk, size);
+        for (std::uint64_t at = from; at < limit;) {
+            const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), limit - at));
+            const std::int64_t got = source.read(at, buffer.data(), want);
+            if (got <= 0) return starts;  // the file is shorter now, or unreadable: the scan will tell
+            const void* lf = std::memchr(buffer.data(), '\n', static_cast<std::size_t>(got));
             if (lf) {
-                --headerLeft;
-                ++line;
+                const std::uint64_t next = at + static_cast<std::uint64_t>(static_cast<const char*>(lf) - buffer.data()) + 1;
+                if (next < size) starts.push_back(next);
+                break;
             }
+            at += static_cast<std::uint64_t>(got);
         }
-        if (headerLeft > 0) continue;
-        if (!started) {
-            started = true;
-            scanner.begin(at, line);
+    }
+    return starts;
+}
+
+}  // namespace
+
+Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt, const Sizes& sizes) {
+    Scan scan;
+    Stretch headerStatus;
+    const Header header = readHeader(source, options, interrupt, sizes, headerStatus);
+    if (headerStatus.status != Status::Ok) {
+        scan.status = headerStatus.status;
+        scan.error = headerStatus.error;
+        return scan;
+    }
+    scan.names = header.names;
+
+    const std::uint64_t chunk = std::max<std::uint64_t>(sizes.chunk, 1);
+    const std::vector<std::uint64_t> starts = stretchStarts(source, header.dataStart, source.size(), chunk, threads);
+    const std::size_t count = starts.size();
+    auto endOf = [&](std::size_t k) { return k + 1 < count ? starts[k + 1] : kToTheEnd; };
+
+    // Every stretch scanned at once, each as if a record began at its start.
+    std::vector<Stretch> stretches(count);
+    std::vector<Scanner> scanners(count, Scanner(options));
+    std::uint64_t fileEnd = header.dataStart;
+    auto scanOne = [&](std::size_t k) {
+        // The scanner and its counts live on this thread's stack while they
+        // change byte by byte: side by side in the vectors, two threads'
+        // would share cache lines (that made two threads slower than one).
+        Scanner scanner(options);
+        Stretch stretch;
+        try {  // no exception may leave a thread
+            scanner.countInto(stretch, chunk, endOf(k));
+            scanner.beginAt(starts[k]);
+            const std::uint64_t reached = readStretch(source, starts[k], endOf(k), interrupt, sizes, stretch,
+                                                      [&scanner](const char* data, std::size_t n, std::uint64_t at) {
+                                                          scanner.take(data, n, at);
+                                                          return true;
+                                                      });
+            if (k + 1 == count) fileEnd = reached;
+        } catch (const std::bad_alloc&) {
+            stretch.status = Status::OutOfMemory;
+            stretch.error = ENOMEM;
         }
-        scanner.take(data, n, at);
+        scanners[k] = scanner;
+        stretches[k] = std::move(stretch);
+    };
+    runPieces(threads, count, scanOne);
+
+    // In order: each guess checked against the scan of the stretch before
+    // it; a stretch that begins inside quotes is scanned again by that
+    // scanner, which goes on from where it stopped.
+    Scanner* live = nullptr;
+    std::uint64_t liveFirstLine = header.line;  // the line on which the live scanner began
+    std::uint64_t line = header.line;           // the line on which stretch k begins
+    for (std::size_t k = 0; k < count; ++k) {
+        if (live == nullptr || !live->inQuotes()) {
+            live = &scanners[k];
+            liveFirstLine = line;
+        } else {
+            Stretch again;
+            live->countInto(again, chunk, endOf(k));
+            const std::uint64_t reached = readStretch(source, starts[k], endOf(k), interrupt, sizes, again,
+                                                      [live](const char* data, std::size_t n, std::uint64_t at) {
+                                                          live->take(data, n, at);
+                                                          return true;
+                                                      });
+            if (k + 1 == count) fileEnd = reached;
+            stretches[k] = std::move(again);
+        }
+        const Stretch& stretch = stretches[k];
+        if (stretch.status != Status::Ok) {
+            scan.status = stretch.status;
+            scan.error = stretch.error;
+            return scan;
+        }
+        for (const Cut& cut : stretch.cuts) scan.cuts.push_back({cut.offset, scan.rows + cut.record});
+        scan.rows += stretch.rows;
+        scan.cols = std::max(scan.cols, stretch.cols);
+        line += stretch.lines;
     }
-    if (!started) scanner.begin(offset, line);
-    scanner.finish(offset);
-    if (options.headerLines > 0) {
-        if (!header.empty() && header.back() == '\r') header.pop_back();
-        if (!header.empty()) scan.names = headerNames(header, options.delimiter);
+
+    // The record that no LF ended belongs to the last stretch.
+    Stretch last;
+    live->countInto(last, chunk, kToTheEnd);
+    if (!live->finish()) {
+        scan.status = Status::UnclosedQuote;
+        scan.quoteLine = liveFirstLine + live->quoteLine() - 1;
+        return scan;
     }
+    scan.rows += last.rows;
+    scan.cols = std::max(scan.cols, last.cols);
+    scan.cuts.push_back({fileEnd, scan.rows});
     return scan;
 }
 

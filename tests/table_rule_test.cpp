@@ -153,9 +153,9 @@ TEST(TableRule, Interrupted) {
     tarnsplit::table::Options options;
 
     StopAfter early(3);
-    EXPECT_EQ(tarnsplit::table::scanTable(source, options, &early, sizes).status, Status::Interrupted);
+    EXPECT_EQ(tarnsplit::table::scanTable(source, options, 1, &early, sizes).status, Status::Interrupted);
 
-    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, nullptr, sizes);
+    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, 1, nullptr, sizes);
     ASSERT_EQ(scan.status, Status::Ok);
     std::vector<double> matrix(scan.rows * scan.cols);
     for (unsigned threads : {1u, 4u}) {

@@ -43,6 +43,11 @@ public:
         }
     }
 
+    std::uint64_t size() override {
+        struct stat status;
+        return ::fstat(fd_, &status) == 0 && status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
+    }
+
 private:
     int fd_;
 };
@@ -152,13 +157,15 @@ DEFUN_DLD(__tarnread__, args, ,
         error_with_id("tarnread:open", "tarnread: cannot open %s: not a regular file", file.c_str());
 
     OctaveInterrupt interrupt;
-    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, &interrupt);
+    const unsigned threads = tarnsplit::threadBudget();
+    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
     switch (scan.status) {
         case tarnsplit::table::Status::Ok: break;
         case tarnsplit::table::Status::Interrupted: interrupted();
         case tarnsplit::table::Status::UnclosedQuote:
             error_with_id("tarnread:quote", "tarnread: %s: the quoted field that starts on line %llu is never closed",
                           file.c_str(), static_cast<unsigned long long>(scan.quoteLine));
+        case tarnsplit::table::Status::OutOfMemory: throw std::bad_alloc();
         default:
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(scan.error));
     }
@@ -167,7 +174,7 @@ DEFUN_DLD(__tarnread__, args, ,
     ResultMatrix matrix(static_cast<octave_idx_type>(scan.rows), static_cast<octave_idx_type>(scan.cols));
     int error = 0;
     const tarnsplit::table::Status read = tarnsplit::table::readTable(
-        source, options, scan, matrix.data(), tarnsplit::threadBudget(), &interrupt, error);
+        source, options, scan, matrix.data(), threads, &interrupt, error);
     switch (read) {
         case tarnsplit::table::Status::Ok: break;
         case tarnsplit::table::Status::Interrupted: interrupted();

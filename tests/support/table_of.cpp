@@ -15,7 +15,7 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     using namespace tarnsplit::table;
     TableResult result;
     MemorySource source(bytes, sizes.window < 7 ? 1 : sizes.window / 7);  // short reads too
-    const Scan scan = scanTable(source, options, nullptr, sizes);
+    const Scan scan = scanTable(source, options, threads, nullptr, sizes);
     result.status = scan.status;
     result.quoteLine = scan.quoteLine;
     result.names = scan.names;

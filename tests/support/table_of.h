@@ -28,6 +28,7 @@ class MemorySource : public tarnsplit::table::Source {
 public:
     explicit MemorySource(const std::string& bytes, std::size_t most = ~std::size_t{0}) : bytes_(bytes), most_(most) {}
     std::int64_t read(std::uint64_t offset, char* buffer, std::size_t n) override;
+    std::uint64_t size() override { return bytes_.size(); }
 
 private:
     const std::string& bytes_;

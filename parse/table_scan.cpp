@@ -205,8 +205,9 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
             stretch.status = Status::OutOfMemory;
             stretch.error = ENOMEM;
         }
-        scanners[k] = scanner;
         stretches[k] = std::move(stretch);
+        scanners[k] = scanner;
+        scanners[k].countInto(stretches[k], chunk, endOf(k));  // not the stack's, gone when this returns
     };
     runPieces(threads, count, scanOne);
 

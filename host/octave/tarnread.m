@@ -71,46 +71,10 @@
 ## @seealso{tarnsplit, dlmread, csvread, textscan}
 ## @end deftypefn
 
-function [M, names] = tarnread (file, varargin)
-  if (nargin < 1 || mod (numel (varargin), 2) != 0)
-    print_usage ();
-  endif
-  if (! ischar (file) || ! (isrow (file) || isempty (file)))
-    error ("tarnread:option", "tarnread: FILE must be a file name, a text of one row");
-  endif
-
-  header_lines = 0;
-  delimiter = ",";
-  empty_value = NaN;
-  for k = 1:2:numel (varargin)
-    name = varargin{k};
-    value = varargin{k+1};
-    if (! ischar (name) || ! isrow (name))
-      error ("tarnread:option", "tarnread: argument %d must be an option name (HeaderLines, Delimiter or EmptyValue)", k + 1);
-    endif
-    switch (lower (name))
-      case "headerlines"
-        if (! (isnumeric (value) && isreal (value) && isscalar (value) && value >= 0 && value == fix (value)))
-          error ("tarnread:option", "tarnread: HeaderLines must be an integer >= 0");
-        endif
-        header_lines = double (value);
-      case "delimiter"
-        if (! (ischar (value) && numel (value) == 1) || any (value == "0123456789.+-\" \r\n"))
-          error ("tarnread:option", ["tarnread: Delimiter must be one character, not a digit, '.', '+', " ...
-                                     "'-', '\"', a space, CR or LF"]);
-        endif
-        delimiter = value;
-      case "emptyvalue"
-        if (! (isnumeric (value) && isreal (value) && isscalar (value)))
-          error ("tarnread:option", "tarnread: EmptyValue must be a real scalar");
-        endif
-        empty_value = double (value);
-      otherwise
-        error ("tarnread:option", "tarnread: unknown option '%s' (HeaderLines, Delimiter or EmptyValue)", name);
-    endswitch
-  endfor
-
-  [M, names] = __tarnread__ (tilde_expand (file), header_lines, delimiter, empty_value);
+## The call, its options and the file are all handled by the compiled
+## __tarnread__: checks here would cost more than reading a small file.
+function [M, names] = tarnread (varargin)
+  [M, names] = __tarnread__ (varargin{:});
 endfunction
 
 %!function f = write_file (bytes)

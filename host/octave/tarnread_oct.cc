@@ -1,5 +1,5 @@
-// __tarnread__ (file, header_lines, delimiter, empty_value): the compiled
-// half of tarnread, which checks the call and its options first. Reads the
+// __tarnread__ (file, name, value, ...): tarnread itself, under tarnread.m,
+// which holds its help and tests. Checks the call and its options, reads the
 // file by the table rule (parse/table.h), two passes, on up to
 // TARNSPLIT_THREADS threads, and returns the matrix and the header's names.
 //
@@ -11,12 +11,14 @@
 #include "threads.h"
 
 #include <octave/oct.h>
+#include <octave/file-ops.h>
 #include <octave/quit.h>
 
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <strings.h>
 #include <memory>
 #include <new>
 #include <string>
@@ -124,6 +126,51 @@ std::uint64_t headerLines(double value) {
     return value >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(value);
 }
 
+[[noreturn]] void optionError(const char* message) { error_with_id("tarnread:option", "tarnread: %s", message); }
+
+bool isRealScalar(const octave_value& value) { return value.isnumeric() && value.isreal() && value.numel() == 1; }
+
+bool isRowText(const octave_value& value) { return value.is_string() && value.ndims() == 2 && value.rows() == 1; }
+
+// The call tarnread (file, name, value, ...), checked here rather than in
+// tarnread.m: each check costs an interpreted m-file a few microseconds,
+// which on a small file was more than reading it.
+tarnsplit::table::Options callOptions(const octave_value_list& args, std::string& file) {
+    if (args.length() < 1 || args.length() % 2 != 1) print_usage("tarnread");
+    if (!(args(0).is_string() && (isRowText(args(0)) || args(0).isempty())))
+        optionError("FILE must be a file name, a text of one row");
+    file = octave::sys::file_ops::tilde_expand(args(0).string_value());
+
+    tarnsplit::table::Options options;
+    for (octave_idx_type k = 1; k < args.length(); k += 2) {
+        const octave_value& value = args(k + 1);
+        if (!isRowText(args(k)))
+            error_with_id("tarnread:option",
+                          "tarnread: argument %d must be an option name (HeaderLines, Delimiter or EmptyValue)",
+                          static_cast<int>(k + 1));
+        const std::string name = args(k).string_value();
+        if (strcasecmp(name.c_str(), "HeaderLines") == 0) {
+            const double lines = isRealScalar(value) ? value.double_value() : -1;
+            if (!(lines >= 0 && lines == std::trunc(lines))) optionError("HeaderLines must be an integer >= 0");
+            options.headerLines = headerLines(lines);
+        } else if (strcasecmp(name.c_str(), "Delimiter") == 0) {
+            const std::string delimiter = value.is_string() ? value.string_value() : std::string();
+            static const char kRefused[] = "0123456789.+-\" \r\n";
+            if (value.numel() != 1 || delimiter.size() != 1 ||
+                std::memchr(kRefused, delimiter[0], sizeof kRefused - 1) != nullptr)
+                optionError("Delimiter must be one character, not a digit, '.', '+', '-', '\"', a space, CR or LF");
+            options.delimiter = delimiter[0];
+        } else if (strcasecmp(name.c_str(), "EmptyValue") == 0) {
+            if (!isRealScalar(value)) optionError("EmptyValue must be a real scalar");
+            options.emptyValue = value.double_value();
+        } else {
+            error_with_id("tarnread:option", "tarnread: unknown option '%s' (HeaderLines, Delimiter or EmptyValue)",
+                          name.c_str());
+        }
+    }
+    return options;
+}
+
 }  // namespace
 
 // The module is compiled with hidden visibility; Octave finds the entry by
@@ -131,17 +178,11 @@ std::uint64_t headerLines(double value) {
 // G__tarnread__, the installer, in the dynamic symbol table).
 #pragma GCC visibility push(default)
 DEFUN_DLD(__tarnread__, args, ,
-          "-*- texinfo -*-\n@deftypefn {} {[@var{M}, @var{names}] =} __tarnread__ (@var{file}, @var{header_lines}, "
-          "@var{delimiter}, @var{empty_value})\nUndocumented internal function of tarnread.\n@end deftypefn")
+          "-*- texinfo -*-\n@deftypefn {} {[@var{M}, @var{names}] =} __tarnread__ (@var{file}, @var{name}, "
+          "@var{value}, @dots{})\nUndocumented internal function of tarnread.\n@end deftypefn")
 {
-    if (args.length() != 4) print_usage();
-    const std::string file = args(0).string_value();
-    tarnsplit::table::Options options;
-    options.headerLines = headerLines(args(1).double_value());
-    const std::string delimiter = args(2).string_value();
-    if (delimiter.size() != 1) print_usage();
-    options.delimiter = delimiter[0];
-    options.emptyValue = args(3).double_value();
+    std::string file;
+    const tarnsplit::table::Options options = callOptions(args, file);
 
     // Not blocking: opening a FIFO would wait for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -157,7 +198,10 @@ DEFUN_DLD(__tarnread__, args, ,
         error_with_id("tarnread:open", "tarnread: cannot open %s: not a regular file", file.c_str());
 
     OctaveInterrupt interrupt;
-    const unsigned threads = tarnsplit::threadBudget();
+    // Files under a chunk are read on one thread whatever the budget, so
+    // they need not ask for it (a system call, dear on a VM).
+    const bool large = static_cast<std::uint64_t>(status.st_size) >= tarnsplit::table::Sizes().chunk;
+    const unsigned threads = large ? tarnsplit::threadBudget() : 1;
     const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
     switch (scan.status) {
         case tarnsplit::table::Status::Ok: break;

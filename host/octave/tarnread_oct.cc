@@ -18,13 +18,13 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <strings.h>
 #include <memory>
 #include <new>
 #include <string>
 
 #include <fcntl.h>
 #include <pthread.h>
+#include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -139,7 +139,7 @@ tarnsplit::table::Options callOptions(const octave_value_list& args, std::string
     if (args.length() < 1 || args.length() % 2 != 1) print_usage("tarnread");
     if (!(args(0).is_string() && (isRowText(args(0)) || args(0).isempty())))
         optionError("FILE must be a file name, a text of one row");
-    file = octave::sys::file_ops::tilde_expand(args(0).string_value());
+    file = args(0).isempty() ? std::string() : octave::sys::file_ops::tilde_expand(args(0).string_value());
 
     tarnsplit::table::Options options;
     for (octave_idx_type k = 1; k < args.length(); k += 2) {
@@ -154,9 +154,9 @@ tarnsplit::table::Options callOptions(const octave_value_list& args, std::string
             if (!(lines >= 0 && lines == std::trunc(lines))) optionError("HeaderLines must be an integer >= 0");
             options.headerLines = headerLines(lines);
         } else if (strcasecmp(name.c_str(), "Delimiter") == 0) {
-            const std::string delimiter = value.is_string() ? value.string_value() : std::string();
+            const std::string delimiter = value.is_string() && value.numel() == 1 ? value.string_value() : std::string();
             static const char kRefused[] = "0123456789.+-\" \r\n";
-            if (value.numel() != 1 || delimiter.size() != 1 ||
+            if (delimiter.size() != 1 ||
                 std::memchr(kRefused, delimiter[0], sizeof kRefused - 1) != nullptr)
                 optionError("Delimiter must be one character, not a digit, '.', '+', '-', '\"', a space, CR or LF");
             options.delimiter = delimiter[0];

@@ -46,7 +46,7 @@ function check_errors (work)
   expect_error (@() tarnread (f, "HeaderLines", 1.5), "tarnread:option", "HeaderLines must be an integer >= 0");
   expect_error (@() tarnread (f, "HeaderLines", "1"), "tarnread:option", "HeaderLines must be an integer >= 0");
   expect_error (@() tarnread (f, "HeaderLines", -1), "tarnread:option", "HeaderLines must be an integer >= 0");
-  for bad = {"", ";;", "7", ".", "+", "-", "\"", " ", "\r", "\n", 44}
+  for bad = {"", ";;", [";"; ";"], "7", ".", "+", "-", "\"", " ", "\r", "\n", 44}
     expect_error (@() tarnread (f, "Delimiter", bad{1}), "tarnread:option", "Delimiter must be one character");
   endfor
   expect_error (@() tarnread (f, "EmptyValue", [1 2]), "tarnread:option", "EmptyValue must be a real scalar");

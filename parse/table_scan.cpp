@@ -89,6 +89,18 @@ std::uint64_t readStretch(Source& source, std::uint64_t from, std::uint64_t to, 
     return offset;
 }
 
+// Scans [from, to), or on to the file's end, with scanner, counting into
+// out from here on. Returns the offset reached.
+std::uint64_t scanStretch(Scanner& scanner, Source& source, std::uint64_t from, std::uint64_t to, std::uint64_t chunk,
+                          Interrupt* interrupt, const Sizes& sizes, Stretch& out) {
+    scanner.countInto(out, chunk, to);
+    return readStretch(source, from, to, interrupt, sizes, out,
+                       [&scanner](const char* data, std::size_t n, std::uint64_t offset) {
+                           scanner.take(data, n, offset);
+                           return true;
+                       });
+}
+
 // The byte order mark and the header lines: where the data begins, its
 // first line's number, and the last header line's names.
 struct Header {
@@ -195,11 +207,8 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         try {  // no exception may leave a thread
             scanner.countInto(stretch, chunk, endOf(k));
             scanner.beginAt(starts[k]);
-            const std::uint64_t reached = readStretch(source, starts[k], endOf(k), interrupt, sizes, stretch,
-                                                      [&scanner](const char* data, std::size_t n, std::uint64_t at) {
-                                                          scanner.take(data, n, at);
-                                                          return true;
-                                                      });
+            const std::uint64_t reached =
+                scanStretch(scanner, source, starts[k], endOf(k), chunk, interrupt, sizes, stretch);
             if (k + 1 == count) fileEnd = reached;
         } catch (const std::bad_alloc&) {
             stretch.status = Status::OutOfMemory;
@@ -223,12 +232,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
             liveFirstLine = line;
         } else {
             Stretch again;
-            live->countInto(again, chunk, endOf(k));
-            const std::uint64_t reached = readStretch(source, starts[k], endOf(k), interrupt, sizes, again,
-                                                      [live](const char* data, std::size_t n, std::uint64_t at) {
-                                                          live->take(data, n, at);
-                                                          return true;
-                                                      });
+            const std::uint64_t reached = scanStretch(*live, source, starts[k], endOf(k), chunk, interrupt, sizes, again);
             if (k + 1 == count) fileEnd = reached;
             stretches[k] = std::move(again);
         }

@@ -1,6 +1,7 @@
 // tarnsplit(s): the row of doubles that the comma-separated text s holds.
 #include "host_api.h"
 #include "number_list.h"
+#include "threads.h"
 
 #include <cstddef>
 #include <limits>
@@ -42,7 +43,7 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
             plhs[0] = mxCreateDoubleMatrix(1, static_cast<tarnsplit::HostSize>(count), tarnsplit::kRealMatrix);
             return mxGetPr(plhs[0]);
         },
-        kThreadsFromEnvironment);
+        tarnsplit::kThreadsFromEnvironment);
 
     mxFree(text);
 }

@@ -21,7 +21,7 @@ void parseListValuesInPieces(char* text, std::size_t length, double* row, unsign
     const void* zero = std::memchr(text, '\0', length);
     const std::size_t proper = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : length;
     std::size_t wanted = proper / (minPieceBytes ? minPieceBytes : 1);
-    if (wanted > 1 && threads == kThreadsFromEnvironment) threads = tarnsplit::threadBudget();
+    threads = tarnsplit::threadsFor(threads, wanted > 1);
     if (wanted > threads) wanted = threads;
     if (wanted > tarnsplit::kMaxThreads) wanted = tarnsplit::kMaxThreads;
     if (wanted <= 1) {

@@ -28,14 +28,10 @@ void parseListValues(char* text, std::size_t length, double* row);
 // faster from about 300 kB on.
 constexpr std::size_t kMinPieceBytes = 256 * 1024;
 
-// For `threads`: as many as threadBudget() (threads.h) gives, asked only
-// when the text is large enough to be cut at all - small calls make no
-// system call for it.
-constexpr unsigned kThreadsFromEnvironment = 0;
-
 // parseListValues on up to `threads` threads at once (or
-// kThreadsFromEnvironment), the calling thread among them, with the same row, bit for bit, for every thread count. The
-// text before its first zero byte is cut at commas into pieces of about
+// tarnsplit::kThreadsFromEnvironment, threads.h), the calling thread among
+// them, with the same row, bit for bit, for every thread count. The text
+// before its first zero byte is cut at commas into pieces of about
 // equal size, at least minPieceBytes each; a piece's first token goes to
 // the element that the tokens before it (counted in one SSE2 pass) leave
 // for it. The threads end before it returns.

@@ -89,15 +89,16 @@ struct Scan {
     std::vector<Cut> cuts;           // the chunks, then one past the last: {end of data, rows}
 };
 
-// On up to `threads` threads. Returns Ok, UnclosedQuote, ReadError (error
-// set to errno), Interrupted or OutOfMemory in status.
+// On up to `threads` threads (or kThreadsFromEnvironment, threads.h).
+// Returns Ok, UnclosedQuote, ReadError (error set to errno), Interrupted or
+// OutOfMemory in status.
 Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt,
                const Sizes& sizes = Sizes());
 
 // Fills matrix, scan.rows x scan.cols in column order (element (r, c) at
-// c * rows + r), on up to `threads` threads. Should the file have changed
-// since the scan, it still writes only within the matrix, and rows it finds
-// no record for hold emptyValue. Returns Ok, ReadError (error set to errno),
+// c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment).
+// Should the file have changed since the scan, it still writes only within
+// the matrix, and rows it finds no record for hold emptyValue. Returns Ok, ReadError (error set to errno),
 // Interrupted or OutOfMemory.
 Status readTable(Source& source, const Options& options, const Scan& scan, double* matrix, unsigned threads,
                  Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());

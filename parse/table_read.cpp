@@ -257,7 +257,7 @@ Status readTable(Source& source, const Options& options, const Scan& scan, doubl
     Job job{source, options, scan, matrix, interrupt, sizes};
     const std::size_t chunks = scan.cuts.size() < 2 ? 0 : scan.cuts.size() - 1;
     auto work = [&job](std::size_t k) { job.chunk(k); };
-    runPieces(threads < 1 ? 1 : threads, chunks, work);
+    runPieces(threadsFor(threads, chunks > 1), chunks, work);
     error = job.error.load();
     return static_cast<Status>(job.status.load());
 }

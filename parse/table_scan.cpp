@@ -150,13 +150,13 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
 
 // Where stretches begin: at dataStart, then after the first LF at or after
 // every chunk's worth of bytes, up to size (the file's size when the scan
-// began). No stretch begins at size or beyond: the last one runs on to the
+// began), for `threads` threads. No stretch begins at size or beyond: the last one runs on to the
 // file's end, however long it is by then. Each search reads at most a
 // chunk: a line longer than that joins the stretches it spans.
 std::vector<std::uint64_t> stretchStarts(Source& source, std::uint64_t dataStart, std::uint64_t size,
                                          std::uint64_t chunk, unsigned threads) {
     std::vector<std::uint64_t> starts{dataStart};
-    if (threads < 2 || size <= dataStart || (size - dataStart) / 2 < chunk) return starts;
+    if (threads < 2) return starts;
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, 4096)));
     for (std::uint64_t from = dataStart + chunk - 1; from < size; from += chunk) {
         const std::uint64_t limit = std::min(from + chunk, size);
@@ -190,7 +190,10 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     scan.names = header.names;
 
     const std::uint64_t chunk = std::max<std::uint64_t>(sizes.chunk, 1);
-    const std::vector<std::uint64_t> starts = stretchStarts(source, header.dataStart, source.size(), chunk, threads);
+    // Two chunks of data at least, or one stretch does.
+    const std::uint64_t size = source.size();
+    threads = threadsFor(threads, size > header.dataStart && (size - header.dataStart) / 2 >= chunk);
+    const std::vector<std::uint64_t> starts = stretchStarts(source, header.dataStart, size, chunk, threads);
     const std::size_t count = starts.size();
     auto endOf = [&](std::size_t k) { return k + 1 < count ? starts[k + 1] : kToTheEnd; };
 

@@ -21,6 +21,18 @@ constexpr unsigned kMaxThreads = 64;
 // every call, so that a change to the environment takes effect at once.
 unsigned threadBudget();
 
+// For a `threads` argument: as many as threadBudget() gives, asked only
+// once the work is large enough to be split at all - small calls make no
+// system call for it.
+constexpr unsigned kThreadsFromEnvironment = 0;
+
+// The threads to use: 1 when the work is not worth splitting, else threads,
+// or threadBudget() for kThreadsFromEnvironment.
+inline unsigned threadsFor(unsigned threads, bool worthSplitting) {
+    if (!worthSplitting) return 1;
+    return threads == kThreadsFromEnvironment ? threadBudget() : threads;
+}
+
 // The budget that the environment's value alone gives: 0 when text is not a
 // positive integer. Exposed for tests.
 unsigned threadsFromText(const char* text);

@@ -198,10 +198,9 @@ DEFUN_DLD(__tarnread__, args, ,
         error_with_id("tarnread:open", "tarnread: cannot open %s: not a regular file", file.c_str());
 
     OctaveInterrupt interrupt;
-    // Files under a chunk are read on one thread whatever the budget, so
-    // they need not ask for it (a system call, dear on a VM).
-    const bool large = static_cast<std::uint64_t>(status.st_size) >= tarnsplit::table::Sizes().chunk;
-    const unsigned threads = large ? tarnsplit::threadBudget() : 1;
+    // Asked for only by a file large enough to be split: a system call,
+    // dear on a VM, that small files need not make.
+    const unsigned threads = tarnsplit::kThreadsFromEnvironment;
     const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
     switch (scan.status) {
         case tarnsplit::table::Status::Ok: break;

@@ -1,7 +1,10 @@
 // libFuzzer target: arbitrary bytes as the one text argument of mexFunction,
 // run through the strict test host. Any host-side problem (guard bytes around
 // the buffer or the row touched, a block not released, a slot overrun), a
-// failed call, or a row that differs from the reference is a finding.
+// failed call, or a row that differs from the reference is a finding. Each
+// walk through the tokens also runs on its own, whichever the module picks.
+#include "list_walks.h"
+#include "number_list.h"
 #include "reference_row.h"
 #include "test_host.h"
 
@@ -9,6 +12,28 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
+#include <vector>
+
+namespace {
+
+void expectRow(const char* by, std::string_view text, const std::vector<double>& got, const std::vector<double>& want) {
+    if (reference::sameRow(got, want)) return;
+    std::fprintf(stderr, "%s: text \"%s\"\n got  %s\n want %s\n", by, reference::printable(text).c_str(),
+                 reference::describe(got).c_str(), reference::describe(want).c_str());
+    std::abort();
+}
+
+// A buffer and a row of exactly the sizes the rule is given, so that the
+// sanitizer sees any access beyond them.
+std::vector<double> rowByWalk(std::string_view text, void (*walk)(char*, std::size_t, double*)) {
+    std::vector<char> buffer(text.begin(), text.end());
+    buffer.push_back('\0');
+    std::vector<double> row(countListValues(buffer.data(), text.size()));
+    walk(buffer.data(), text.size(), row.data());
+    return row;
+}
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
@@ -21,12 +46,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::fprintf(stderr, "the call failed: %s\n", r.message.c_str());
         std::abort();
     }
-    const std::vector<double> got = testhost::TestHost::elements(r.slots[0]);
     const std::vector<double> want = reference::row(text);
-    if (!reference::sameRow(got, want)) {
-        std::fprintf(stderr, "text \"%s\"\n got  %s\n want %s\n", reference::printable(text).c_str(),
-                     reference::describe(got).c_str(), reference::describe(want).c_str());
-        std::abort();
-    }
+    expectRow("mexFunction", text, testhost::TestHost::elements(r.slots[0]), want);
+    expectRow("branch walk", text, rowByWalk(text, tarnsplit::parseByBranches), want);
+#if defined(__SSE2__)
+    expectRow("window walk", text, rowByWalk(text, tarnsplit::parseByWindows), want);
+#endif
     return 0;
 }

@@ -24,7 +24,7 @@ case "$x86_32" in *"-msse2 -mfpmath=sse"*) ;; *) echo "FAIL: the 32-bit build di
 case "$m32" in *"-msse2 -mfpmath=sse"*) ;; *) echo "FAIL: the -m32 build did not get SSE2"; exit 1 ;; esac
 
 # x87 arithmetic is refused at compile time, with the flags named.
-if i686-linux-gnu-g++ -std=c++17 -fsyntax-only -I"$src" "$src/parse_values.cpp" > "$work/x87.log" 2>&1; then
+if i686-linux-gnu-g++ -std=c++17 -fsyntax-only -I"$src" "$src/walk_by_branches.cpp" > "$work/x87.log" 2>&1; then
     echo "FAIL: the rule compiles for 32-bit x86 with x87 arithmetic"; exit 1
 fi
 grep -q -- '-msse2 -mfpmath=sse' "$work/x87.log" || { echo "FAIL: the refusal does not name the flags:"; cat "$work/x87.log"; exit 1; }

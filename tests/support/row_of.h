@@ -12,4 +12,9 @@
 
 std::vector<double> rowOf(std::string_view text, unsigned threads = 1, std::size_t minPieceBytes = kMinPieceBytes);
 
+// The same with `parse` in place of parseListValues: one walk through the
+// tokens (list_walks.h), whatever the text.
+using ParseFunction = void (*)(char* text, std::size_t length, double* row);
+std::vector<double> rowOf(std::string_view text, ParseFunction parse);
+
 #endif

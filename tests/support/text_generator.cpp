@@ -142,6 +142,20 @@ std::string TextGenerator::plainNumbers(std::size_t count) {
     return text;
 }
 
+std::string TextGenerator::emptyFields(std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i) text += ',';
+        switch (below(8)) {
+            case 0: case 1: case 2: text.append(below(6) + 1, ','); break;
+            case 3: text.append(below(3) + 1, ' '); break;
+            default: break;
+        }
+        text += plainNumbers(1);
+    }
+    return text;
+}
+
 std::string TextGenerator::tableField(const TableShape& shape) {
     const int pick = static_cast<int>(below(100));
     if (pick < shape.emptyPercent) return below(4) ? "" : std::string(below(3) + 1, ' ');

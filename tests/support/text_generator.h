@@ -28,6 +28,11 @@ public:
     // exponents, signs, spaces after commas.
     std::string plainNumbers(std::size_t count);
 
+    // `count` fields of a sparse list: numbers as plainNumbers writes them
+    // and, at random among them, runs of up to six empty fields and fields
+    // of spaces.
+    std::string emptyFields(std::size_t count);
+
     // What a generated table may hold besides plain numbers.
     struct TableShape {
         std::size_t rows = 20;

@@ -1,0 +1,52 @@
+// The steps that both walks through a number list take (list_walks.h).
+#ifndef TARNSPLIT_PARSE_LIST_STEPS_H
+#define TARNSPLIT_PARSE_LIST_STEPS_H
+
+#include "token_value.h"
+
+#include <cstdint>
+#include <cstring>
+
+namespace tarnsplit {
+
+// The first byte at or after p that is not a comma; *last must be a byte
+// that is none (the zero byte that ends the text). Where eight bytes are
+// left it takes them at once and finds the first non-comma by its bit
+// position: in texts with empty fields the runs of commas have random
+// lengths, and a byte loop mispredicts where each run ends.
+inline char* skipCommas(char* p, const char* last) {
+    while (last - p >= 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, sizeof word);
+        const std::uint64_t others = word ^ 0x2C2C2C2C2C2C2C2Cu;  // a zero byte for each comma
+        if (others != 0) {
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+            return p + (__builtin_clzll(others) >> 3);
+#else
+            return p + (__builtin_ctzll(others) >> 3);
+#endif
+        }
+        p += 8;
+    }
+    while (*p == ',') ++p;
+    return p;
+}
+
+// Converts the token that starts at p into value, and cuts the token in place
+// at its comma, as strtok does. Returns the byte after that comma, or null
+// when the token ends at the zero byte: then it was the last.
+//
+// Converting straight from the token's start, the number ends at or before
+// the token's end, so one forward pass both converts the token and finds
+// where it stops.
+inline char* takeToken(char* p, const char* last, double& value) {
+    p = const_cast<char*>(readTokenValue(p, last, value));
+    while (*p != ',' && *p != '\0') ++p;  // whatever follows the number is ignored
+    if (*p == '\0') return nullptr;
+    *p = '\0';
+    return p + 1;
+}
+
+}  // namespace tarnsplit
+
+#endif

@@ -38,4 +38,8 @@ TEST(Differential, PlainNumbers) {
     expectSameAsReference("plain", 1000, [](TextGenerator& g) { return g.plainNumbers(100); });
 }
 
+TEST(Differential, SparseLists) {
+    expectSameAsReference("sparse", 1000, [](TextGenerator& g) { return g.emptyFields(200); });
+}
+
 }  // namespace

@@ -57,6 +57,7 @@ TEST(Pieces, GeneratedTexts) {
         expectSameRowInPieces(generator.mixed(80));
         if (i % 4 == 0) expectSameRowInPieces(generator.hardDecimals(20));
         if (i % 4 == 1) expectSameRowInPieces(generator.plainNumbers(200));
+        if (i % 4 == 2) expectSameRowInPieces(generator.emptyFields(200));
     }
 }
 

@@ -27,10 +27,13 @@ int writeTexts(const char* path) {
     for (int i = 0; i < 20000; ++i) batch::writeText(out, generator.mixed(60));
     for (int i = 0; i < 4000; ++i) batch::writeText(out, generator.hardDecimals(25));
     for (int i = 0; i < 500; ++i) batch::writeText(out, generator.plainNumbers(100));
+    for (int i = 0; i < 500; ++i) batch::writeText(out, generator.emptyFields(200));
     // Large enough to be parsed on several threads where they are allowed.
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         batch::writeText(out, generator.plainNumbers(80000) + "," + generator.hardDecimals(2000) + "," +
                                   generator.mixed(20000));
+        batch::writeText(out, generator.emptyFields(100000));
+    }
     return std::fclose(out) == 0 ? 0 : 2;
 }
 

@@ -11,7 +11,7 @@ set(TARNSPLIT_MODULE_HEADERS
   ${PROJECT_SOURCE_DIR}/host/host_api.h ${PROJECT_SOURCE_DIR}/parse/number_list.h
   ${PROJECT_SOURCE_DIR}/parse/token_value.h ${PROJECT_SOURCE_DIR}/parse/long_number.h
   ${PROJECT_SOURCE_DIR}/parse/nan_payload.h ${PROJECT_SOURCE_DIR}/parse/comma_count.h
-  ${PROJECT_SOURCE_DIR}/parse/threads.h ${PROJECT_SOURCE_DIR}/parse/list_walks.h ${PROJECT_SOURCE_DIR}/parse/list_steps.h)
+  ${PROJECT_SOURCE_DIR}/parse/threads.h ${PROJECT_SOURCE_DIR}/parse/list_walks.h ${PROJECT_SOURCE_DIR}/parse/skip_commas.h)
 
 # The table rule, for tarnread (the Octave function only: not in the DLL).
 set(TARNSPLIT_TABLE_SOURCES

@@ -1,5 +1,6 @@
-#include "list_steps.h"
 #include "list_walks.h"
+#include "skip_commas.h"
+#include "token_value.h"
 
 void tarnsplit::parseByBranches(char* text, std::size_t length, double* row) {
     // The tokenizer's position lives in this local variable only, so separate
@@ -12,7 +13,14 @@ void tarnsplit::parseByBranches(char* text, std::size_t length, double* row) {
         // comma: only a second one pays for the skip.
         if (*p == ',') p = skipCommas(p + 1, last);
         if (*p == '\0') return;
-        p = takeToken(p, last, *row++);
-        if (!p) return;
+
+        // Convert straight from the token's start: the number ends at or
+        // before the token's end, so one forward pass both converts the token
+        // and finds where it stops.
+        p = const_cast<char*>(readTokenValue(p, last, *row++));
+
+        while (*p != ',' && *p != '\0') ++p;  // whatever follows the number is ignored
+        if (*p == '\0') return;
+        *p++ = '\0';  // cut the token in place, as strtok does
     }
 }

@@ -1,7 +1,8 @@
 #include "list_walks.h"
 
 #if defined(__SSE2__)
-#include "list_steps.h"
+#include "skip_commas.h"
+#include "token_value.h"
 
 #include <emmintrin.h>
 

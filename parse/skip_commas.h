@@ -1,8 +1,7 @@
-// The steps that both walks through a number list take (list_walks.h).
-#ifndef TARNSPLIT_PARSE_LIST_STEPS_H
-#define TARNSPLIT_PARSE_LIST_STEPS_H
-
-#include "token_value.h"
+// Stepping over a run of commas, which in a list separates like one: a step
+// both walks through a list take (list_walks.h).
+#ifndef TARNSPLIT_PARSE_SKIP_COMMAS_H
+#define TARNSPLIT_PARSE_SKIP_COMMAS_H
 
 #include <cstdint>
 #include <cstring>
@@ -30,21 +29,6 @@ inline char* skipCommas(char* p, const char* last) {
     }
     while (*p == ',') ++p;
     return p;
-}
-
-// Converts the token that starts at p into value, and cuts the token in place
-// at its comma, as strtok does. Returns the byte after that comma, or null
-// when the token ends at the zero byte: then it was the last.
-//
-// Converting straight from the token's start, the number ends at or before
-// the token's end, so one forward pass both converts the token and finds
-// where it stops.
-inline char* takeToken(char* p, const char* last, double& value) {
-    p = const_cast<char*>(readTokenValue(p, last, value));
-    while (*p != ',' && *p != '\0') ++p;  // whatever follows the number is ignored
-    if (*p == '\0') return nullptr;
-    *p = '\0';
-    return p + 1;
 }
 
 }  // namespace tarnsplit

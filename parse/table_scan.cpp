@@ -90,10 +90,12 @@ std::uint64_t readStretch(Source& source, std::uint64_t from, std::uint64_t to, 
 }
 
 // Scans [from, to), or on to the file's end, with scanner, counting into
-// out from here on. Returns the offset reached.
-std::uint64_t scanStretch(Scanner& scanner, Source& source, std::uint64_t from, std::uint64_t to, std::uint64_t chunk,
-                          Interrupt* interrupt, const Sizes& sizes, Stretch& out) {
+// out from here on: a fresh scanner as if a record began at from, else
+// going on from where it stopped. Returns the offset reached.
+std::uint64_t scanStretch(Scanner& scanner, bool fresh, Source& source, std::uint64_t from, std::uint64_t to,
+                          std::uint64_t chunk, Interrupt* interrupt, const Sizes& sizes, Stretch& out) {
     scanner.countInto(out, chunk, to);
+    if (fresh) scanner.beginAt(from);
     return readStretch(source, from, to, interrupt, sizes, out,
                        [&scanner](const char* data, std::size_t n, std::uint64_t offset) {
                            scanner.take(data, n, offset);
@@ -208,10 +210,8 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         Scanner scanner(options);
         Stretch stretch;
         try {  // no exception may leave a thread
-            scanner.countInto(stretch, chunk, endOf(k));
-            scanner.beginAt(starts[k]);
             const std::uint64_t reached =
-                scanStretch(scanner, source, starts[k], endOf(k), chunk, interrupt, sizes, stretch);
+                scanStretch(scanner, true, source, starts[k], endOf(k), chunk, interrupt, sizes, stretch);
             if (k + 1 == count) fileEnd = reached;
         } catch (const std::bad_alloc&) {
             stretch.status = Status::OutOfMemory;
@@ -235,7 +235,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
             liveFirstLine = line;
         } else {
             Stretch again;
-            const std::uint64_t reached = scanStretch(*live, source, starts[k], endOf(k), chunk, interrupt, sizes, again);
+            const std::uint64_t reached = scanStretch(*live, false, source, starts[k], endOf(k), chunk, interrupt, sizes, again);
             if (k + 1 == count) fileEnd = reached;
             stretches[k] = std::move(again);
         }

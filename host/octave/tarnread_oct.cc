@@ -83,15 +83,16 @@ private:
 // writes every element, padding included, before the matrix is seen.
 class ResultMatrix {
 public:
-    ResultMatrix(octave_idx_type rows, octave_idx_type cols) : dims_(rows, cols) {
+    ResultMatrix(octave_idx_type rows, octave_idx_type cols) {
         // safe_numel and allocate throw Octave's error or std::bad_alloc,
         // which Octave reports as out of memory; so would the ArrayRep.
-        const octave_idx_type count = dims_.safe_numel();
+        const dim_vector dims(rows, cols);
+        const octave_idx_type count = dims.safe_numel();
         std::allocator<double> allocator;
         double* data = allocator.allocate(static_cast<std::size_t>(count));
         preferHugePages(data, static_cast<std::size_t>(count));
         try {
-            array_ = Array<double>(data, dims_);  // takes ownership, frees with the same allocator
+            array_ = Array<double>(data, dims);  // takes ownership, frees with the same allocator
         } catch (...) {
             allocator.deallocate(data, static_cast<std::size_t>(count));
             throw;
@@ -117,7 +118,6 @@ private:
 #endif
     }
 
-    dim_vector dims_;
     Array<double> array_;
 };
 

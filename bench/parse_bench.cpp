@@ -11,7 +11,7 @@
 #include "bench_texts.h"
 #include "number_list.h"
 #include "threads.h"
-#include "token_value.h"
+#include "list_token.h"
 
 #include <benchmark/benchmark.h>
 
@@ -54,7 +54,7 @@ void finish(benchmark::State& state, std::size_t bytesPerIteration) {
 template <typename Work>
 void timeConsuming(benchmark::State& state, TextKind kind, Work work) {
     WorkingText text(kind);
-    std::vector<double> row(countListValues(text.data(), text.length()));
+    std::vector<double> row(tarnsplit::list::countListValues(text.data(), text.length()));
     for (auto _ : state) {
         state.PauseTiming();
         text.restore();
@@ -67,16 +67,16 @@ void timeConsuming(benchmark::State& state, TextKind kind, Work work) {
 
 void countAndParse(benchmark::State& state, TextKind kind) {
     timeConsuming(state, kind, [](char* text, std::size_t length, double* row) {
-        readListValues(text, length, [row](std::size_t) { return row; });
+        tarnsplit::list::readListValues(text, length, [row](std::size_t) { return row; });
     });
 }
 
 // The same on every thread the module would use (TARNSPLIT_THREADS and the
 // like count, as in the module).
 void countAndParseAllThreads(benchmark::State& state, TextKind kind) {
-    const unsigned threads = tarnsplit::threadBudget();
+    const unsigned threads = tarnsplit::parallel::threadBudget();
     timeConsuming(state, kind, [threads](char* text, std::size_t length, double* row) {
-        readListValues(text, length, [row](std::size_t) { return row; }, threads);
+        tarnsplit::list::readListValues(text, length, [row](std::size_t) { return row; }, threads);
     });
     state.counters["threads"] = threads;
 }
@@ -89,12 +89,12 @@ void baseline(benchmark::State& state, TextKind kind) {
 }
 
 void parseOnly(benchmark::State& state, TextKind kind) {
-    timeConsuming(state, kind, [](char* text, std::size_t length, double* row) { parseListValues(text, length, row); });
+    timeConsuming(state, kind, [](char* text, std::size_t length, double* row) { tarnsplit::list::parseListValues(text, length, row); });
 }
 
 void countOnly(benchmark::State& state, TextKind kind) {
     WorkingText text(kind);
-    for (auto _ : state) benchmark::DoNotOptimize(countListValues(text.data(), text.length()));
+    for (auto _ : state) benchmark::DoNotOptimize(tarnsplit::list::countListValues(text.data(), text.length()));
     finish(state, text.length());
 }
 
@@ -116,7 +116,7 @@ void conversionLimit(benchmark::State& state, TextKind kind) {
     std::vector<double> row(tokens.size());
     for (auto _ : state) {
         double* out = row.data();
-        for (const auto& [first, last] : tokens) tarnsplit::readTokenValue(first, last, *out++);
+        for (const auto& [first, last] : tokens) tarnsplit::list::readTokenValue(first, last, *out++);
         benchmark::ClobberMemory();
     }
     finish(state, text.length());
@@ -154,7 +154,7 @@ public:
                         one / 1e6, all / 1e6, all / one, base / 1e6, base > 0 ? one / base : 0.0,
                         limit > 0 ? parse / limit : 0.0, count / 1e9);
         }
-        std::printf("(all threads: %u, as the module would use here)\n", tarnsplit::threadBudget());
+        std::printf("(all threads: %u, as the module would use here)\n", tarnsplit::parallel::threadBudget());
     }
 
 private:

@@ -1,20 +1,32 @@
-# The module's files, named once: the rule's library, the Octave module built
-# by mkoctfile and the Octave package (whose own Makefile compiles every
-# source it carries) all take them from here.
-set(TARNSPLIT_PARSE_SOURCES
-  ${PROJECT_SOURCE_DIR}/parse/count_values.cpp ${PROJECT_SOURCE_DIR}/parse/parse_values.cpp
-  ${PROJECT_SOURCE_DIR}/parse/walk_by_branches.cpp ${PROJECT_SOURCE_DIR}/parse/walk_by_windows.cpp
-  ${PROJECT_SOURCE_DIR}/parse/long_number.cpp ${PROJECT_SOURCE_DIR}/parse/nan_payload.cpp
-  ${PROJECT_SOURCE_DIR}/parse/list_pieces.cpp ${PROJECT_SOURCE_DIR}/parse/threads.cpp)
-set(TARNSPLIT_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/host/mex_function.cpp ${TARNSPLIT_PARSE_SOURCES})
-set(TARNSPLIT_MODULE_HEADERS
-  ${PROJECT_SOURCE_DIR}/host/host_api.h ${PROJECT_SOURCE_DIR}/parse/number_list.h
-  ${PROJECT_SOURCE_DIR}/parse/token_value.h ${PROJECT_SOURCE_DIR}/parse/long_number.h
-  ${PROJECT_SOURCE_DIR}/parse/nan_payload.h ${PROJECT_SOURCE_DIR}/parse/comma_count.h
-  ${PROJECT_SOURCE_DIR}/parse/threads.h ${PROJECT_SOURCE_DIR}/parse/list_walks.h ${PROJECT_SOURCE_DIR}/parse/skip_commas.h)
+# The module's files, named once: the rules' libraries, the Octave modules
+# built by mkoctfile and the Octave package (whose own Makefile compiles
+# every source it carries) all take them from here. Each rule has its folder
+# under parse/; a module compiles only the rules it calls.
+set(parse ${PROJECT_SOURCE_DIR}/parse)
 
-# The table rule, for tarnread (the Octave function only: not in the DLL).
-set(TARNSPLIT_TABLE_SOURCES
-  ${PROJECT_SOURCE_DIR}/parse/table_scan.cpp ${PROJECT_SOURCE_DIR}/parse/table_read.cpp)
-set(TARNSPLIT_TABLE_HEADERS ${PROJECT_SOURCE_DIR}/parse/table.h ${PROJECT_SOURCE_DIR}/parse/table_field.h
-  ${PROJECT_SOURCE_DIR}/parse/table_scanner.h)
+# The number conversion both rules share.
+set(TARNSPLIT_NUMBER_SOURCES ${parse}/number/long_number.cpp ${parse}/number/nan_payload.cpp)
+set(TARNSPLIT_NUMBER_HEADERS ${parse}/number/read_number.h ${parse}/number/long_number.h ${parse}/number/nan_payload.h)
+# Work split across threads within one call.
+set(TARNSPLIT_PARALLEL_SOURCES ${parse}/parallel/threads.cpp)
+set(TARNSPLIT_PARALLEL_HEADERS ${parse}/parallel/threads.h)
+# The number-list rule: tarnsplit.
+set(TARNSPLIT_LIST_SOURCES
+  ${parse}/list/count_values.cpp ${parse}/list/parse_values.cpp ${parse}/list/walk_by_branches.cpp
+  ${parse}/list/walk_by_windows.cpp ${parse}/list/list_pieces.cpp)
+set(TARNSPLIT_LIST_HEADERS
+  ${parse}/list/number_list.h ${parse}/list/list_token.h ${parse}/list/comma_count.h ${parse}/list/list_walks.h
+  ${parse}/list/skip_commas.h)
+# The table rule: tarnread (the Octave function only: not in the DLL).
+set(TARNSPLIT_TABLE_SOURCES ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
+set(TARNSPLIT_TABLE_HEADERS ${parse}/table/table.h ${parse}/table/table_field.h ${parse}/table/table_scanner.h)
+
+# What each module compiles: tarnsplit.mex the list rule, __tarnread__.oct the table rule.
+set(TARNSPLIT_SHARED_SOURCES ${TARNSPLIT_NUMBER_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})
+set(TARNSPLIT_SHARED_HEADERS ${TARNSPLIT_NUMBER_HEADERS} ${TARNSPLIT_PARALLEL_HEADERS})
+set(TARNSPLIT_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/host/mex_function.cpp ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
+set(TARNSPLIT_MODULE_HEADERS ${PROJECT_SOURCE_DIR}/host/host_api.h ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS})
+set(TARNSPLIT_TARNREAD_SOURCES ${TARNSPLIT_TABLE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
+# The include folders of every rule, for builds outside CMake's targets.
+set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/table)
+unset(parse)

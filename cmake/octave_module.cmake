@@ -14,13 +14,17 @@ function(octave_module target output cxxflags ldflags)
   else()
     set(kind)
   endif()
+  set(include_flags)
+  foreach(folder_of_rule ${TARNSPLIT_PARSE_INCLUDE_DIRS})
+    list(APPEND include_flags -I${folder_of_rule})
+  endforeach()
   file(MAKE_DIRECTORY ${objects} ${folder})
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${cxxflags} -fvisibility=hidden -fvisibility-inlines-hidden"
             "LDFLAGS=${ldflags}"
             ${MKOCTFILE} ${kind}
-            -I${PROJECT_SOURCE_DIR}/host -I${PROJECT_SOURCE_DIR}/parse -I${FAST_FLOAT_INCLUDE_DIR}
+            -I${PROJECT_SOURCE_DIR}/host ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR}
             -o ${output} ${sources}
     DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_TABLE_HEADERS}
     WORKING_DIRECTORY ${objects}

@@ -28,7 +28,7 @@ void expectRow(const char* by, std::string_view text, const std::vector<double>&
 std::vector<double> rowByWalk(std::string_view text, void (*walk)(char*, std::size_t, double*)) {
     std::vector<char> buffer(text.begin(), text.end());
     buffer.push_back('\0');
-    std::vector<double> row(countListValues(buffer.data(), text.size()));
+    std::vector<double> row(tarnsplit::list::countListValues(buffer.data(), text.size()));
     walk(buffer.data(), text.size(), row.data());
     return row;
 }
@@ -48,9 +48,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::vector<double> want = reference::row(text);
     expectRow("mexFunction", text, testhost::TestHost::elements(r.slots[0]), want);
-    expectRow("branch walk", text, rowByWalk(text, tarnsplit::parseByBranches), want);
+    expectRow("branch walk", text, rowByWalk(text, tarnsplit::list::parseByBranches), want);
 #if defined(__SSE2__)
-    expectRow("window walk", text, rowByWalk(text, tarnsplit::parseByWindows), want);
+    expectRow("window walk", text, rowByWalk(text, tarnsplit::list::parseByWindows), want);
 #endif
     return 0;
 }

@@ -37,13 +37,13 @@ extern "C" void mexFunction(int nlhs, mxArray* plhs[], int nrhs, const mxArray* 
     // The row goes to slot 0 as soon as it exists: the host owns it from then
     // on. Large texts are parsed on several threads, which end before the
     // call returns and never call the host.
-    readListValues(
+    tarnsplit::list::readListValues(
         text, length,
         [plhs](std::size_t count) {
             plhs[0] = mxCreateDoubleMatrix(1, static_cast<tarnsplit::HostSize>(count), tarnsplit::kRealMatrix);
             return mxGetPr(plhs[0]);
         },
-        tarnsplit::kThreadsFromEnvironment);
+        tarnsplit::parallel::kThreadsFromEnvironment);
 
     mxFree(text);
 }

@@ -28,12 +28,12 @@ TEST(CommaCount, Sse2PathMatchesThePortablePath) {
         std::string random_text(length, 'x');
         for (char& c : random_text) c = "1,\0 ,5"[random() % 6];
         for (const std::string& text : {std::string(length, ','), std::string(length, '7'), random_text}) {
-            EXPECT_EQ(tarnsplit::countCommasSse2(text.data(), length),
-                      tarnsplit::countCommasPortable(text.data(), length))
+            EXPECT_EQ(tarnsplit::list::countCommasSse2(text.data(), length),
+                      tarnsplit::list::countCommasPortable(text.data(), length))
                 << "length " << length << ", text of '" << text.substr(0, 1) << "'...";
             for (bool afterComma : {true, false})
-                EXPECT_EQ(tarnsplit::countTokenStartsSse2(text.data(), length, afterComma),
-                          tarnsplit::countTokenStartsPortable(text.data(), length, afterComma))
+                EXPECT_EQ(tarnsplit::list::countTokenStartsSse2(text.data(), length, afterComma),
+                          tarnsplit::list::countTokenStartsPortable(text.data(), length, afterComma))
                     << "token starts, length " << length << ", text of '" << text.substr(0, 1) << "'...";
         }
     }

@@ -22,11 +22,11 @@ struct Walk {
 };
 
 const Walk kWalks[] = {
-    {"branch walk", tarnsplit::parseByBranches},
+    {"branch walk", tarnsplit::list::parseByBranches},
 #if defined(__SSE2__)
-    {"window walk", tarnsplit::parseByWindows},
+    {"window walk", tarnsplit::list::parseByWindows},
 #endif
-    {"parseListValues", parseListValues},
+    {"parseListValues", tarnsplit::list::parseListValues},
 };
 
 void expectReferenceRow(const std::string& text) {
@@ -88,7 +88,7 @@ TEST(ListWalks, WindowWalkWhereRunsOfCommasComeAtRandom) {
         {"too short to judge", "1,,2,,,3", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(tarnsplit::commaRunsAtRandom(c.text.data(), c.text.size()), c.windows) << c.shape;
+        EXPECT_EQ(tarnsplit::list::commaRunsAtRandom(c.text.data(), c.text.size()), c.windows) << c.shape;
 }
 #endif
 

@@ -47,7 +47,7 @@ int main() {
 
     std::size_t count = 0;
     counting = true;
-    readListValues(text.data(), text.size(), [&](std::size_t n) {
+    tarnsplit::list::readListValues(text.data(), text.size(), [&](std::size_t n) {
         count = n;
         return row.data();
     });

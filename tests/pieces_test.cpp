@@ -76,9 +76,9 @@ TEST(Pieces, ThreadsThatCannotStart) {
     const std::string text = generator.plainNumbers(2000);
     const std::vector<double> want = reference::row(text);
     for (int allowed : {0, 1, 3}) {
-        tarnsplit::limitThreadStartsForTesting(allowed);
+        tarnsplit::parallel::limitThreadStartsForTesting(allowed);
         const std::vector<double> got = rowOf(text, 6, 1);
-        tarnsplit::limitThreadStartsForTesting(-1);
+        tarnsplit::parallel::limitThreadStartsForTesting(-1);
         EXPECT_TRUE(reference::sameRow(got, want)) << allowed << " threads allowed to start";
     }
 }
@@ -89,13 +89,13 @@ TEST(ThreadBudget, FromTheEnvironment) {
         const char* text;
         unsigned threads;  // 0: counts as unset
     } const cases[] = {
-        {"1", 1}, {"2", 2}, {"16", 16}, {"007", 7}, {"64", 64}, {"65", tarnsplit::kMaxThreads},
-        {"99999999999999999999999", tarnsplit::kMaxThreads},
+        {"1", 1}, {"2", 2}, {"16", 16}, {"007", 7}, {"64", 64}, {"65", tarnsplit::parallel::kMaxThreads},
+        {"99999999999999999999999", tarnsplit::parallel::kMaxThreads},
         {"0", 0}, {"000", 0}, {"", 0}, {"-2", 0}, {"+2", 0}, {" 2", 0}, {"2 ", 0}, {"2x", 0}, {"two", 0},
         {"1.5", 0}, {"0x4", 0},
     };
-    for (const Case& c : cases) EXPECT_EQ(tarnsplit::threadsFromText(c.text), c.threads) << '"' << c.text << '"';
-    EXPECT_EQ(tarnsplit::threadsFromText(nullptr), 0u);
+    for (const Case& c : cases) EXPECT_EQ(tarnsplit::parallel::threadsFromText(c.text), c.threads) << '"' << c.text << '"';
+    EXPECT_EQ(tarnsplit::parallel::threadsFromText(nullptr), 0u);
 }
 
 TEST(ThreadBudget, TarnsplitThreadsThenOmpNumThreadsThenProcessors) {
@@ -104,16 +104,16 @@ TEST(ThreadBudget, TarnsplitThreadsThenOmpNumThreadsThenProcessors) {
 
     unsetenv("TARNSPLIT_THREADS");
     unsetenv("OMP_NUM_THREADS");
-    const unsigned processors = tarnsplit::threadBudget();
+    const unsigned processors = tarnsplit::parallel::threadBudget();
     EXPECT_GE(processors, 1u);
     setenv("OMP_NUM_THREADS", "3", 1);
-    EXPECT_EQ(tarnsplit::threadBudget(), 3u);
+    EXPECT_EQ(tarnsplit::parallel::threadBudget(), 3u);
     setenv("TARNSPLIT_THREADS", "5", 1);
-    EXPECT_EQ(tarnsplit::threadBudget(), 5u);
+    EXPECT_EQ(tarnsplit::parallel::threadBudget(), 5u);
     setenv("TARNSPLIT_THREADS", "five", 1);  // not a count: as if unset
-    EXPECT_EQ(tarnsplit::threadBudget(), 3u);
+    EXPECT_EQ(tarnsplit::parallel::threadBudget(), 3u);
     setenv("OMP_NUM_THREADS", "0", 1);
-    EXPECT_EQ(tarnsplit::threadBudget(), processors);
+    EXPECT_EQ(tarnsplit::parallel::threadBudget(), processors);
 
     for (int i = 0; i < 2; ++i) {
         const char* name = i ? "OMP_NUM_THREADS" : "TARNSPLIT_THREADS";

@@ -4,11 +4,11 @@
 #include "baseline_rule.h"
 #include "number_list.h"
 
-std::size_t countListValues(const char* text, std::size_t length) { return baselineCount(text, length); }
+std::size_t tarnsplit::list::countListValues(const char* text, std::size_t length) { return baselineCount(text, length); }
 
-void parseListValues(char* text, std::size_t, double* row) { baselineParse(text, row); }
+void tarnsplit::list::parseListValues(char* text, std::size_t, double* row) { baselineParse(text, row); }
 
 // strtok keeps its place in one hidden pointer: one thread only.
-void parseListValuesInPieces(char* text, std::size_t length, double* row, unsigned, std::size_t) {
-    parseListValues(text, length, row);
+void tarnsplit::list::parseListValuesInPieces(char* text, std::size_t length, double* row, unsigned, std::size_t) {
+    tarnsplit::list::parseListValues(text, length, row);
 }

@@ -7,6 +7,6 @@
 #include "comma_count.h"
 #include "number_list.h"
 
-std::size_t countListValues(const char* text, std::size_t length) { return 1 + tarnsplit::countCommas(text, length); }
+std::size_t tarnsplit::list::countListValues(const char* text, std::size_t length) { return 1 + countCommas(text, length); }
 
-void parseListValuesInPieces(char*, std::size_t, double*, unsigned, std::size_t) {}
+void tarnsplit::list::parseListValuesInPieces(char*, std::size_t, double*, unsigned, std::size_t) {}

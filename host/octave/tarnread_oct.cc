@@ -200,7 +200,7 @@ DEFUN_DLD(__tarnread__, args, ,
     OctaveInterrupt interrupt;
     // Asked for only by a file large enough to be split: a system call,
     // dear on a VM, that small files need not make.
-    const unsigned threads = tarnsplit::kThreadsFromEnvironment;
+    const unsigned threads = tarnsplit::parallel::kThreadsFromEnvironment;
     const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
     switch (scan.status) {
         case tarnsplit::table::Status::Ok: break;

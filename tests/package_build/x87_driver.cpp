@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
         const unsigned short setting = host.x87;
         std::vector<char> text(argv[1], argv[1] + std::strlen(argv[1]) + 1);
         std::vector<double> row;
-        readListValues(text.data(), text.size() - 1, [&](std::size_t count) {
+        tarnsplit::list::readListValues(text.data(), text.size() - 1, [&](std::size_t count) {
             row.assign(count, 0.0);
             floatcontrol::setX87(setting);  // for the parse alone: no double is touched under it here
             return row.data();

@@ -41,13 +41,13 @@ std::vector<double> guardedRow(std::string_view text, Read read) {
 
 std::vector<double> rowOf(std::string_view text, unsigned threads, std::size_t minPieceBytes) {
     return guardedRow(text, [&](char* buffer, std::size_t length, auto makeRow) {
-        readListValues(buffer, length, makeRow, threads, minPieceBytes);
+        tarnsplit::list::readListValues(buffer, length, makeRow, threads, minPieceBytes);
     });
 }
 
 std::vector<double> rowOf(std::string_view text, ParseFunction parse) {
     return guardedRow(text, [&](char* buffer, std::size_t length, auto makeRow) {
-        double* const row = makeRow(countListValues(buffer, length));
+        double* const row = makeRow(tarnsplit::list::countListValues(buffer, length));
         parse(buffer, length, row);
     });
 }

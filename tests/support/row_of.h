@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-std::vector<double> rowOf(std::string_view text, unsigned threads = 1, std::size_t minPieceBytes = kMinPieceBytes);
+std::vector<double> rowOf(std::string_view text, unsigned threads = 1, std::size_t minPieceBytes = tarnsplit::list::kMinPieceBytes);
 
 // The same with `parse` in place of parseListValues: one walk through the
 // tokens (list_walks.h), whatever the text.

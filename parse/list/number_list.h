@@ -9,6 +9,8 @@
 
 #include <cstddef>
 
+namespace tarnsplit::list {
+
 // One more than the number of commas among text[0] .. text[length - 1].
 // Every byte is examined, including any that follow a zero byte.
 std::size_t countListValues(const char* text, std::size_t length);
@@ -29,7 +31,7 @@ void parseListValues(char* text, std::size_t length, double* row);
 constexpr std::size_t kMinPieceBytes = 256 * 1024;
 
 // parseListValues on up to `threads` threads at once (or
-// tarnsplit::kThreadsFromEnvironment, threads.h), the calling thread among
+// parallel::kThreadsFromEnvironment, threads.h), the calling thread among
 // them, with the same row, bit for bit, for every thread count. The text
 // before its first zero byte is cut at commas into pieces of about
 // equal size, at least minPieceBytes each; a piece's first token goes to
@@ -50,5 +52,7 @@ void readListValues(char* text, std::size_t length, MakeRow&& makeRow, unsigned 
     double* const row = makeRow(count);
     parseListValuesInPieces(text, length, row, threads, minPieceBytes);
 }
+
+}  // namespace tarnsplit::list
 
 #endif

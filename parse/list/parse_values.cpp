@@ -2,18 +2,20 @@
 #include "list_walks.h"
 #include "number_list.h"
 
+namespace tarnsplit::list {
+
 void parseListValues(char* text, std::size_t length, double* row) {
 #if defined(__SSE2__)
-    if (tarnsplit::commaRunsAtRandom(text, length)) {
-        tarnsplit::parseByWindows(text, length, row);
+    if (commaRunsAtRandom(text, length)) {
+        parseByWindows(text, length, row);
         return;
     }
 #endif
-    tarnsplit::parseByBranches(text, length, row);
+    parseByBranches(text, length, row);
 }
 
 #if defined(__SSE2__)
-bool tarnsplit::commaRunsAtRandom(const char* text, std::size_t length) {
+bool commaRunsAtRandom(const char* text, std::size_t length) {
     if (length < 64) return false;  // too short for the walk to matter, or to judge
     const std::size_t sample = length < kWalkSampleBytes ? length : kWalkSampleBytes;
     const __m128i comma = _mm_set1_epi8(',');
@@ -26,3 +28,5 @@ bool tarnsplit::commaRunsAtRandom(const char* text, std::size_t length) {
     return afterRuns * 5 > starts;
 }
 #endif
+
+}  // namespace tarnsplit::list

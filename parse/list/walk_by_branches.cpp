@@ -1,8 +1,10 @@
 #include "list_walks.h"
 #include "skip_commas.h"
-#include "token_value.h"
+#include "list_token.h"
 
-void tarnsplit::parseByBranches(char* text, std::size_t length, double* row) {
+namespace tarnsplit::list {
+
+void parseByBranches(char* text, std::size_t length, double* row) {
     // The tokenizer's position lives in this local variable only, so separate
     // calls never share state (unlike strtok's hidden static pointer).
     char* p = text;
@@ -24,3 +26,5 @@ void tarnsplit::parseByBranches(char* text, std::size_t length, double* row) {
         *p++ = '\0';  // cut the token in place, as strtok does
     }
 }
+
+}  // namespace tarnsplit::list

@@ -12,7 +12,7 @@
 #include <unistd.h>
 #endif
 
-namespace tarnsplit {
+namespace tarnsplit::parallel {
 
 namespace {
 
@@ -121,4 +121,4 @@ void runPieces(unsigned threads, std::size_t pieces, void (*work)(void*, std::si
 
 void limitThreadStartsForTesting(int allowed) { gAllowedStarts.store(allowed, std::memory_order_relaxed); }
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::parallel

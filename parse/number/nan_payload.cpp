@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace tarnsplit {
+namespace tarnsplit::number {
 
 namespace {
 
@@ -45,4 +45,4 @@ void nanPayload(const char* chars, const char* end, double& value) {
     std::memcpy(&value, &bits, sizeof value);
 }
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::number

@@ -15,7 +15,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace tarnsplit {
+namespace tarnsplit::list {
 
 // Every byte counts, zero bytes and whatever follows them included.
 inline std::size_t countCommasPortable(const char* text, std::size_t length) {
@@ -104,6 +104,6 @@ inline std::size_t countTokenStarts(const char* text, std::size_t length, bool a
 #endif
 }
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::list
 
 #endif

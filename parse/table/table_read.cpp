@@ -107,9 +107,9 @@ private:
             return p;
         }
         if (c == '"') return quoted(w, p, value);
-        if (numberFirst_ && c != '\r' && !isCSpace(c)) {
+        if (numberFirst_ && c != '\r' && !number::isCSpace(c)) {
             // The common case: a number, then blanks, then the field's end.
-            const char* const number = readNumber(p, w.end, value);
+            const char* const number = number::readNumber(p, w.end, value);
             if (number != p) {
                 const char* t = number;
                 while (isBlank(*t, delimiter_)) ++t;
@@ -257,7 +257,7 @@ Status readTable(Source& source, const Options& options, const Scan& scan, doubl
     Job job{source, options, scan, matrix, interrupt, sizes};
     const std::size_t chunks = scan.cuts.size() < 2 ? 0 : scan.cuts.size() - 1;
     auto work = [&job](std::size_t k) { job.chunk(k); };
-    runPieces(threadsFor(threads, chunks > 1), chunks, work);
+    parallel::runPieces(parallel::threadsFor(threads, chunks > 1), chunks, work);
     error = job.error.load();
     return static_cast<Status>(job.status.load());
 }

@@ -4,14 +4,16 @@
 
 #include <cstring>
 
+namespace tarnsplit::list {
+
 namespace {
 
 struct Pieces {
     char* text;
     double* row;
     unsigned count;
-    std::size_t start[tarnsplit::kMaxThreads + 1];  // where each piece begins; start[count]: one past the last
-    std::size_t firstToken[tarnsplit::kMaxThreads];  // the row element of each piece's first token
+    std::size_t start[parallel::kMaxThreads + 1];  // where each piece begins; start[count]: one past the last
+    std::size_t firstToken[parallel::kMaxThreads];  // the row element of each piece's first token
 };
 
 }  // namespace
@@ -21,9 +23,9 @@ void parseListValuesInPieces(char* text, std::size_t length, double* row, unsign
     const void* zero = std::memchr(text, '\0', length);
     const std::size_t proper = zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - text) : length;
     std::size_t wanted = proper / (minPieceBytes ? minPieceBytes : 1);
-    threads = tarnsplit::threadsFor(threads, wanted > 1);
+    threads = parallel::threadsFor(threads, wanted > 1);
     if (wanted > threads) wanted = threads;
-    if (wanted > tarnsplit::kMaxThreads) wanted = tarnsplit::kMaxThreads;
+    if (wanted > parallel::kMaxThreads) wanted = parallel::kMaxThreads;
     if (wanted <= 1) {
         parseListValues(text, length, row);
         return;
@@ -50,7 +52,7 @@ void parseListValuesInPieces(char* text, std::size_t length, double* row, unsign
     pieces.firstToken[0] = 0;
     for (unsigned k = 1; k < pieces.count; ++k)
         pieces.firstToken[k] = pieces.firstToken[k - 1] +
-                               tarnsplit::countTokenStarts(text + pieces.start[k - 1],
+                               countTokenStarts(text + pieces.start[k - 1],
                                                            pieces.start[k] - pieces.start[k - 1], true);
     // Counted: now each cut comma may end its piece's text.
     for (unsigned k = 1; k < pieces.count; ++k) text[pieces.start[k] - 1] = '\0';
@@ -59,5 +61,7 @@ void parseListValuesInPieces(char* text, std::size_t length, double* row, unsign
         const std::size_t begin = pieces.start[k];
         parseListValues(pieces.text + begin, pieces.start[k + 1] - 1 - begin, pieces.row + pieces.firstToken[k]);
     };
-    tarnsplit::runPieces(pieces.count, pieces.count, parsePiece);
+    parallel::runPieces(pieces.count, pieces.count, parsePiece);
 }
+
+}  // namespace tarnsplit::list

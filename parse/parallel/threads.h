@@ -10,7 +10,7 @@
 
 #include <cstddef>
 
-namespace tarnsplit {
+namespace tarnsplit::parallel {
 
 // The most threads one call starts, the calling thread included.
 constexpr unsigned kMaxThreads = 64;
@@ -54,6 +54,6 @@ void runPieces(unsigned threads, std::size_t pieces, Work& work) {
 // fail, as when the system refuses a thread; negative lifts the limit.
 void limitThreadStartsForTesting(int allowed);
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::parallel
 
 #endif

@@ -16,7 +16,7 @@
 
 #include <cstddef>
 
-namespace tarnsplit {
+namespace tarnsplit::number {
 
 // Numbers longer than this many characters take the reduction. Far below
 // 2^28, so that everything shorter is safe with fast_float alone, and low
@@ -34,6 +34,6 @@ constexpr std::ptrdiff_t kLongNumber = 1024;
 // emulators (qemu) round to the host's precision setting.
 void longNumberValue(const char* first, const char* last, double& value);
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::number
 
 #endif

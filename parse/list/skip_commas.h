@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
-namespace tarnsplit {
+namespace tarnsplit::list {
 
 // The first byte at or after p that is not a comma; *last must be a byte
 // that is none (the zero byte that ends the text). Where eight bytes are
@@ -31,6 +31,6 @@ inline char* skipCommas(char* p, const char* last) {
     return p;
 }
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::list
 
 #endif

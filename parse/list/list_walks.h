@@ -18,7 +18,7 @@
 
 #include <cstddef>
 
-namespace tarnsplit {
+namespace tarnsplit::list {
 
 void parseByBranches(char* text, std::size_t length, double* row);
 
@@ -34,6 +34,6 @@ bool commaRunsAtRandom(const char* text, std::size_t length);
 constexpr std::size_t kWalkSampleBytes = 2048;
 #endif
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::list
 
 #endif

@@ -9,7 +9,7 @@
 #ifndef TARNSPLIT_PARSE_NAN_PAYLOAD_H
 #define TARNSPLIT_PARSE_NAN_PAYLOAD_H
 
-namespace tarnsplit {
+namespace tarnsplit::number {
 
 // [chars, end) are the characters between the parentheses, each a letter, a
 // digit or '_', as fast_float accepted them; value holds its quiet NaN and
@@ -20,6 +20,6 @@ namespace tarnsplit {
 // would pass through the x87 unit on 32-bit x86.
 void nanPayload(const char* chars, const char* end, double& value);
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::number
 
 #endif

@@ -1,10 +1,10 @@
-// The value of one field: the longest leading decimal number, as the C
-// library's strtod reads it in the "C" locale, correctly rounded. Shared by
-// the number list and the table reader.
+// The number conversion that both rules share: the longest leading decimal
+// number, as the C library's strtod reads it in the "C" locale, correctly
+// rounded.
 //
 // Kept inline in a header because it is the parser's inner loop.
-#ifndef TARNSPLIT_PARSE_TOKEN_VALUE_H
-#define TARNSPLIT_PARSE_TOKEN_VALUE_H
+#ifndef TARNSPLIT_PARSE_NUMBER_READ_NUMBER_H
+#define TARNSPLIT_PARSE_NUMBER_READ_NUMBER_H
 
 #include "long_number.h"
 #include "nan_payload.h"
@@ -21,7 +21,7 @@
 #error "32-bit x86: build with -msse2 -mfpmath=sse, or numbers are misread (x87 double rounding)"
 #endif
 
-namespace tarnsplit {
+namespace tarnsplit::number {
 
 // The white space that strtod skips in the "C" locale. Written out rather than
 // taken from isspace(), whose answer depends on the process's locale.
@@ -61,26 +61,6 @@ inline const char* readNumber(const char* p, const char* last, double& value) {
     return r.ptr;
 }
 
-// The value of a token of the number list: white space before the number is
-// skipped, and a token that does not start with a number gives 0.0 and
-// returns first. Returns the position just after the number.
-//
-// The number grammar never includes ',' or a zero byte, so reading stops at the
-// end of the token even when last lies beyond it. *last must be readable.
-inline const char* readTokenValue(const char* first, const char* last, double& value) {
-    const char* p = first;
-    // One space after the comma is common and comes and goes at random, which
-    // defeats branch prediction: step over it without a branch.
-    p += (*p == ' ');
-    while (isCSpace(*p)) ++p;
-    const char* const end = readNumber(p, last, value);
-    if (end == p) {
-        value = 0.0;
-        return first;
-    }
-    return end;
-}
-
-}  // namespace tarnsplit
+}  // namespace tarnsplit::number
 
 #endif

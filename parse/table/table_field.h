@@ -2,7 +2,7 @@
 #ifndef TARNSPLIT_PARSE_TABLE_FIELD_H
 #define TARNSPLIT_PARSE_TABLE_FIELD_H
 
-#include "token_value.h"
+#include "read_number.h"
 
 #include <limits>
 
@@ -19,9 +19,9 @@ inline bool isBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && 
 inline double fieldValue(const char* first, const char* last, double emptyValue) {
     if (first == last) return emptyValue;
     const char* p = first;
-    while (p != last && isCSpace(*p)) ++p;
+    while (p != last && number::isCSpace(*p)) ++p;
     double value;
-    const char* const end = readNumber(p, last, value);
+    const char* const end = number::readNumber(p, last, value);
     return (end != p && end == last) ? value : std::numeric_limits<double>::quiet_NaN();
 }
 

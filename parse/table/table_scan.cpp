@@ -194,7 +194,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     const std::uint64_t chunk = std::max<std::uint64_t>(sizes.chunk, 1);
     // Two chunks of data at least, or one stretch does.
     const std::uint64_t size = source.size();
-    threads = threadsFor(threads, size > header.dataStart && (size - header.dataStart) / 2 >= chunk);
+    threads = parallel::threadsFor(threads, size > header.dataStart && (size - header.dataStart) / 2 >= chunk);
     const std::vector<std::uint64_t> starts = stretchStarts(source, header.dataStart, size, chunk, threads);
     const std::size_t count = starts.size();
     auto endOf = [&](std::size_t k) { return k + 1 < count ? starts[k + 1] : kToTheEnd; };
@@ -221,7 +221,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         scanners[k] = scanner;
         scanners[k].countInto(stretches[k], chunk, endOf(k));  // not the stack's, gone when this returns
     };
-    runPieces(threads, count, scanOne);
+    parallel::runPieces(threads, count, scanOne);
 
     // In order: each guess checked against the scan of the stretch before
     // it; a stretch that begins inside quotes is scanned again by that

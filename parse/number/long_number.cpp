@@ -1,11 +1,11 @@
 #include "long_number.h"
 
-#include "fast_float/fast_float.h"  // quoted: see token_value.h
+#include "fast_float/fast_float.h"  // quoted: see read_number.h
 
 #include <cstdint>
 #include <limits>
 
-namespace tarnsplit {
+namespace tarnsplit::number {
 
 namespace {
 
@@ -92,4 +92,4 @@ void longNumberValue(const char* first, const char* last, double& value) {
     fast_float::from_chars(digits, end, value);
 }
 
-}  // namespace tarnsplit
+}  // namespace tarnsplit::number

@@ -2,11 +2,13 @@
 
 #if defined(__SSE2__)
 #include "skip_commas.h"
-#include "token_value.h"
+#include "list_token.h"
 
 #include <emmintrin.h>
 
 #include <cstdint>
+
+namespace tarnsplit::list {
 
 namespace {
 
@@ -20,7 +22,7 @@ inline std::uint32_t bytesEqual(__m128i low, __m128i high, __m128i byte) {
 
 }  // namespace
 
-void tarnsplit::parseByWindows(char* text, std::size_t length, double* row) {
+void parseByWindows(char* text, std::size_t length, double* row) {
     char* p = text;
     const char* const last = text + length;  // *last is the zero byte that ends the buffer
     const __m128i comma = _mm_set1_epi8(','), zero = _mm_setzero_si128();
@@ -54,4 +56,6 @@ void tarnsplit::parseByWindows(char* text, std::size_t length, double* row) {
     }
     parseByBranches(p, static_cast<std::size_t>(last - p), row);
 }
+}  // namespace tarnsplit::list
+
 #endif

@@ -9,6 +9,7 @@
 #else
 #include <pthread.h>
 #include <sched.h>
+#include <time.h>
 #include <unistd.h>
 #endif
 
@@ -25,11 +26,21 @@ struct Job {
     void* context;
     std::size_t pieces;
     std::atomic<std::size_t> next{0};
+    std::atomic<unsigned> running{0};  // started threads that have not yet run out of pieces
 
     void run() {
         for (std::size_t k; (k = next.fetch_add(1, std::memory_order_relaxed)) < pieces;) work(context, k);
     }
 };
+
+void pause() {
+#if defined(_WIN32)
+    Sleep(1);
+#else
+    const timespec millisecond{0, 1000000};
+    nanosleep(&millisecond, nullptr);
+#endif
+}
 
 unsigned processorsAvailable() {
 #if defined(_WIN32)
@@ -55,6 +66,7 @@ using Thread = HANDLE;
 
 DWORD WINAPI runJob(void* job) {
     static_cast<Job*>(job)->run();
+    static_cast<Job*>(job)->running.fetch_sub(1);
     return 0;
 }
 
@@ -72,6 +84,7 @@ using Thread = pthread_t;
 
 void* runJob(void* job) {
     static_cast<Job*>(job)->run();
+    static_cast<Job*>(job)->running.fetch_sub(1);
     return nullptr;
 }
 
@@ -100,7 +113,8 @@ unsigned threadBudget() {
     return processors < 1 ? 1 : processors > kMaxThreads ? kMaxThreads : processors;
 }
 
-void runPieces(unsigned threads, std::size_t pieces, void (*work)(void*, std::size_t), void* context) {
+void runPieces(unsigned threads, std::size_t pieces, void (*work)(void*, std::size_t), void* context,
+               void (*poll)(void*), void* pollContext) {
     Job job;
     job.work = work;
     job.context = context;
@@ -112,10 +126,19 @@ void runPieces(unsigned threads, std::size_t pieces, void (*work)(void*, std::si
     const int allowed = gAllowedStarts.load(std::memory_order_relaxed);
     for (unsigned k = 1; k < threads; ++k) {
         if (allowed >= 0 && static_cast<int>(k) > allowed) break;
-        if (!startThread(thread[started], job)) break;
+        job.running.fetch_add(1);
+        if (!startThread(thread[started], job)) {
+            job.running.fetch_sub(1);
+            break;
+        }
         ++started;
     }
     job.run();
+    if (poll)
+        while (job.running.load() != 0) {
+            poll(pollContext);
+            pause();
+        }
     for (unsigned k = 0; k < started; ++k) joinThread(thread[k]);
 }
 

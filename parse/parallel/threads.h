@@ -42,12 +42,25 @@ unsigned threadsFromText(const char* text);
 // has taken yet, so that uneven pieces even out and a thread that cannot be
 // started leaves its share to the others. When it returns, every piece has
 // run and every thread started here has ended.
-void runPieces(unsigned threads, std::size_t pieces, void (*work)(void* context, std::size_t piece), void* context);
+//
+// poll, when given, is called on the calling thread about every millisecond
+// while it waits for the others once no piece is left to take: a host whose
+// interrupts only its own thread may see (Octave's Ctrl-C) passes them on
+// from there, as it does between its own pieces.
+void runPieces(unsigned threads, std::size_t pieces, void (*work)(void* context, std::size_t piece), void* context,
+               void (*poll)(void* context) = nullptr, void* pollContext = nullptr);
 
 template <typename Work>
 void runPieces(unsigned threads, std::size_t pieces, Work& work) {
     runPieces(threads, pieces, [](void* context, std::size_t piece) { (*static_cast<Work*>(context))(piece); },
               &work);
+}
+
+template <typename Work, typename Poll>
+void runPieces(unsigned threads, std::size_t pieces, Work& work, Poll& poll) {
+    runPieces(
+        threads, pieces, [](void* context, std::size_t piece) { (*static_cast<Work*>(context))(piece); }, &work,
+        [](void* context) { (*static_cast<Poll*>(context))(); }, &poll);
 }
 
 // For tests: thread starts after the first `allowed` of each runPieces call

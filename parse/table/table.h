@@ -25,8 +25,10 @@
 // record boundaries (quote-aware), so that the host can create the matrix
 // at its final size; readTable then parses the chunks at once, each
 // straight into its rows of the matrix.
-// Neither holds more of the file than a window (and the longest record)
-// at a time. Nothing here calls a host.
+// Records and fields are those of record_grammar.h, the one definition
+// that both passes and the header use. Neither pass holds more of the file
+// than a window (and the longest field) at a time. Nothing here calls a
+// host.
 #ifndef TARNSPLIT_PARSE_TABLE_H
 #define TARNSPLIT_PARSE_TABLE_H
 
@@ -71,7 +73,10 @@ struct Sizes {
     std::size_t chunk = std::size_t{1} << 23;
 };
 
-enum class Status { Ok, UnclosedQuote, ReadError, Interrupted, OutOfMemory };
+// Changed: the file is not what the scan found - shorter, or grown after a
+// record that no LF ended, or with other records - so the matrix would not
+// be the file's.
+enum class Status { Ok, UnclosedQuote, ReadError, Interrupted, OutOfMemory, Changed };
 
 // A chunk begins at a record's first byte.
 struct Cut {
@@ -90,18 +95,26 @@ struct Scan {
 };
 
 // On up to `threads` threads (or kThreadsFromEnvironment, threads.h).
-// Returns Ok, UnclosedQuote, ReadError (error set to errno), Interrupted or
-// OutOfMemory in status.
+// Returns Ok, UnclosedQuote, ReadError (error set to errno), Interrupted,
+// OutOfMemory or Changed (shorter than it was when the scan began) in status.
 Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt,
                const Sizes& sizes = Sizes());
 
 // Fills matrix, scan.rows x scan.cols in column order (element (r, c) at
 // c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment).
-// Should the file have changed since the scan, it still writes only within
-// the matrix, and rows it finds no record for hold emptyValue. Returns Ok, ReadError (error set to errno),
-// Interrupted or OutOfMemory.
+// Returns Ok, ReadError (error set to errno), Interrupted, OutOfMemory, or
+// Changed when the file is not the one the scan found; it writes only
+// within the matrix whatever the file holds.
 Status readTable(Source& source, const Options& options, const Scan& scan, double* matrix, unsigned threads,
                  Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());
+
+// Whether a rows x cols matrix fits a host whose arrays hold at most
+// maxIndex elements (and as many rows or columns): the counts come from the
+// file, and a host must refuse them before it allocates, not wrap them.
+inline bool matrixFits(std::uint64_t rows, std::uint64_t cols, std::uint64_t maxIndex) {
+    if (rows > maxIndex || cols > maxIndex) return false;
+    return cols == 0 || rows <= maxIndex / cols;
+}
 
 }  // namespace tarnsplit::table
 

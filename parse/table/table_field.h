@@ -1,4 +1,4 @@
-// One field of the table rule: which bytes are blanks, and a field's value.
+// The value of one field of the table rule.
 #ifndef TARNSPLIT_PARSE_TABLE_FIELD_H
 #define TARNSPLIT_PARSE_TABLE_FIELD_H
 
@@ -7,10 +7,6 @@
 #include <limits>
 
 namespace tarnsplit::table {
-
-// Spaces and tabs are ignored at both ends of a field, unless the tab is the
-// delimiter.
-inline bool isBlank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
 
 // The value of a field's text [first, last), blanks at both ends already
 // left out: emptyValue when empty; the number, when the text is exactly one

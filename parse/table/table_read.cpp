@@ -1,5 +1,14 @@
 // The table's second pass: the chunks that the scan found, parsed at once on
 // several threads, each straight into its rows of the matrix.
+//
+// A chunk is read a window at a time. Fields are taken whole
+// (record_grammar.h) and converted within their own bounds, so that no
+// conversion can run past a delimiter, whatever the delimiter is. A field
+// that runs past a window's end is read again at the start of the next
+// window, which is therefore never more than a field behind: a record of
+// any length costs its bytes once, and only a field longer than the window
+// makes the window grow.
+#include "record_grammar.h"
 #include "table.h"
 #include "table_field.h"
 #include "threads.h"
@@ -14,175 +23,104 @@ namespace tarnsplit::table {
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-
-// The bytes of a window: [data, end), then a zero byte that keeps every read
-// one past a field's end within the buffer. atEnd: nothing follows end in
-// the chunk.
+// The bytes of a window: [data, end), then a zero byte. atEnd: nothing
+// follows end in the chunk.
 struct Window {
     const char* data;
     const char* end;
     bool atEnd;
 };
 
-// Parses records out of a window into the matrix. A record that runs past
-// the window's end (while more of the chunk follows) is left for the next
-// window, which begins with it.
+// Parses a chunk's records into the matrix, window after window, going on
+// where the last window stopped: within a record, at a field's start.
 class RecordReader {
 public:
-    RecordReader(const Options& options, const Scan& scan, double* matrix)
-        : delimiter_(options.delimiter), empty_(options.emptyValue), matrix_(matrix), rows_(scan.rows),
-          cols_(scan.cols) {
-        // A delimiter that can be part of a number ("1e5" with 'e') rules out
-        // reading a number before its field's end is known.
-        static const char kNumberChars[] = "eEiInNfFtTyYaA()_xXpP";
-        numberFirst_ = std::strchr(kNumberChars, delimiter_) == nullptr;
-    }
+    RecordReader(const Options& options, const Scan& scan, double* matrix, std::uint64_t row, std::uint64_t rowEnd)
+        : grammar_(options.delimiter), empty_(options.emptyValue), matrix_(matrix), rows_(scan.rows),
+          cols_(scan.cols), row_(row), rowEnd_(rowEnd) {}
 
-    // Parses the records of the window, from row on, at most until rowEnd.
-    // Returns where the first record not read begins.
-    const char* read(const Window& w, std::uint64_t& row, std::uint64_t rowEnd) {
+    // Parses what the window holds. Returns where the first byte not taken
+    // is (a field, or an empty record's CR, that runs on past the window),
+    // or nullptr when the bytes are not the ones the scan counted.
+    const char* read(const Window& w) {
         const char* p = w.data;
-        while (row < rowEnd && p < w.end) {
-            const char* next = record(w, p, row);
-            if (!next) break;  // runs past the window
-            p = next;
+        while (p != w.end) {
+            if (!inRecord_) {
+                // A record with nothing in it but its line end is no row.
+                if (*p == '\n') {
+                    ++p;
+                    continue;
+                }
+                if (*p == '\r') {
+                    if (p + 1 == w.end) {
+                        if (!w.atEnd) return p;
+                        ++p;  // a CR at the very end
+                        continue;
+                    }
+                    if (p[1] == '\n') {
+                        p += 2;
+                        continue;
+                    }
+                }
+                if (row_ == rowEnd_) return nullptr;  // more records than the scan found
+                inRecord_ = true;
+                col_ = 0;
+            }
+            RecordGrammar::Field field;
+            if (!grammar_.lexField(p, w.end, w.atEnd, field)) return p;
+            if (col_ == cols_) return nullptr;  // more fields than the scan found
+            matrix_[col_ * rows_ + row_] = valueOf(field);
+            ++col_;
+            p = field.end;
+            if (p != w.end && *p == grammar_.delimiter()) {
+                ++p;
+                if (p == w.end && w.atEnd) endRecord(true);  // "1," at the very end: an empty last field
+                continue;
+            }
+            if (p != w.end) ++p;  // its LF
+            endRecord(false);
         }
         return p;
     }
+
+    // Whether the chunk gave exactly the rows the scan counted, every record
+    // ended.
+    bool complete() const { return row_ == rowEnd_ && !inRecord_; }
 
 private:
-    bool endsRecord(const char* t, const Window& w) const {
-        if (t == w.end) return true;
-        if (*t == '\n') return true;
-        return *t == '\r' && (t + 1 == w.end ? w.atEnd : t[1] == '\n');
+    double valueOf(const RecordGrammar::Field& field) const {
+        if (!field.plain) return std::numeric_limits<double>::quiet_NaN();
+        if (!field.quoted) return fieldValue(field.first, field.last, empty_);
+        const char* first = field.first;
+        while (first != field.last && grammar_.isBlank(*first)) ++first;
+        return fieldValue(first, grammar_.trimEnd(first, field.last), empty_);
     }
 
-    // One record at p: its values into row (unless it is empty, which is no
-    // row). Returns the first byte after it, or nullptr when it runs past a
-    // window that is not the chunk's last.
-    const char* record(const Window& w, const char* p, std::uint64_t& row) {
-        // Empty: an LF at once, or a CR before an LF (or the end).
-        if (*p == '\n') return p + 1;
-        if (*p == '\r' && (p + 1 == w.end ? w.atEnd : p[1] == '\n')) return p + 1 == w.end ? w.end : p + 2;
-
-        std::uint64_t col = 0;
-        for (;;) {
-            double value;
-            const char* t = field(w, p, value);
-            if (!t) return nullptr;
-            if (col < cols_) matrix_[col * rows_ + row] = value;
-            ++col;
-            if (t == w.end) {
-                if (!w.atEnd) return nullptr;
-                p = t;
-                break;
-            }
-            if (*t == delimiter_) {
-                p = t + 1;
-                continue;
-            }
-            // An LF, or a CR before it or before the end.
-            p = (*t == '\r') ? (t + 1 == w.end ? t + 1 : t + 2) : t + 1;
-            break;
+    // The record ends; emptyLast: after a delimiter, with nothing more.
+    void endRecord(bool emptyLast) {
+        if (emptyLast) {
+            if (col_ == cols_) return;  // left for complete() to refuse: inRecord_ stays
+            matrix_[col_ * rows_ + row_] = empty_;
+            ++col_;
         }
-        for (; col < cols_; ++col) matrix_[col * rows_ + row] = empty_;
-        ++row;
-        return p;
+        for (; col_ < cols_; ++col_) matrix_[col_ * rows_ + row_] = empty_;
+        ++row_;
+        inRecord_ = false;
     }
 
-    // One field at p: its value, and where it ends (at its delimiter, at the
-    // LF or CR that ends the record, or at the window's end); nullptr when it
-    // runs past a window that is not the chunk's last.
-    const char* field(const Window& w, const char* p, double& value) {
-        while (isBlank(*p, delimiter_)) ++p;  // the zero byte after the window stops this
-        if (p == w.end) {
-            if (!w.atEnd) return nullptr;
-            value = empty_;
-            return p;
-        }
-        const char c = *p;
-        if (c == delimiter_ || endsRecord(p, w)) {
-            value = empty_;
-            return p;
-        }
-        if (c == '"') return quoted(w, p, value);
-        if (numberFirst_ && c != '\r' && !number::isCSpace(c)) {
-            // The common case: a number, then blanks, then the field's end.
-            const char* const number = number::readNumber(p, w.end, value);
-            if (number != p) {
-                const char* t = number;
-                while (isBlank(*t, delimiter_)) ++t;
-                if (t == w.end && !w.atEnd) return nullptr;
-                if (*t == delimiter_ || endsRecord(t, w)) return t;
-            }
-        }
-        // Anything else: find the field's end, then read it whole.
-        const char* const t = fieldEnd(w, p);
-        if (!t) return nullptr;
-        const char* last = t;
-        if (last != p && last[-1] == '\r' && (t == w.end || *t == '\n')) --last;  // the CR of a line end
-        while (last != p && isBlank(last[-1], delimiter_)) --last;
-        value = fieldValue(p, last, empty_);
-        return t;
-    }
-
-    // A quoted field at p: its value is read from what is inside; after the
-    // closing quote only blanks may follow, or it holds no number.
-    const char* quoted(const Window& w, const char* p, double& value) {
-        const char* s = p + 1;
-        bool doubled = false;
-        const char* close;
-        for (;;) {
-            close = static_cast<const char*>(std::memchr(s, '"', static_cast<std::size_t>(w.end - s)));
-            if (!close) {
-                if (!w.atEnd) return nullptr;
-                value = kNaN;  // never closed: only if the file changed after the scan
-                return w.end;
-            }
-            if (close + 1 == w.end && !w.atEnd) return nullptr;  // "" or the close: the next byte decides
-            if (close + 1 != w.end && close[1] == '"') {
-                doubled = true;
-                s = close + 2;
-                continue;
-            }
-            break;
-        }
-        // A '"' inside makes no number.
-        if (doubled) {
-            value = kNaN;
-        } else {
-            const char* first = p + 1;
-            const char* last = close;
-            while (first != last && isBlank(*first, delimiter_)) ++first;
-            while (last != first && isBlank(last[-1], delimiter_)) --last;
-            value = fieldValue(first, last, empty_);
-        }
-        const char* t = close + 1;
-        while (isBlank(*t, delimiter_)) ++t;
-        if (t == w.end && !w.atEnd) return nullptr;
-        if (*t == delimiter_ || endsRecord(t, w)) return t;
-        value = kNaN;  // more after the closing quote; quotes are ordinary now
-        return fieldEnd(w, t);
-    }
-
-    // Where an unquoted stretch of a field ends: at the delimiter, at the LF,
-    // or at the window's end; nullptr when the field runs past a window that
-    // is not the chunk's last.
-    const char* fieldEnd(const Window& w, const char* t) const {
-        while (t != w.end && *t != delimiter_ && *t != '\n') ++t;
-        return (t == w.end && !w.atEnd) ? nullptr : t;
-    }
-
-    char delimiter_;
+    RecordGrammar grammar_;
     double empty_;
-    bool numberFirst_;
     double* matrix_;
     std::uint64_t rows_;
     std::uint64_t cols_;
+    std::uint64_t row_;
+    std::uint64_t rowEnd_;
+    std::uint64_t col_ = 0;
+    bool inRecord_ = false;
 };
 
-struct Job {
+// What the chunks of one read share: the file, the matrix and how it went.
+struct ChunkReading {
     Source& source;
     const Options& options;
     const Scan& scan;
@@ -202,7 +140,7 @@ struct Job {
     void chunk(std::size_t k) {
         try {
             readChunk(k);
-        } catch (const std::bad_alloc&) {  // a record too long for memory: no exception may leave a thread
+        } catch (const std::bad_alloc&) {  // a field too long for memory: no exception may leave a thread
             fail(Status::OutOfMemory, ENOMEM);
         }
     }
@@ -210,13 +148,13 @@ struct Job {
     void readChunk(std::size_t k) {
         const Cut& from = scan.cuts[k];
         const Cut& to = scan.cuts[k + 1];
-        std::uint64_t offset = from.offset;
-        std::uint64_t row = from.record;
-        RecordReader reader(options, scan, matrix);
+        RecordReader reader(options, scan, matrix, from.record, to.record);
         // A window, or the whole chunk where that is less.
         const std::uint64_t span = to.offset - from.offset;
         std::vector<char> buffer((span < sizes.window ? static_cast<std::size_t>(span) : sizes.window) + 1);
-        while (row < to.record && offset < to.offset && !stop.load(std::memory_order_relaxed)) {
+        std::uint64_t offset = from.offset;
+        while (offset < to.offset) {
+            if (stop.load(std::memory_order_relaxed)) return;
             if (interrupt && interrupt->requested()) {
                 fail(Status::Interrupted, 0);
                 return;
@@ -230,36 +168,62 @@ struct Job {
                     fail(Status::ReadError, errno);
                     return;
                 }
-                if (got == 0) break;
+                if (got == 0) {
+                    fail(Status::Changed, 0);  // the file is shorter than the scan found it
+                    return;
+                }
                 have += static_cast<std::size_t>(got);
             }
-            if (have == 0) break;  // the file is shorter than it was
             buffer[have] = '\0';
-            const Window w{buffer.data(), buffer.data() + have, offset + have >= to.offset || have < want};
-            const char* next = reader.read(w, row, to.record);
-            if (next == w.data) {
-                if (w.atEnd) break;
-                buffer.resize(2 * buffer.size());  // a record longer than the window
+            const Window w{buffer.data(), buffer.data() + have, offset + have == to.offset};
+            const char* const next = reader.read(w);
+            if (!next) {
+                fail(Status::Changed, 0);
+                return;
+            }
+            if (next == w.data) {  // a field longer than the window
+                buffer.resize(2 * buffer.size());
                 continue;
             }
             offset += static_cast<std::uint64_t>(next - w.data);
         }
-        // Rows the file no longer has a record for.
-        for (; row < to.record; ++row)
-            for (std::uint64_t col = 0; col < scan.cols; ++col) matrix[col * scan.rows + row] = options.emptyValue;
+        if (!reader.complete()) fail(Status::Changed, 0);
     }
 };
+
+// Whether the file still ends where the scan found its end, or has grown
+// after a last line end: bytes added after a record that no LF ended would
+// have made it another record.
+bool endUnchanged(Source& source, const Scan& scan, int& error) {
+    const std::uint64_t end = scan.cuts.empty() ? 0 : scan.cuts.back().offset;
+    char bytes[2];
+    const std::uint64_t from = end > 0 ? end - 1 : 0;
+    std::int64_t got = source.read(from, bytes, end > 0 ? 2 : 1);
+    if (got < 0) {
+        error = errno;
+        return false;
+    }
+    const std::int64_t before = end > 0 ? 1 : 0;
+    if (got < before) return false;                        // shorter
+    return got == before || (end > 0 && bytes[0] == '\n');  // no more, or more after an LF
+}
 
 }  // namespace
 
 Status readTable(Source& source, const Options& options, const Scan& scan, double* matrix, unsigned threads,
                  Interrupt* interrupt, int& error, const Sizes& sizes) {
-    Job job{source, options, scan, matrix, interrupt, sizes};
+    ChunkReading reading{source, options, scan, matrix, interrupt, sizes};
     const std::size_t chunks = scan.cuts.size() < 2 ? 0 : scan.cuts.size() - 1;
-    auto work = [&job](std::size_t k) { job.chunk(k); };
-    parallel::runPieces(parallel::threadsFor(threads, chunks > 1), chunks, work);
-    error = job.error.load();
-    return static_cast<Status>(job.status.load());
+    auto work = [&reading](std::size_t k) { reading.chunk(k); };
+    auto poll = [interrupt] {
+        if (interrupt) interrupt->requested();
+    };
+    parallel::runPieces(parallel::threadsFor(threads, chunks > 1), chunks, work, poll);
+    error = reading.error.load();
+    const Status status = static_cast<Status>(reading.status.load());
+    if (status != Status::Ok) return status;
+    if (!endUnchanged(source, scan, error)) return error != 0 ? Status::ReadError : Status::Changed;
+    return Status::Ok;
 }
 
 }  // namespace tarnsplit::table

@@ -22,48 +22,44 @@ namespace {
 
 constexpr std::uint64_t kToTheEnd = ~std::uint64_t{0};
 
-// The fields of a header line, split and unquoted as a record's are. A
-// quote left open takes the rest of the line.
-std::vector<std::string> headerNames(const std::string& line, char delimiter) {
+// The fields of a header line, as the grammar splits a record: a quoted
+// name unquoted ("" for '"'), an unquoted one without the blanks around it.
+// A quote left open takes the rest of the line.
+std::vector<std::string> headerNames(const std::string& line, const RecordGrammar& grammar) {
     std::vector<std::string> names;
-    std::size_t i = 0;
-    const std::size_t n = line.size();
+    const char* p = line.c_str();
+    const char* const end = p + line.size();
     for (;;) {
-        while (i < n && isBlank(line[i], delimiter)) ++i;
+        RecordGrammar::Field field;
+        grammar.lexField(p, end, true, field);
         std::string name;
-        if (i < n && line[i] == '"') {
-            for (++i; i < n; ++i) {
-                if (line[i] != '"') {
-                    name += line[i];
-                } else if (i + 1 < n && line[i + 1] == '"') {
-                    name += '"';
-                    ++i;
-                } else {
-                    ++i;
-                    break;
-                }
+        if (field.quoted) {
+            for (const char* q = field.first; q != field.last; ++q) {
+                name += *q;
+                if (*q == RecordGrammar::kQuote) ++q;  // "" stands for one
             }
-            while (i < n && line[i] != delimiter) ++i;  // what follows the closing quote is no part of the name
         } else {
-            const std::size_t start = i;
-            while (i < n && line[i] != delimiter) ++i;
-            std::size_t end = i;
-            while (end > start && isBlank(line[end - 1], delimiter)) --end;
-            name.assign(line, start, end - start);
+            name.assign(field.first, field.last);
         }
-        names.push_back(name);
-        if (i >= n) break;
-        ++i;  // the delimiter
+        names.push_back(std::move(name));
+        if (field.end == end) break;
+        p = field.end + 1;  // the delimiter
     }
     return names;
 }
 
+// How reading the bytes went, where no counts are kept.
+struct ReadOutcome {
+    Status status = Status::Ok;
+    int error = 0;
+};
+
 // Reads [from, to) a window at a time, or on to the file's end, handing
 // each window to take(data, n, offset) while it asks for more. Returns the
 // offset reached; a read error or an interrupt is noted in out.
-template <typename Take>
+template <typename Outcome, typename Take>
 std::uint64_t readStretch(Source& source, std::uint64_t from, std::uint64_t to, Interrupt* interrupt,
-                          const Sizes& sizes, Stretch& out, Take take) {
+                          const Sizes& sizes, Outcome& out, Take take) {
     // Small stretches need no full window: it grows to one as they go on.
     std::vector<char> buffer(std::min<std::size_t>(sizes.window, 65536));
     std::uint64_t offset = from;
@@ -112,7 +108,7 @@ struct Header {
 };
 
 Header readHeader(Source& source, const Options& options, Interrupt* interrupt, const Sizes& sizes,
-                  Stretch& status) {
+                  ReadOutcome& status) {
     Header header;
     char bom[3];
     std::size_t have = 0;
@@ -146,7 +142,7 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
                     return left > 0;
                 });
     if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) header.names = headerNames(line, options.delimiter);
+    if (!line.empty()) header.names = headerNames(line, RecordGrammar(options.delimiter));
     return header;
 }
 
@@ -156,11 +152,12 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
 // file's end, however long it is by then. Each search reads at most a
 // chunk: a line longer than that joins the stretches it spans.
 std::vector<std::uint64_t> stretchStarts(Source& source, std::uint64_t dataStart, std::uint64_t size,
-                                         std::uint64_t chunk, unsigned threads) {
+                                         std::uint64_t chunk, unsigned threads, Interrupt* interrupt) {
     std::vector<std::uint64_t> starts{dataStart};
     if (threads < 2) return starts;
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, 4096)));
     for (std::uint64_t from = dataStart + chunk - 1; from < size; from += chunk) {
+        if (interrupt && interrupt->requested()) return starts;  // the scan of the first stretch will stop
         const std::uint64_t limit = std::min(from + chunk, size);
         for (std::uint64_t at = from; at < limit;) {
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), limit - at));
@@ -182,7 +179,7 @@ std::vector<std::uint64_t> stretchStarts(Source& source, std::uint64_t dataStart
 
 Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt, const Sizes& sizes) {
     Scan scan;
-    Stretch headerStatus;
+    ReadOutcome headerStatus;
     const Header header = readHeader(source, options, interrupt, sizes, headerStatus);
     if (headerStatus.status != Status::Ok) {
         scan.status = headerStatus.status;
@@ -195,7 +192,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     // Two chunks of data at least, or one stretch does.
     const std::uint64_t size = source.size();
     threads = parallel::threadsFor(threads, size > header.dataStart && (size - header.dataStart) / 2 >= chunk);
-    const std::vector<std::uint64_t> starts = stretchStarts(source, header.dataStart, size, chunk, threads);
+    const std::vector<std::uint64_t> starts = stretchStarts(source, header.dataStart, size, chunk, threads, interrupt);
     const std::size_t count = starts.size();
     auto endOf = [&](std::size_t k) { return k + 1 < count ? starts[k + 1] : kToTheEnd; };
 
@@ -213,6 +210,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
             const std::uint64_t reached =
                 scanStretch(scanner, true, source, starts[k], endOf(k), chunk, interrupt, sizes, stretch);
             if (k + 1 == count) fileEnd = reached;
+            else if (reached != endOf(k) && stretch.status == Status::Ok) stretch.status = Status::Changed;  // shortened
         } catch (const std::bad_alloc&) {
             stretch.status = Status::OutOfMemory;
             stretch.error = ENOMEM;
@@ -221,7 +219,10 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         scanners[k] = scanner;
         scanners[k].countInto(stretches[k], chunk, endOf(k));  // not the stack's, gone when this returns
     };
-    parallel::runPieces(threads, count, scanOne);
+    auto poll = [interrupt] {
+        if (interrupt) interrupt->requested();
+    };
+    parallel::runPieces(threads, count, scanOne, poll);
 
     // In order: each guess checked against the scan of the stretch before
     // it; a stretch that begins inside quotes is scanned again by that
@@ -237,6 +238,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
             Stretch again;
             const std::uint64_t reached = scanStretch(*live, false, source, starts[k], endOf(k), chunk, interrupt, sizes, again);
             if (k + 1 == count) fileEnd = reached;
+            else if (reached != endOf(k) && again.status == Status::Ok) again.status = Status::Changed;
             stretches[k] = std::move(again);
         }
         const Stretch& stretch = stretches[k];

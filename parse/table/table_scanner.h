@@ -11,7 +11,7 @@
 #define TARNSPLIT_PARSE_TABLE_SCANNER_H
 
 #include "table.h"
-#include "table_field.h"
+#include "record_grammar.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -35,7 +35,7 @@ struct Stretch {
 
 class Scanner {
 public:
-    explicit Scanner(const Options& options) : options_(&options) {}
+    explicit Scanner(const Options& options) : grammar_(options.delimiter) {}
 
     // Counts go to out from here on; cuts fall every `chunk` bytes, before
     // end (a cut there is the next stretch's).
@@ -56,7 +56,7 @@ public:
         std::size_t i = 0;
 #if defined(__SSE2__)
         while (n - i >= 64) {
-            if (state_ == kQuoted || state_ == kQuoteInQuoted || !takeBlock(data + i, offset + i)) {
+            if (state_ == RecordGrammar::kQuoted || state_ == RecordGrammar::kQuoteInQuoted || !takeBlock(data + i, offset + i)) {
                 for (std::size_t end = i + 64; i < end; ++i) step(data[i], offset + i);
             } else {
                 i += 64;
@@ -69,23 +69,19 @@ public:
     // After the file's last byte: the record that no LF ended. False when a
     // quoted field is still open.
     bool finish() {
-        if (state_ == kQuoted) return false;
+        if (state_ == RecordGrammar::kQuoted) return false;
         countRecord();  // a CR at the very end is dropped like one before an LF
         return true;
     }
 
     // Right after an LF: whether it was inside quotes (else a record begins).
-    bool inQuotes() const { return state_ == kQuoted; }
+    bool inQuotes() const { return state_ == RecordGrammar::kQuoted; }
 
     // The line, from this scanner's first byte (line 1), where the open
     // quoted field starts.
     std::uint64_t quoteLine() const { return quoteLine_; }
 
 private:
-    // Where a byte stands. A '"' opens a quoted field only at kFieldStart; a
-    // '"' inside one either closes it or, doubled, stands for itself.
-    enum State : unsigned char { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
-
     // The record just ended is a row unless nothing is in it but, at most,
     // the CR that goes with its line end.
     void countRecord() {
@@ -99,7 +95,7 @@ private:
         countRecord();
         fields_ = 0;
         recordBytes_ = 0;
-        state_ = kFieldStart;
+        state_ = RecordGrammar::kFieldStart;
         newLine();
         if (next >= nextCut_ && next < end_) {
             out_->cuts.push_back({next, out_->rows});
@@ -112,40 +108,19 @@ private:
         ++out_->lines;
     }
 
+    // One byte, as the grammar takes it; the scan's own counts besides.
     void step(char c, std::uint64_t offset) {
-        if (state_ == kQuoted) {
-            if (c == '"') state_ = kQuoteInQuoted;
-            else if (c == '\n') newLine();
-            ++recordBytes_;
-            last_ = c;
-            return;
-        }
-        if (state_ == kQuoteInQuoted) {
-            if (c == '"') {  // "" inside quotes
-                state_ = kQuoted;
-                ++recordBytes_;
+        switch (grammar_.step(state_, c)) {
+            case RecordGrammar::kRecordEnd:
+                endRecord(offset + 1);
                 last_ = c;
                 return;
-            }
-            state_ = kUnquoted;  // closed; c is outside quotes
-        }
-        if (c == '\n') {
-            endRecord(offset + 1);
-            last_ = c;
-            return;
+            case RecordGrammar::kFieldEnd: ++fields_; break;
+            case RecordGrammar::kQuoteOpens: quoteLine_ = line_; break;
+            case RecordGrammar::kLineInQuotes: newLine(); break;
+            case RecordGrammar::kNone: break;
         }
         ++recordBytes_;
-        if (c == options_->delimiter) {
-            ++fields_;
-            state_ = kFieldStart;
-        } else if (state_ == kFieldStart) {
-            if (c == '"') {
-                state_ = kQuoted;
-                quoteLine_ = line_;
-            } else if (!isBlank(c, options_->delimiter)) {
-                state_ = kUnquoted;
-            }
-        }
         last_ = c;
     }
 
@@ -164,15 +139,17 @@ private:
     static std::uint64_t bitsFrom(unsigned from) { return from >= 64 ? 0 : ~std::uint64_t{0} << from; }
 
     // Sixty-four bytes outside quotes at once, when none of them is a '"':
-    // the delimiters are counted between line ends by their bit masks.
+    // there step() ends fields exactly at the delimiters and records at the
+    // LFs, and leaves kUnquoted after any other byte but a blank, so the
+    // delimiters are counted between line ends by their bit masks.
     // Returns false, having done nothing, when a '"' is among them.
     bool takeBlock(const char* p, std::uint64_t offset) {
         if (mask64(p, '"') != 0) return false;
-        const std::uint64_t delimiters = mask64(p, options_->delimiter);
+        const std::uint64_t delimiters = mask64(p, grammar_.delimiter());
         std::uint64_t lines = mask64(p, '\n');
         std::uint64_t blanks = 0;
         for (char blank : {' ', '\t'})
-            if (blank != options_->delimiter) blanks |= mask64(p, blank);
+            if (grammar_.isBlank(blank)) blanks |= mask64(p, blank);
 
         unsigned from = 0;
         for (; lines != 0; lines &= lines - 1) {
@@ -193,17 +170,17 @@ private:
         const std::uint64_t marked = ~blanks & tail;
         if (marked != 0) {
             const unsigned at = 63 - static_cast<unsigned>(__builtin_clzll(marked));
-            state_ = (p[at] == options_->delimiter) ? kFieldStart : kUnquoted;
+            state_ = (p[at] == grammar_.delimiter()) ? RecordGrammar::kFieldStart : RecordGrammar::kUnquoted;
         }
         return true;
     }
 #endif
 
-    const Options* options_;
+    RecordGrammar grammar_;
     Stretch* out_ = nullptr;
     std::uint64_t chunk_ = 0;
     std::uint64_t end_ = 0;
-    State state_ = kFieldStart;
+    RecordGrammar::State state_ = RecordGrammar::kFieldStart;
     std::uint64_t fields_ = 0;       // delimiters outside quotes in this record so far
     std::uint64_t recordBytes_ = 0;  // its bytes so far, its LF not counted
     char last_ = '\n';               // the byte before the current one

@@ -1,0 +1,76 @@
+// The record grammar (record_grammar.h): the runs that lexField skips are
+// exactly the bytes that step() takes without a change, for every delimiter;
+// and no delimiter the rule allows can be taken into a number, on one
+// thread or several.
+#include "record_grammar.h"
+#include "reference_table.h"
+#include "table_of.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+
+using tarnsplit::table::RecordGrammar;
+
+namespace {
+
+// Every byte a caller may give as the delimiter: all but those tarnread
+// refuses.
+std::string allowedDelimiters() {
+    static const char kRefused[] = "0123456789.+-\" \r\n";
+    std::string out;
+    for (int b = 0; b < 256; ++b)
+        if (std::memchr(kRefused, b, sizeof kRefused - 1) == nullptr) out += static_cast<char>(b);
+    return out;
+}
+
+TEST(RecordGrammar, RunsSkipOnlyWhatStepTakesUnchanged) {
+    for (const char delimiter : allowedDelimiters()) {
+        const RecordGrammar grammar(delimiter);
+        for (int b = 0; b < 256; ++b) {
+            const char c = static_cast<char>(b);
+            const char bytes[2] = {c, '\0'};
+            RecordGrammar::State state = RecordGrammar::kUnquoted;
+            const bool taken = grammar.step(state, c) == RecordGrammar::kNone && state == RecordGrammar::kUnquoted;
+            EXPECT_EQ(grammar.runEnd(bytes, bytes + 1) == bytes + 1, taken) << "delimiter " << static_cast<int>(static_cast<unsigned char>(delimiter)) << ", unquoted byte " << b;
+            state = RecordGrammar::kQuoted;
+            const RecordGrammar::Event event = grammar.step(state, c);
+            const bool quotedTaken = (event == RecordGrammar::kNone || event == RecordGrammar::kLineInQuotes) &&
+                                     state == RecordGrammar::kQuoted;
+            EXPECT_EQ(RecordGrammar::quotedRunEnd(bytes, bytes + 1) == bytes + 1, quotedTaken) << "quoted byte " << b;
+        }
+    }
+}
+
+// Tokens whose number syntax takes letters, digits, '_', '(' and ')': a
+// delimiter among those must still split them where the scan counted it.
+TEST(RecordGrammar, NoDelimiterIsTakenIntoANumber) {
+    const char* const kShapes[] = {"nan(1b2)", "nan(0x7b)", "nan(a_b)", "nan()", "-nan(x)", "1e5", "1E+5", "2.5e-3",
+                                   "inf",      "-Infinity", "infinit",  "0x1p3", "1_0",    "(1)",  "5d",   "7:8",
+                                   "#9",       "1,5",       "1;2",      "1|2",   "1\t2",   "x1",   "e",    ""};
+    tarnsplit::table::Sizes tiny;
+    tiny.window = 5;
+    tiny.chunk = 3;
+    for (const char delimiter : allowedDelimiters()) {
+        tarnsplit::table::Options options;
+        options.delimiter = delimiter;
+        std::string bytes;
+        for (const char* a : kShapes) {
+            for (const char* b : {"nan(1b2)", "1e5", "inf"}) {
+                bytes += a;
+                bytes += delimiter;
+                bytes += b;
+                bytes += delimiter;
+                bytes += "5\n";
+            }
+        }
+        const TableResult want = reference::table(bytes, options);
+        for (const TableResult& got : {tableOf(bytes, options), tableOf(bytes, options, 3, tiny)})
+            ASSERT_TRUE(reference::sameTable(got, want))
+                << "delimiter " << static_cast<int>(static_cast<unsigned char>(delimiter)) << "\ngot "
+                << reference::describe(got) << "\nwant " << reference::describe(want);
+    }
+}
+
+}  // namespace

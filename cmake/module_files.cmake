@@ -19,7 +19,8 @@ set(TARNSPLIT_LIST_HEADERS
   ${parse}/list/skip_commas.h)
 # The table rule: tarnread (the Octave function only: not in the DLL).
 set(TARNSPLIT_TABLE_SOURCES ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
-set(TARNSPLIT_TABLE_HEADERS ${parse}/table/table.h ${parse}/table/table_field.h ${parse}/table/table_scanner.h)
+set(TARNSPLIT_TABLE_HEADERS ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h
+  ${parse}/table/table_scanner.h)
 
 # What each module compiles: tarnsplit.mex the list rule, __tarnread__.oct the table rule.
 set(TARNSPLIT_SHARED_SOURCES ${TARNSPLIT_NUMBER_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})
@@ -27,6 +28,7 @@ set(TARNSPLIT_SHARED_HEADERS ${TARNSPLIT_NUMBER_HEADERS} ${TARNSPLIT_PARALLEL_HE
 set(TARNSPLIT_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/host/mex_function.cpp ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(TARNSPLIT_MODULE_HEADERS ${PROJECT_SOURCE_DIR}/host/host_api.h ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS})
 set(TARNSPLIT_TARNREAD_SOURCES ${TARNSPLIT_TABLE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
+set(TARNSPLIT_TARNREAD_HEADERS ${PROJECT_SOURCE_DIR}/host/octave/file_source.h ${TARNSPLIT_TABLE_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
 set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/table)
 unset(parse)

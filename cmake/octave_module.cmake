@@ -21,12 +21,12 @@ function(octave_module target output cxxflags ldflags)
   file(MAKE_DIRECTORY ${objects} ${folder})
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${cxxflags} -fvisibility=hidden -fvisibility-inlines-hidden"
+    COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${cxxflags} -fvisibility=hidden -fvisibility-inlines-hidden -D_FILE_OFFSET_BITS=64"
             "LDFLAGS=${ldflags}"
             ${MKOCTFILE} ${kind}
             -I${PROJECT_SOURCE_DIR}/host ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR}
             -o ${output} ${sources}
-    DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_TABLE_HEADERS}
+    DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_TARNREAD_HEADERS}
     WORKING_DIRECTORY ${objects}
     COMMENT "Building the Octave module ${output}"
     VERBATIM)

@@ -67,7 +67,10 @@
 ## @qcode{"tarnread:open"} (the file cannot be opened; the message gives the
 ## system's reason), @qcode{"tarnread:folder"}, @qcode{"tarnread:option"},
 ## @qcode{"tarnread:quote"} (a quote never closed; the message gives the line
-## where its field starts) and @qcode{"tarnread:read"}.
+## where its field starts), @qcode{"tarnread:changed"} (another program
+## changed the file while it was read: it is shorter than it was, or has
+## other records, or grew after a last line that no line end closed) and
+## @qcode{"tarnread:read"}.
 ## @seealso{tarnsplit, dlmread, csvread, textscan}
 ## @end deftypefn
 

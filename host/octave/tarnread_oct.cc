@@ -7,6 +7,7 @@
 // another program shortens while it is read gives short reads, not SIGBUS.
 // Ctrl-C is honoured between windows: the threads stop and are joined, then
 // Octave's own interrupt ends the call.
+#include "file_source.h"
 #include "table.h"
 #include "threads.h"
 
@@ -18,6 +19,8 @@
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <exception>
+#include <limits>
 #include <memory>
 #include <new>
 #include <string>
@@ -31,47 +34,42 @@
 
 namespace {
 
-class FileSource : public tarnsplit::table::Source {
-public:
-    explicit FileSource(int fd) : fd_(fd) {}
-    ~FileSource() override { ::close(fd_); }
-    FileSource(const FileSource&) = delete;
-    FileSource& operator=(const FileSource&) = delete;
-
-    std::int64_t read(std::uint64_t offset, char* buffer, std::size_t n) override {
-        for (;;) {
-            const ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
-            if (got >= 0 || errno != EINTR) return got;
-        }
-    }
-
-    std::uint64_t size() override {
-        struct stat status;
-        return ::fstat(fd_, &status) == 0 && status.st_size > 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
-    }
-
-private:
-    int fd_;
-};
-
-// Octave notes a Ctrl-C in octave_signal_caught, which only its own thread
-// may read: that thread passes it on to the others through stop_.
+// Octave notes any signal it catches - Ctrl-C, but also SIGCHLD when a child
+// process ends, SIGPIPE, SIGFPE - in octave_signal_caught, which only its
+// own thread may handle. That thread lets Octave handle it: octave_quit ()
+// throws for an interrupt and for nothing else. What it throws is kept, the
+// other threads are told to stop, and it is thrown again once they are
+// joined.
 class OctaveInterrupt : public tarnsplit::table::Interrupt {
 public:
     OctaveInterrupt() : octaveThread_(pthread_self()) {}
+
     bool requested() override {
-        if (pthread_equal(pthread_self(), octaveThread_) && octave_signal_caught) stop_.store(true);
+        if (octave_signal_caught && pthread_equal(pthread_self(), octaveThread_)) {
+            try {
+                octave_quit();
+            } catch (...) {
+                if (!caught_) caught_ = std::current_exception();
+                stop_.store(true);
+            }
+        }
         return stop_.load(std::memory_order_relaxed);
+    }
+
+    // After the threads have ended: Octave's own interrupt.
+    [[noreturn]] void raise() {
+        if (caught_) std::rethrow_exception(caught_);
+        error_with_id("Octave:interrupt", "tarnread: interrupted");
     }
 
 private:
     pthread_t octaveThread_;
     std::atomic<bool> stop_{false};
+    std::exception_ptr caught_;  // written and read on Octave's thread only
 };
 
-[[noreturn]] void interrupted() {
-    octave_quit();  // Octave's own handling of the Ctrl-C: it throws
-    error_with_id("Octave:interrupt", "tarnread: interrupted");
+[[noreturn]] void changed(const std::string& file) {
+    error_with_id("tarnread:changed", "tarnread: %s changed while it was read; read it again", file.c_str());
 }
 
 // The result's memory, not yet written. Octave's Matrix (r, c) writes a
@@ -204,7 +202,8 @@ DEFUN_DLD(__tarnread__, args, ,
     const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
     switch (scan.status) {
         case tarnsplit::table::Status::Ok: break;
-        case tarnsplit::table::Status::Interrupted: interrupted();
+        case tarnsplit::table::Status::Interrupted: interrupt.raise();
+        case tarnsplit::table::Status::Changed: changed(file);
         case tarnsplit::table::Status::UnclosedQuote:
             error_with_id("tarnread:quote", "tarnread: %s: the quoted field that starts on line %llu is never closed",
                           file.c_str(), static_cast<unsigned long long>(scan.quoteLine));
@@ -213,14 +212,20 @@ DEFUN_DLD(__tarnread__, args, ,
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(scan.error));
     }
 
-    // Too large a matrix ends the call with Octave's out-of-memory error.
+    // Too large a matrix ends the call with Octave's out-of-memory error,
+    // before the counts are cast to Octave's index type (32 bits in some
+    // builds) and before anything is allocated.
+    if (!tarnsplit::table::matrixFits(scan.rows, scan.cols,
+                                      static_cast<std::uint64_t>(std::numeric_limits<octave_idx_type>::max())))
+        throw std::bad_alloc();
     ResultMatrix matrix(static_cast<octave_idx_type>(scan.rows), static_cast<octave_idx_type>(scan.cols));
     int error = 0;
     const tarnsplit::table::Status read = tarnsplit::table::readTable(
         source, options, scan, matrix.data(), threads, &interrupt, error);
     switch (read) {
         case tarnsplit::table::Status::Ok: break;
-        case tarnsplit::table::Status::Interrupted: interrupted();
+        case tarnsplit::table::Status::Interrupted: interrupt.raise();
+        case tarnsplit::table::Status::Changed: changed(file);
         case tarnsplit::table::Status::OutOfMemory: throw std::bad_alloc();
         default:
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));

@@ -2,7 +2,8 @@ function check_tarnread (table_tool, work)
   ## tarnread in Octave, against the slow reference (tarnsplit-table bits)
   ## on generated tables large enough to be cut into chunks, on one thread
   ## and on four; every error with its identifier; a file that another
-  ## process shortens and extends while it is read.
+  ## process shortens and extends while it is read; child processes that
+  ## end during a read.
   confirm_recursive_rmdir (false);
   if (isfolder (work))
     rmdir (work, "s");
@@ -11,6 +12,20 @@ function check_tarnread (table_tool, work)
   check_against_reference (table_tool, work);
   check_errors (work);
   check_changing_file (work);
+  check_child_processes (work);
+endfunction
+
+## A child process that ends while a large file is read sends SIGCHLD, which
+## Octave notes as it notes Ctrl-C: the read goes on and gives the matrix.
+function check_child_processes (work)
+  f = fullfile (work, "children.csv");
+  write_file (f, repmat ("12345.678,2.5,-3e-7,4\n", 1, 1000000));  # 22 MB
+  for k = 1:3
+    pid = system ("sleep 0.02", false, "async");
+    M = tarnread (f);
+    assert (size (M), [1000000 4]);
+    waitpid (pid);
+  endfor
 endfunction
 
 function check_against_reference (table_tool, work)

@@ -30,6 +30,16 @@ fi
 grep -q -- '-msse2 -mfpmath=sse' "$work/x87.log" || { echo "FAIL: the refusal does not name the flags:"; cat "$work/x87.log"; exit 1; }
 echo "ok   x87 arithmetic refused: $(grep -o 'error: .*' "$work/x87.log" | head -n 1)"
 
+# tarnread's file reading, built as the package builds it for 32-bit x86,
+# has a 64-bit off_t; built without the package's flags it does not compile.
+if ! echo '#include "file_source.h"' | i686-linux-gnu-g++ $x86_32 -std=c++17 -fsyntax-only -I"$src" -x c++ - > "$work/off_t.log" 2>&1; then
+    echo "FAIL: file_source.h does not compile with the package's 32-bit flags:"; cat "$work/off_t.log"; exit 1
+fi
+if echo '#include "file_source.h"' | i686-linux-gnu-g++ -msse2 -mfpmath=sse -std=c++17 -fsyntax-only -I"$src" -x c++ - > "$work/off_t.log" 2>&1; then
+    echo "FAIL: file_source.h compiles for 32-bit x86 with a 32-bit off_t"; exit 1
+fi
+echo "ok   32-bit x86: 64-bit file offsets in the package's build, refused without them"
+
 # The rule's sources: all the package's but the entry point.
 rule=$(ls "$src"/*.cpp | grep -v '/mex_function\.cpp$')
 # shellcheck disable=SC2086

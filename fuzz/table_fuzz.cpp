@@ -1,9 +1,10 @@
-// libFuzzer target for the table rule: the first byte picks the options
-// (delimiter, header lines, EmptyValue) and how the file is read (threads,
-// window and chunk sizes, down to one byte); the rest is the file. Any
-// sanitizer report, or a matrix, names or error that differ from the slow
-// reference's, is a finding.
+// libFuzzer target for the table rule: two bytes pick the options (header
+// lines, EmptyValue, any delimiter the rule allows) and how the file is read
+// (threads, window and chunk sizes, down to one byte); the rest is the file
+// (table_fuzz_options.h). Any sanitizer report, or a matrix, names or error
+// that differ from the slow reference's, is a finding.
 #include "reference_table.h"
+#include "table_fuzz_options.h"
 #include "table_of.h"
 
 #include <cstdint>
@@ -12,25 +13,24 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
+    if (size < 2) return 0;
     const unsigned pick = data[0];
-    static const char kDelimiters[] = {',', ';', '\t', '|', 'e', 'x'};
     tarnsplit::table::Options options;
-    options.delimiter = kDelimiters[pick % 6];
-    options.headerLines = (pick / 6) % 3;
+    options.headerLines = pick % 3;
+    const unsigned threads = 1 + (pick / 3) % 3;
     if (pick & 0x80) options.emptyValue = -1;
     tarnsplit::table::Sizes sizes;
     if (pick & 0x40) {
         sizes.window = 1 + (pick % 7);
         sizes.chunk = 1 + (pick % 5);
     }
-    const unsigned threads = 1 + (pick >> 4) % 3;
+    options.delimiter = fuzzDelimiters()[data[1] % fuzzDelimiters().size()];
 
-    const std::string bytes(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
     const TableResult got = tableOf(bytes, options, threads, sizes);
     const TableResult want = reference::table(bytes, options);
     if (!reference::sameTable(got, want)) {
-        std::fprintf(stderr, "options byte %u\n got  %s\n want %s\n", pick, reference::describe(got).c_str(),
+        std::fprintf(stderr, "options bytes %u %u\n got  %s\n want %s\n", pick, data[1], reference::describe(got).c_str(),
                      reference::describe(want).c_str());
         std::abort();
     }

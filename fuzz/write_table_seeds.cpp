@@ -1,5 +1,6 @@
 // Writes generated tables of every shape into a folder, one file each, each
-// behind an options byte: the table fuzzer's seed corpus.
+// behind its options bytes: the table fuzzer's seed corpus.
+#include "table_fuzz_options.h"
 #include "text_generator.h"
 
 #include <cstdio>
@@ -22,11 +23,13 @@ int main(int argc, char** argv) {
         shape.crlf = n % 3 == 1;
         shape.bom = n % 8 == 3;
         shape.header = static_cast<std::size_t>(n % 3);
-        shape.delimiter = ',';
-        // Options byte: ',' delimiter, the same header lines, small sizes on
-        // some, threads from 1 to 3.
-        const unsigned options = static_cast<unsigned>(6 * shape.header) | ((n % 2) << 6) | ((n % 3) << 4);
-        const std::string text = static_cast<char>(options) + generator.table(shape);
+        static const char kDelimiters[] = {',', ';', '\t', '|', 'e', 'b', '(', '_'};
+        shape.delimiter = kDelimiters[n % 8];
+        // The same header lines, threads from 1 to 3, small sizes on some.
+        const unsigned options = static_cast<unsigned>(shape.header + 3 * (n % 3)) | ((n % 2) << 6);
+        std::string text(1, static_cast<char>(options));
+        text += static_cast<char>(fuzzDelimiterByte(shape.delimiter));
+        text += generator.table(shape);
         const std::string path = std::string(argv[1]) + "/table-seed-" + std::to_string(n);
         std::FILE* f = std::fopen(path.c_str(), "wb");
         if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {

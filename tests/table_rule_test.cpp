@@ -78,6 +78,8 @@ const TableCase kCases[] = {
     {"another delimiter", "1;2,5;3\n", 1, 3, {1, N, 3}, {}, header(0, ';')},
     {"tab delimiter, spaces still blanks", "1\t 2 \t\t4\n", 1, 4, {1, 2, E, 4}, {}, header(0, '\t')},
     {"a letter as delimiter", "1e5e2\n", 1, 3, {1, 5, 2}, {}, header(0, 'e')},
+    {"a delimiter that a number could hold", "nan(1b2)b5\n", 1, 3, {N, N, 5}, {}, header(0, 'b')},
+    {"a header's open quote takes its line, not the CR", "a,\" b\r\n1,2\n", 1, 2, {1, 2}, {"a", " b"}, header(1)},
     {"EmptyValue", "1,,3\n4\n", 2, 3, {1, -1, 3, 4, -1, -1}, {}, header(0, ',', -1)},
     {"zero bytes", "1,\0,3\n\0\n"s, 2, 3, {1, N, 3, N, E, E}},
     {"unclosed quote", "1,2\n3,\"4\n5\n", 0, 0, {}, {}, {}, 2},

@@ -44,6 +44,17 @@ public:
 
     bool isBlank(char c) const { return (c == ' ' || c == '\t') && c != delimiter_; }
 
+    // Whether no number can hold the delimiter. A number's text holds
+    // digits, '+', '-', '.', letters ("1e5", "inf", "nan") and, in
+    // "nan(chars)", '_', '(' and ')'. Where it cannot, a number read from a
+    // field's first byte ends at or before the field's end, so that the
+    // field ends right there when the delimiter or an LF follows it.
+    bool delimiterOutsideNumbers() const {
+        const unsigned char c = static_cast<unsigned char>(delimiter_);
+        const bool alphanumeric = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+        return !alphanumeric && std::strchr("_().+-", delimiter_) == nullptr;
+    }
+
     // The grammar itself: the state after byte c, and what c did.
     Event step(State& state, char c) const {
         if (state == kQuoted) {
@@ -111,7 +122,8 @@ public:
     // Lexes the field at p within [p, end), which are all the bytes there are
     // when atEnd; *end must be readable. Returns false, with field unset,
     // when the field (or whether a '"' at end - 1 is doubled) runs on past
-    // end and atEnd is false. A quote never closed runs to end.
+    // end and atEnd is false. A quote never closed runs to end (a line
+    // end's CR aside).
     bool lexField(const char* p, const char* end, bool atEnd, Field& field) const {
         while (p != end && isBlank(*p)) ++p;
         if (p != end && *p == kQuote) return lexQuoted(p, end, atEnd, field);
@@ -142,7 +154,7 @@ private:
             close = quotedRunEnd(s, end);
             if (close == end) {
                 if (!atEnd) return false;
-                field = {open + 1, end, end, true, false};
+                field = {open + 1, lineEndStart(open + 1, end, end), end, true, false};
                 return true;
             }
             if (close + 1 == end && !atEnd) return false;  // "" or the close: the next byte decides

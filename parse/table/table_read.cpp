@@ -36,8 +36,8 @@ struct Window {
 class RecordReader {
 public:
     RecordReader(const Options& options, const Scan& scan, double* matrix, std::uint64_t row, std::uint64_t rowEnd)
-        : grammar_(options.delimiter), empty_(options.emptyValue), matrix_(matrix), rows_(scan.rows),
-          cols_(scan.cols), row_(row), rowEnd_(rowEnd) {}
+        : grammar_(options.delimiter), numberFirst_(grammar_.delimiterOutsideNumbers()), empty_(options.emptyValue),
+          matrix_(matrix), rows_(scan.rows), cols_(scan.cols), row_(row), rowEnd_(rowEnd) {}
 
     // Parses what the window holds. Returns where the first byte not taken
     // is (a field, or an empty record's CR, that runs on past the window),
@@ -66,19 +66,43 @@ public:
                 inRecord_ = true;
                 col_ = 0;
             }
-            RecordGrammar::Field field;
-            if (!grammar_.lexField(p, w.end, w.atEnd, field)) return p;
-            if (col_ == cols_) return nullptr;  // more fields than the scan found
-            matrix_[col_ * rows_ + row_] = valueOf(field);
-            ++col_;
-            p = field.end;
-            if (p != w.end && *p == grammar_.delimiter()) {
-                ++p;
-                if (p == w.end && w.atEnd) endRecord(true);  // "1," at the very end: an empty last field
-                continue;
+            // The record's fields from col_ on, in locals while they run.
+            const char delimiter = grammar_.delimiter();
+            std::uint64_t col = col_;
+            double* element = matrix_ + col * rows_ + row_;
+            for (;;) {
+                if (col == cols_) return nullptr;  // more fields than the scan found
+                // The common case first: a number from the field's first
+                // byte to its delimiter or LF, converted on the way.
+                const char* t = numberFirst_ ? number::readNumber(p, w.end, *element) : p;
+                if (t == p || t == w.end || (*t != delimiter && *t != '\n')) {
+                    RecordGrammar::Field field;
+                    if (!grammar_.lexField(p, w.end, w.atEnd, field)) {
+                        col_ = col;
+                        return p;
+                    }
+                    *element = valueOf(field);
+                    t = field.end;
+                }
+                ++col;
+                element += rows_;
+                p = t;
+                if (p == w.end) break;  // the file's end
+                if (*p++ != delimiter) break;  // the LF
+                if (p == w.end) {
+                    if (!w.atEnd) {
+                        col_ = col;
+                        return p;
+                    }
+                    // "1," at the very end: an empty last field.
+                    if (col == cols_) return nullptr;
+                    *element = empty_;
+                    ++col;
+                    break;
+                }
             }
-            if (p != w.end) ++p;  // its LF
-            endRecord(false);
+            col_ = col;
+            endRecord();
         }
         return p;
     }
@@ -96,19 +120,15 @@ private:
         return fieldValue(first, grammar_.trimEnd(first, field.last), empty_);
     }
 
-    // The record ends; emptyLast: after a delimiter, with nothing more.
-    void endRecord(bool emptyLast) {
-        if (emptyLast) {
-            if (col_ == cols_) return;  // left for complete() to refuse: inRecord_ stays
-            matrix_[col_ * rows_ + row_] = empty_;
-            ++col_;
-        }
+    // The record ends: the columns it has no field for are padded.
+    void endRecord() {
         for (; col_ < cols_; ++col_) matrix_[col_ * rows_ + row_] = empty_;
         ++row_;
         inRecord_ = false;
     }
 
     RecordGrammar grammar_;
+    bool numberFirst_;
     double empty_;
     double* matrix_;
     std::uint64_t rows_;

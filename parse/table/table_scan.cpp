@@ -141,8 +141,9 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
                     header.dataStart = offset + i;
                     return left > 0;
                 });
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (!line.empty()) header.names = headerNames(line, RecordGrammar(options.delimiter));
+    // An empty line, or one of nothing but its line end's CR, has no names;
+    // else the CR is the line end's, as in a record (lexField drops it).
+    if (!line.empty() && line != "\r") header.names = headerNames(line, RecordGrammar(options.delimiter));
     return header;
 }
 

@@ -72,6 +72,28 @@ function bench_tables (folder, table_tool, readme, scale = 1, which = [])
       report (["outside Octave: " words{1}], str2double (words{2}), base, M, want);
     endfor
   endfor
+  long_record (folder, scale);
+endfunction
+
+## One record of 30 MB against the same bytes as 3,000 records: a record of
+## any length should cost its bytes once. (One record is one chunk, so it is
+## read on one thread.)
+function long_record (folder, scale)
+  fields = ceil (3e6 / scale);
+  one = fullfile (folder, sprintf ("one-record-%d.csv", fields));
+  many = fullfile (folder, sprintf ("short-records-%d.csv", fields));
+  if (! exist (one, "file"))
+    fid = fopen (one, "w");
+    fwrite (fid, [repmat("12345.678,", 1, fields - 1) "1\n"]);
+    fclose (fid);
+    fid = fopen (many, "w");
+    fwrite (fid, repmat ([repmat("12345.678,", 1, 999) "1\n"], 1, ceil (fields / 1000)));
+    fclose (fid);
+  endif
+  s = dir (one);
+  printf ("\nOne record against short ones: %.1f MB\n\n%-44s %10s\n", s.bytes / 1e6, "tarnread, all threads", "best (ms)");
+  printf ("%-44s %10.0f\n", "one record", 1e3 * best_time (@() tarnread (one)));
+  printf ("%-44s %10.0f\n", "the same bytes as records of 1,000 fields", 1e3 * best_time (@() tarnread (many)));
 endfunction
 
 function M = one_thread (f, header)

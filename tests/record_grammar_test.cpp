@@ -10,24 +10,31 @@
 
 #include <cstring>
 #include <string>
+#include <vector>
 
 using tarnsplit::table::RecordGrammar;
 
 namespace {
 
-// Every byte a caller may give as the delimiter: all but those tarnread
-// refuses.
-std::string allowedDelimiters() {
-    static const char kRefused[] = "0123456789.+-\" \r\n";
-    std::string out;
-    for (int b = 0; b < 256; ++b)
-        if (std::memchr(kRefused, b, sizeof kRefused - 1) == nullptr) out += static_cast<char>(b);
+// Every delimiter the rule allows (' ' standing for whitespace), with
+// either decimal mark.
+std::vector<tarnsplit::table::Options> allowedDelimiters() {
+    std::vector<tarnsplit::table::Options> out;
+    for (char decimal : {'.', ','}) {
+        for (int b = 0; b < 256; ++b) {
+            tarnsplit::table::Options options;
+            options.delimiter = static_cast<char>(b);
+            options.decimal = decimal;
+            if (tarnsplit::table::optionsValid(options)) out.push_back(options);
+        }
+    }
     return out;
 }
 
 TEST(RecordGrammar, RunsSkipOnlyWhatStepTakesUnchanged) {
-    for (const char delimiter : allowedDelimiters()) {
-        const RecordGrammar grammar(delimiter);
+    for (const tarnsplit::table::Options& options : allowedDelimiters()) {
+        const char delimiter = options.delimiter;
+        const RecordGrammar grammar(options);
         for (int b = 0; b < 256; ++b) {
             const char c = static_cast<char>(b);
             const char bytes[2] = {c, '\0'};
@@ -48,13 +55,12 @@ TEST(RecordGrammar, RunsSkipOnlyWhatStepTakesUnchanged) {
 TEST(RecordGrammar, NoDelimiterIsTakenIntoANumber) {
     const char* const kShapes[] = {"nan(1b2)", "nan(0x7b)", "nan(a_b)", "nan()", "-nan(x)", "1e5", "1E+5", "2.5e-3",
                                    "inf",      "-Infinity", "infinit",  "0x1p3", "1_0",    "(1)",  "5d",   "7:8",
-                                   "#9",       "1,5",       "1;2",      "1|2",   "1\t2",   "x1",   "e",    ""};
+                                   "#9",       "1,5",       "1.5",      "1;2",      "1|2",   "1\t2",   "x1",   "e",    ""};
     tarnsplit::table::Sizes tiny;
     tiny.window = 5;
     tiny.chunk = 3;
-    for (const char delimiter : allowedDelimiters()) {
-        tarnsplit::table::Options options;
-        options.delimiter = delimiter;
+    for (const tarnsplit::table::Options& options : allowedDelimiters()) {
+        const char delimiter = options.delimiter;
         std::string bytes;
         for (const char* a : kShapes) {
             for (const char* b : {"nan(1b2)", "1e5", "inf"}) {
@@ -68,7 +74,8 @@ TEST(RecordGrammar, NoDelimiterIsTakenIntoANumber) {
         const TableResult want = reference::table(bytes, options);
         for (const TableResult& got : {tableOf(bytes, options), tableOf(bytes, options, 3, tiny)})
             ASSERT_TRUE(reference::sameTable(got, want))
-                << "delimiter " << static_cast<int>(static_cast<unsigned char>(delimiter)) << "\ngot "
+                << "delimiter " << static_cast<int>(static_cast<unsigned char>(delimiter)) << ", decimal "
+                << options.decimal << "\ngot "
                 << reference::describe(got) << "\nwant " << reference::describe(want);
     }
 }

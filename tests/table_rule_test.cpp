@@ -29,6 +29,7 @@ struct TableCase {
     std::vector<std::string> names = {};
     Options options = {};
     std::uint64_t quoteLine = 0;  // an unclosed quote, on this line
+    std::vector<unsigned char> text = {};  // the columns that hold text; none when empty
 };
 
 std::ostream& operator<<(std::ostream& out, const TableCase& c) { return out << c.what; }
@@ -41,47 +42,89 @@ Options header(std::uint64_t lines, char delimiter = ',', double empty = NAN) {
     return o;
 }
 
+Options whitespace(std::uint64_t lines = 0) { return header(lines, tarnsplit::table::kWhitespace); }
+
+Options decimalComma(char delimiter = ';') {
+    Options o = header(0, delimiter);
+    o.decimal = ',';
+    return o;
+}
+
+Options comments(const char* comment, char delimiter = ',') {
+    Options o = header(0, delimiter);
+    o.comment = comment;
+    return o;
+}
+
+Options missing(std::vector<std::string> texts, double empty) {
+    Options o = header(0, ',', empty);
+    o.missing = std::move(texts);
+    return o;
+}
+
+Options columns(std::vector<std::uint64_t> chosen, std::uint64_t lines = 0) {
+    Options o = header(lines);
+    o.columns = std::move(chosen);
+    return o;
+}
+
 const TableCase kCases[] = {
     {"one row", "1,2.5,-3e2", 1, 3, {1, 2.5, -300}},
     {"rows, LF at the end or not", "1,2\n3,4\n", 2, 2, {1, 2, 3, 4}},
     {"no LF after the last", "1,2\n3,4", 2, 2, {1, 2, 3, 4}},
     {"CR LF line ends", "1,2\r\n3,4\r\n", 2, 2, {1, 2, 3, 4}},
     {"a CR at the very end", "1,2\r\n3,4\r", 2, 2, {1, 2, 3, 4}},
-    {"a CR elsewhere is no blank", "1\r,2\n", 1, 2, {N, 2}},
+    {"a lone CR ends a record", "1\r,2\r3\n", 3, 2, {1, E, E, 2, 3, E}},
+    {"CR CR LF: one record, an empty one skipped", "1,2\r\r\n3,4\r\r\n", 2, 2, {1, 2, 3, 4}},
     {"empty records are no rows", "\n\n1,2\n\r\n\n3,4\n\n", 2, 2, {1, 2, 3, 4}},
-    {"a record of blanks is a row", "1,2\n  \n3,4", 3, 2, {1, 2, E, E, 3, 4}},
+    {"a record of blanks is no row", "1,2\n  \n\t\r\n3,4", 2, 2, {1, 2, 3, 4}},
     {"empty file", "", 0, 0, {}},
     {"only line ends", "\n\r\n\n", 0, 0, {}},
     {"byte order mark", "\xEF\xBB\xBF" "1,2\n", 1, 2, {1, 2}},
-    {"a byte order mark later is text", "1,2\n\xEF\xBB\xBF" "3,4\n", 2, 2, {1, 2, N, 4}},
+    {"a byte order mark later is text", "1,2\n\xEF\xBB\xBF" "3,4\n", 2, 2, {1, 2, N, 4}, {}, {}, 0, {1, 0}},
     {"blanks at both ends", " 1 ,\t2\t, 3  \n", 1, 3, {1, 2, 3}},
     {"empty fields", "1,,3\n,,\n", 2, 3, {1, E, 3, E, E, E}},
     {"short records padded", "1\n1,2,3\n1,2\n", 3, 3, {1, E, E, 1, 2, 3, 1, 2, E}},
-    {"exactly one number, or NaN", "NA,5x,1D+05,1+2i,0x1p3,text,- 5,5 5,.\n", 1, 9, {N, N, N, N, N, N, N, N, N}},
+    {"exactly one number, or NaN", "NA,5x,1D+05,1+2i,0x1p3,text,- 5,5 5,.\n", 1, 9, {E, N, N, N, N, N, N, N, N},
+     {}, {}, 0, {0, 1, 1, 1, 1, 1, 1, 1, 1}},
     {"strtod's forms", "inf,-Infinity,nan,+.5,5.,1e-400,1e400,007\n", 1, 8, {INFINITY, -INFINITY, NAN, 0.5, 5, 0, INFINITY, 7}},
     {"white space before the number, as strtod", "\v5,\f6\n", 1, 2, {5, 6}},
     {"NaN payload", "nan(123)\n", 1, 1, {NAN}},
     {"exact doubles", "9007199254740993,0.1,2.2250738585072011e-308,4.9406564584124654e-324\n", 1, 4,
      {9007199254740992.0, 0.1, 2.2250738585072011e-308, 4.9406564584124654e-324}},
     {"quoted numbers", "\"1\",\" 2 \", \"3\" ,\"\"\n", 1, 4, {1, 2, 3, E}},
-    {"quoted delimiters and line ends", "\"a,b\",2\n\"x\ny\",4\n", 2, 2, {N, 2, N, 4}},
-    {"doubled quotes stand for one", "\"say \"\"hi\"\"\",7\n", 1, 2, {N, 7}},
-    {"only blanks after the closing quote", "\"5\"x,\"6\"  ,7\n", 1, 3, {N, 6, 7}},
-    {"a quote that is not first is ordinary", "5\"x,a\"b\"c,3\n", 1, 3, {N, N, 3}},
-    {"a quote after blanks opens", "  \"1,5\",2\n", 1, 2, {N, 2}},
-    {"quoted CR LF inside", "\"1\r\n\",2\r\n", 1, 2, {N, 2}},
+    {"quoted delimiters and line ends", "\"a,b\",2\n\"x\ny\",4\n", 2, 2, {N, 2, N, 4}, {}, {}, 0, {1, 0}},
+    {"doubled quotes stand for one", "\"say \"\"hi\"\"\",7\n", 1, 2, {N, 7}, {}, {}, 0, {1, 0}},
+    {"only blanks after the closing quote", "\"5\"x,\"6\"  ,7\n", 1, 3, {N, 6, 7}, {}, {}, 0, {1, 0, 0}},
+    {"a quote that is not first is ordinary", "5\"x,a\"b\"c,3\n", 1, 3, {N, N, 3}, {}, {}, 0, {1, 1, 0}},
+    {"a quote after blanks opens", "  \"1,5\",2\n", 1, 2, {N, 2}, {}, {}, 0, {1, 0}},
+    {"quoted CR LF inside", "\"1\r\n\",2\r\n", 1, 2, {N, 2}, {}, {}, 0, {1, 0}},
     {"header line skipped, names", "a,\"b,c\", d \n1,2,3\n", 1, 3, {1, 2, 3}, {"a", "b,c", "d"}, header(1)},
     {"several header lines", "title\n\"x\",y\r\n1,2\n", 1, 2, {1, 2}, {"x", "y"}, header(2)},
     {"header lines whatever they hold", "\"open\n1,2\n", 1, 2, {1, 2}, {"open"}, header(1)},
     {"more header lines than the file", "a,b\n", 0, 0, {}, {"a", "b"}, header(3)},
     {"header after a byte order mark", "\xEF\xBB\xBF" "t\n1\n", 1, 1, {1}, {"t"}, header(1)},
-    {"another delimiter", "1;2,5;3\n", 1, 3, {1, N, 3}, {}, header(0, ';')},
+    {"another delimiter", "1;2,5;3\n", 1, 3, {1, N, 3}, {}, header(0, ';'), 0, {0, 1, 0}},
     {"tab delimiter, spaces still blanks", "1\t 2 \t\t4\n", 1, 4, {1, 2, E, 4}, {}, header(0, '\t')},
     {"a letter as delimiter", "1e5e2\n", 1, 3, {1, 5, 2}, {}, header(0, 'e')},
-    {"a delimiter that a number could hold", "nan(1b2)b5\n", 1, 3, {N, N, 5}, {}, header(0, 'b')},
+    {"a delimiter that a number could hold", "nan(1b2)b5\n", 1, 3, {N, N, 5}, {}, header(0, 'b'), 0, {1, 1, 0}},
     {"a header's open quote takes its line, not the CR", "a,\" b\r\n1,2\n", 1, 2, {1, 2}, {"a", " b"}, header(1)},
     {"EmptyValue", "1,,3\n4\n", 2, 3, {1, -1, 3, 4, -1, -1}, {}, header(0, ',', -1)},
-    {"zero bytes", "1,\0,3\n\0\n"s, 2, 3, {1, N, 3, N, E, E}},
+    {"zero bytes", "1,\0,3\n\0\n"s, 2, 3, {1, N, 3, N, E, E}, {}, {}, 0, {1, 1, 0}},
+    {"whitespace: runs of blanks, none at the ends", "  1   2\t\t3 \n\t4 5\r\n", 2, 3, {1, 2, 3, 4, 5, E}, {}, whitespace()},
+    {"whitespace: quoted blanks, an empty quoted field", "\"a b\" \"\" 3\n", 1, 3, {N, E, 3}, {}, whitespace(), 0, {1, 0, 0}},
+    {"whitespace: a header", " x  y\n1 2\n", 1, 2, {1, 2}, {"x", "y"}, whitespace(1)},
+    {"decimal comma", "-47,6204;1,5e3;2.5;\"3,25\"\n", 1, 4, {-47.6204, 1500, N, 3.25}, {}, decimalComma(), 0, {0, 0, 1, 0}},
+    {"decimal comma, '.' as the delimiter", "1,5.2\n", 1, 2, {1.5, 2}, {}, decimalComma('.')},
+    {"decimal comma in whitespace tables", "1,5 2,25\n", 1, 2, {1.5, 2.25}, {}, decimalComma(tarnsplit::table::kWhitespace)},
+    {"comment lines anywhere", "# a\n1,2\n  # b,c\n#\n3,4 # not one\n", 2, 2, {1, 2, 3, N}, {}, comments("#"), 0, {0, 1}},
+    {"a longer comment text", "//x\n/1,2\n", 1, 2, {N, 2}, {}, comments("//"), 0, {1, 0}},
+    {"missing texts", "NA,-999,\" NULL \",x\n", 1, 4, {-1, -1, -1, N}, {}, missing({"NA", "-999", "NULL"}, -1), 0, {0, 0, 0, 1}},
+    {"default missing texts", "NA,N/A,n/a,NULL,null,#N/A,na\n", 1, 7, {-1, -1, -1, -1, -1, -1, N}, {}, header(0, ',', -1), 0, {0, 0, 0, 0, 0, 0, 1}},
+    {"a delimiter at the end of every record is no column", "1,2,\n3,\n", 2, 2, {1, 2, 3, E}},
+    {"... unless the header names it", "a,b,c\n1,2,\n", 1, 3, {1, 2, E}, {"a", "b", "c"}, header(1)},
+    {"... and not when one record lacks it", "1,2,\n3,4\n", 2, 3, {1, 2, E, 3, 4, E}},
+    {"chosen columns, in their order", "1,2,3\n4,5\n", 2, 2, {3, 1, E, 4}, {}, columns({2, 0})},
     {"unclosed quote", "1,2\n3,\"4\n5\n", 0, 0, {}, {}, {}, 2},
     {"unclosed quote after quoted line ends", "x\n\"a\nb\",\"c\n", 0, 0, {}, {}, header(1), 3},
 };
@@ -98,6 +141,7 @@ TEST_P(TableRuleTest, GivesTheMatrix) {
         want.cols = c.cols;
         want.values = c.values;
         want.names = c.names;
+        want.textColumns = c.text.empty() ? std::vector<unsigned char>(c.cols, 0) : c.text;
     }
     tarnsplit::table::Sizes tiny;
     tiny.window = 3;
@@ -106,6 +150,7 @@ TEST_P(TableRuleTest, GivesTheMatrix) {
          {tableOf(c.bytes, c.options), tableOf(c.bytes, c.options, 4, tiny), reference::table(c.bytes, c.options)}) {
         // Every NaN of the table is the default quiet NaN but for the payload case.
         TableResult expected = want;
+        expected.texts = got.texts;  // the texts themselves: TableText
         for (std::size_t i = 0; i < expected.values.size(); ++i)
             if (std::isnan(expected.values[i]) && std::isnan(got.values.size() > i ? got.values[i] : 0))
                 expected.values[i] = got.values[i];
@@ -115,6 +160,26 @@ TEST_P(TableRuleTest, GivesTheMatrix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, TableRuleTest, testing::ValuesIn(kCases));
+
+// The texts of the columns that hold text, each as written: unquoted, ""
+// as '"', unquoted blanks trimmed, quoted ones kept; numbers too, and ""
+// for padding. Columns of numbers, missing texts and empty fields hold none.
+TEST(TableRule, Texts) {
+    Options o;
+    o.columns = {3, 0, 1};
+    for (unsigned threads : {1u, 3u}) {
+        tarnsplit::table::Sizes tiny;
+        tiny.window = threads == 1 ? tiny.window : 4;
+        tiny.chunk = threads == 1 ? tiny.chunk : 2;
+        const TableResult t = tableOf(" AA ,1,x,NA\n\"x\"\"y\",2,,\" q \"\n7,NA\n\"a\"b ,4,,5\n", o, threads, tiny);
+        ASSERT_EQ(t.status, Status::Ok);
+        const std::vector<unsigned char> text = {1, 1, 0};
+        EXPECT_EQ(t.textColumns, text);
+        const std::vector<std::vector<std::string>> texts = {{"NA", " q ", "", "5"}, {"AA", "x\"y", "7", "ab"}, {}};
+        EXPECT_EQ(t.texts, texts);
+        EXPECT_TRUE(reference::sameTable(t, reference::table(" AA ,1,x,NA\n\"x\"\"y\",2,,\" q \"\n7,NA\n\"a\"b ,4,,5\n", o)));
+    }
+}
 
 // NaNs are strtod's, bit for bit: the plain quiet one for "no number" and
 // an empty field, and a payload where strtod gives one.
@@ -163,7 +228,7 @@ TEST(TableRule, Interrupted) {
     for (unsigned threads : {1u, 4u}) {
         StopAfter later(20);
         int error = 0;
-        EXPECT_EQ(tarnsplit::table::readTable(source, options, scan, matrix.data(), threads, &later, error, sizes),
+        EXPECT_EQ(tarnsplit::table::readTable(source, options, scan, allColumns(scan), matrix.data(), nullptr, threads, &later, error, sizes),
                   Status::Interrupted)
             << threads << " threads";
     }

@@ -36,14 +36,14 @@ char* writeDecimal(char* out, std::int64_t n) {
 
 }  // namespace
 
-void longNumberValue(const char* first, const char* last, double& value) {
+void longNumberValue(const char* first, const char* last, double& value, char decimal) {
     char digits[kKeptDigits + 1 + 24];  // kept digits, sticky digit, 'e', exponent
     int kept = 0;
     bool dropped = false;          // a non-zero digit beyond the kept ones
     std::int64_t point = 0;        // value = 0.d1d2d3... * 10^point
     bool significant = false;      // a non-zero digit has been seen
 
-    if (!isDigit(*first) && *first != '.') return;  // a long nan(...)
+    if (!isDigit(*first) && *first != decimal) return;  // a long nan(...)
 
     // A significant digit: kept while there is room, else only noted.
     auto keep = [&](char digit) {
@@ -58,7 +58,7 @@ void longNumberValue(const char* first, const char* last, double& value) {
         ++point;
         keep(*p);
     }
-    if (p != last && *p == '.') {
+    if (p != last && *p == decimal) {
         for (++p; p != last && isDigit(*p); ++p) {  // fraction: leading zeros lower the point
             if (!significant && *p == '0') --point;
             else keep(*p);

@@ -24,7 +24,7 @@ namespace tarnsplit::number {
 constexpr std::ptrdiff_t kLongNumber = 1024;
 
 // [first, last) is exactly what fast_float read at first, without a sign:
-// decimal digits with an optional point and an optional exponent, whose
+// decimal digits with an optional point (the byte `decimal`) and an optional exponent, whose
 // magnitude it stores in value, correctly rounded; or inf, infinity,
 // nan(...), for which value already holds fast_float's answer and stays.
 //
@@ -32,7 +32,7 @@ constexpr std::ptrdiff_t kLongNumber = 1024;
 // nothing. The value goes out through a reference, not as a result: on
 // 32-bit x86 a double result travels through the x87 unit, whose loads some
 // emulators (qemu) round to the host's precision setting.
-void longNumberValue(const char* first, const char* last, double& value);
+void longNumberValue(const char* first, const char* last, double& value, char decimal = '.');
 
 }  // namespace tarnsplit::number
 

@@ -37,8 +37,9 @@ inline bool isCSpace(char c) {
 // exponent, or inf, infinity, nan, nan(chars) in any case. Values beyond the
 // double range become infinity or a (signed) zero; hexadecimal forms are not
 // numbers, so "0x1p3" reads as its decimal prefix "0". The decimal mark is
-// always '.', whatever the locale. *last must be readable.
-inline const char* readNumber(const char* p, const char* last, double& value) {
+// `decimal` ('.' unless a table says ','), whatever the locale. *last must be
+// readable.
+inline const char* readNumber(const char* p, const char* last, double& value, char decimal = '.') {
     const char* const start = p;
     // fast_float takes no '+' and reads a '-' itself; handle the sign here so
     // both are treated alike, and so that a second sign ("+-5") is no number.
@@ -47,11 +48,12 @@ inline const char* readNumber(const char* p, const char* last, double& value) {
     if (*p == '-' || *p == '+') return start;
 
     double magnitude;
-    const fast_float::from_chars_result r = fast_float::from_chars(p, last, magnitude);
+    const fast_float::from_chars_result r = fast_float::from_chars_advanced(
+        p, last, magnitude, fast_float::parse_options(fast_float::chars_format::general, decimal));
     if (r.ptr == p) return start;
     // A number this long may reach fast_float's own limits (see
     // long_number.h); one test, rarely taken.
-    if (__builtin_expect(r.ptr - p > kLongNumber, 0)) longNumberValue(p, r.ptr, magnitude);
+    if (__builtin_expect(r.ptr - p > kLongNumber, 0)) longNumberValue(p, r.ptr, magnitude, decimal);
     // Only "nan(chars)" ends in ')': its characters between "nan(" and ")" may
     // give the NaN a payload.
     if (__builtin_expect(r.ptr[-1] == ')', 0)) nanPayload(p + 4, r.ptr - 1, magnitude);

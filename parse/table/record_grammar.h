@@ -1,15 +1,18 @@
 // The record grammar of the table rule: the one definition of records and
 // fields that the scan, the read and the header share.
 //
-// - A record ends at an LF outside quotes; a CR right before that LF, or at
-//   the very end of the file, belongs to the line end. A record with nothing
-//   in it but that line end is no row.
-// - A field ends at the delimiter outside quotes. Blanks (space and tab,
-//   unless one is the delimiter) before its first character are skipped.
-// - A '"' as a field's first character opens a quoted field, in which the
-//   delimiter, CR and LF are ordinary and "" stands for one '"', up to the
-//   closing '"'. After it the field runs on, unquoted, to its end. A '"'
-//   anywhere else is an ordinary byte.
+// - A record ends at an LF or a CR outside quotes; CR LF thus ends one and
+//   leaves an empty one. A record with nothing in it but blanks (space and
+//   tab, unless one is the delimiter) is no row, nor is a comment line: one
+//   whose first non-blank bytes are the comment text.
+// - A field ends at the delimiter outside quotes; in a whitespace table
+//   (kWhitespace), at a blank, and the blanks that follow belong to no
+//   field, so that runs of blanks separate fields and blanks at a record's
+//   ends make none. Blanks before a field's first byte are skipped.
+// - A '"' as a field's first byte opens a quoted field, in which the
+//   delimiter, blanks, CR and LF are ordinary and "" stands for one '"', up
+//   to the closing '"'. After it the field runs on, unquoted, to its end. A
+//   '"' anywhere else is an ordinary byte.
 //
 // step() is the grammar, one byte at a time: the scan runs it over every
 // byte. lexField() takes a whole field at once for the read and the header;
@@ -19,7 +22,10 @@
 #ifndef TARNSPLIT_PARSE_TABLE_RECORD_GRAMMAR_H
 #define TARNSPLIT_PARSE_TABLE_RECORD_GRAMMAR_H
 
+#include "table.h"
+
 #include <cstring>
+#include <string>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -29,37 +35,55 @@ namespace tarnsplit::table {
 
 class RecordGrammar {
 public:
-    // Where a byte stands. A '"' opens a quoted field only at kFieldStart; a
-    // '"' inside one either closes it or, doubled, stands for itself.
-    enum State : unsigned char { kFieldStart, kUnquoted, kQuoted, kQuoteInQuoted };
+    // Where a byte stands. kLineStart: nothing but blanks so far in the
+    // record; kFieldStart: after a field's end, blanks skipped. A '"' opens
+    // a quoted field only at either; one inside a quoted field closes it or,
+    // doubled, stands for itself. kCommentPrefix + k - 1: the record so far
+    // is blanks and the comment text's first k bytes.
+    using State = unsigned;
+    static constexpr State kLineStart = 0, kFieldStart = 1, kUnquoted = 2, kQuoted = 3, kQuoteInQuoted = 4,
+                           kComment = 5, kCommentPrefix = 6;
 
-    // What a byte does beyond moving to its state.
-    enum Event : unsigned char { kNone, kFieldEnd, kRecordEnd, kQuoteOpens, kLineInQuotes };
+    // What a byte does beyond moving to its state. kFieldBegins: the first
+    // byte of a field (kQuoteOpens too begins one). kCommentLine: the record
+    // is a comment after all, its field begun at the prefix's first byte
+    // none.
+    enum Event : unsigned char { kNone, kFieldBegins, kFieldEnd, kRecordEnd, kQuoteOpens, kLineInQuotes, kCommentLine };
 
     static constexpr char kQuote = '"';
 
-    explicit RecordGrammar(char delimiter) : delimiter_(delimiter) {}
+    explicit RecordGrammar(const Options& options)
+        : delimiter_(options.delimiter), whitespace_(options.delimiter == kWhitespace), decimal_(options.decimal),
+          comment_(options.comment) {}
 
     char delimiter() const { return delimiter_; }
+    bool whitespace() const { return whitespace_; }
+    char decimal() const { return decimal_; }
+    const std::string& comment() const { return comment_; }
 
-    bool isBlank(char c) const { return (c == ' ' || c == '\t') && c != delimiter_; }
+    bool isBlank(char c) const { return (c == ' ' || c == '\t') && (whitespace_ || c != delimiter_); }
+    static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
+    // A byte that ends an unquoted field: its delimiter (a blank, in a
+    // whitespace table) or a line end.
+    bool endsField(char c) const { return isLineEnd(c) || (whitespace_ ? (c == ' ' || c == '\t') : c == delimiter_); }
 
     // Whether no number can hold the delimiter. A number's text holds
-    // digits, '+', '-', '.', letters ("1e5", "inf", "nan") and, in
-    // "nan(chars)", '_', '(' and ')'. Where it cannot, a number read from a
-    // field's first byte ends at or before the field's end, so that the
-    // field ends right there when the delimiter or an LF follows it.
+    // digits, '+', '-', the decimal mark, letters ("1e5", "inf", "nan") and,
+    // in "nan(chars)", '_', '(' and ')'. Where it cannot, a number read from
+    // a field's first byte ends at or before the field's end, so that the
+    // field ends right there when endsField() holds for the byte after it.
     bool delimiterOutsideNumbers() const {
+        if (whitespace_) return true;
         const unsigned char c = static_cast<unsigned char>(delimiter_);
         const bool alphanumeric = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-        return !alphanumeric && std::strchr("_().+-", delimiter_) == nullptr;
+        return !alphanumeric && delimiter_ != decimal_ && std::strchr("_()+-", delimiter_) == nullptr;
     }
 
     // The grammar itself: the state after byte c, and what c did.
     Event step(State& state, char c) const {
         if (state == kQuoted) {
             if (c == kQuote) state = kQuoteInQuoted;
-            return c == '\n' ? kLineInQuotes : kNone;
+            return isLineEnd(c) ? kLineInQuotes : kNone;
         }
         if (state == kQuoteInQuoted) {
             if (c == kQuote) {  // "" inside quotes
@@ -68,53 +92,106 @@ public:
             }
             state = kUnquoted;  // closed; c is outside quotes
         }
-        if (c == '\n') {
-            state = kFieldStart;
+        if (state == kComment) {
+            if (!isLineEnd(c)) return kNone;
+            state = kLineStart;
             return kRecordEnd;
         }
-        if (c == delimiter_) {
+        if (state >= kCommentPrefix) {
+            const std::size_t matched = state - kCommentPrefix + 1;
+            if (c == comment_[matched]) {
+                if (matched + 1 < comment_.size()) {
+                    ++state;
+                    return kNone;
+                }
+                state = kComment;
+                return kCommentLine;
+            }
+            state = kUnquoted;  // the prefix was a field's first bytes
+        }
+        if (isLineEnd(c)) {
+            state = kLineStart;
+            return kRecordEnd;
+        }
+        if (isBlank(c)) {
+            if (whitespace_ && state == kUnquoted) {
+                state = kFieldStart;
+                return kFieldEnd;
+            }
+            return kNone;
+        }
+        if (!whitespace_ && c == delimiter_) {
             state = kFieldStart;
             return kFieldEnd;
         }
-        if (state == kFieldStart) {
-            if (c == kQuote) {
-                state = kQuoted;
-                return kQuoteOpens;
-            }
-            if (!isBlank(c)) state = kUnquoted;
+        if (state == kUnquoted) return kNone;
+        if (c == kQuote) {
+            state = kQuoted;
+            return kQuoteOpens;
         }
-        return kNone;
+        if (state == kLineStart && !comment_.empty() && c == comment_[0]) {
+            if (comment_.size() == 1) {
+                state = kComment;
+                return kCommentLine;
+            }
+            state = kCommentPrefix;
+        } else {
+            state = kUnquoted;
+        }
+        return kFieldBegins;
     }
 
     // In kUnquoted, the first byte in [p, end) that step() does not simply
-    // take: the delimiter or an LF; end if none. *end must be readable.
+    // take: one that endsField(); end if none. *end must be readable.
     const char* runEnd(const char* p, const char* end) const {
 #if defined(__SSE2__)
-        const __m128i delimiter = _mm_set1_epi8(delimiter_);
+        const __m128i first = _mm_set1_epi8(whitespace_ ? ' ' : delimiter_);
+        const __m128i second = _mm_set1_epi8(whitespace_ ? '\t' : delimiter_);
         const __m128i lf = _mm_set1_epi8('\n');
+        const __m128i cr = _mm_set1_epi8('\r');
         for (; end - p >= 16; p += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-            const unsigned found = static_cast<unsigned>(
-                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, delimiter), _mm_cmpeq_epi8(bytes, lf))));
+            const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)),
+                                              _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+            const unsigned found = static_cast<unsigned>(_mm_movemask_epi8(ends));
             if (found != 0) return p + __builtin_ctz(found);
         }
 #endif
-        while (p != end && *p != delimiter_ && *p != '\n') ++p;
+        while (p != end && !endsField(*p)) ++p;
         return p;
     }
 
-    // In kQuoted, the first '"' in [p, end); end if none. (LFs there change
-    // no state; only the scan counts them, as lines.)
+    // In kQuoted, the first '"' in [p, end); end if none. (Line ends there
+    // change no state; only the scan counts them, as lines.)
     static const char* quotedRunEnd(const char* p, const char* end) {
         const void* quote = std::memchr(p, kQuote, static_cast<std::size_t>(end - p));
         return quote ? static_cast<const char*>(quote) : end;
     }
 
-    // One field, lexed from the byte after the previous field's end.
+    // Past the blanks at p within [p, end).
+    const char* skipBlanks(const char* p, const char* end) const {
+        while (p != end && isBlank(*p)) ++p;
+        return p;
+    }
+
+    // At a record's start, blanks skipped: whether [p, end) begins with the
+    // comment text. Unknown (returned as kMore) when end cuts it short and
+    // more bytes may follow.
+    enum Match { kNo, kYes, kMore };
+    Match commentAt(const char* p, const char* end, bool atEnd) const {
+        if (comment_.empty()) return kNo;
+        const std::size_t have = static_cast<std::size_t>(end - p);
+        const std::size_t n = have < comment_.size() ? have : comment_.size();
+        if (std::memcmp(p, comment_.data(), n) != 0) return kNo;
+        if (n == comment_.size()) return kYes;
+        return atEnd ? kNo : kMore;
+    }
+
+    // One field, lexed from where the one before it ended.
     struct Field {
-        const char* first;  // its text: after the blanks before it, or after the opening quote
-        const char* last;   // ... up to the closing quote, or (unquoted) before blanks and a line end's CR
-        const char* end;    // its end: its delimiter, the LF that ends its record, or the bytes' end
+        const char* first;  // its text: from its first byte, or after the opening quote
+        const char* last;   // ... up to the closing quote, or (unquoted) before the blanks at its end
+        const char* end;    // its end: the byte that endsField(), or the bytes' end
         bool quoted;
         bool plain;  // its text is all of it: quoted, with no "" inside and only blanks after the close
     };
@@ -122,28 +199,35 @@ public:
     // Lexes the field at p within [p, end), which are all the bytes there are
     // when atEnd; *end must be readable. Returns false, with field unset,
     // when the field (or whether a '"' at end - 1 is doubled) runs on past
-    // end and atEnd is false. A quote never closed runs to end (a line
-    // end's CR aside).
+    // end and atEnd is false. A quote never closed runs to end.
     bool lexField(const char* p, const char* end, bool atEnd, Field& field) const {
-        while (p != end && isBlank(*p)) ++p;
+        p = skipBlanks(p, end);
         if (p != end && *p == kQuote) return lexQuoted(p, end, atEnd, field);
         const char* const t = runEnd(p, end);
         if (t == end && !atEnd) return false;
-        field = {p, trimEnd(p, lineEndStart(p, t, end)), t, false, true};
+        field = {p, trimEnd(p, t), t, false, true};
         return true;
+    }
+
+    // The field's text as written, appended to out: unquoted, "" as one
+    // '"', and after a closing quote what follows it up to the blanks at
+    // the end.
+    void appendText(const Field& field, std::string& out) const {
+        if (!field.quoted) {
+            out.append(field.first, field.last);
+            return;
+        }
+        for (const char* q = field.first; q != field.last; ++q) {
+            out += *q;
+            if (*q == kQuote) ++q;  // "" stands for one
+        }
+        if (field.last != field.end) out.append(field.last + 1, trimEnd(field.last + 1, field.end));
     }
 
     // Before [first, last), the blanks at the end left out.
     const char* trimEnd(const char* first, const char* last) const {
         while (last != first && isBlank(last[-1])) --last;
         return last;
-    }
-
-    // The last byte of an unquoted stretch [first, t) when it is the CR of a
-    // line end (t, the stretch's end, is an LF or the end of all bytes): the
-    // stretch without it; else t.
-    static const char* lineEndStart(const char* first, const char* t, const char* end) {
-        return (t != first && t[-1] == '\r' && (t == end || *t == '\n')) ? t - 1 : t;
     }
 
 private:
@@ -154,7 +238,7 @@ private:
             close = quotedRunEnd(s, end);
             if (close == end) {
                 if (!atEnd) return false;
-                field = {open + 1, lineEndStart(open + 1, end, end), end, true, false};
+                field = {open + 1, end, end, true, false};
                 return true;
             }
             if (close + 1 == end && !atEnd) return false;  // "" or the close: the next byte decides
@@ -164,12 +248,15 @@ private:
         }
         const char* const t = runEnd(close + 1, end);
         if (t == end && !atEnd) return false;
-        const char* const tail = trimEnd(close + 1, lineEndStart(close + 1, t, end));
+        const char* const tail = trimEnd(close + 1, t);
         field = {open + 1, close, t, true, !doubled && tail == close + 1};
         return true;
     }
 
     char delimiter_;
+    bool whitespace_;
+    char decimal_;
+    std::string comment_;
 };
 
 }  // namespace tarnsplit::table

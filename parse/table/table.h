@@ -3,32 +3,29 @@
 //
 // The rule, on the file's bytes:
 // - a UTF-8 byte order mark at the very start is skipped, then the first
-//   headerLines lines, each up to and including its LF, whatever they hold;
-// - the rest is records, each ending at an LF outside quotes; a CR right
-//   before that LF, or at the very end of the file, is dropped; a record
-//   with nothing in it is no row;
-// - a record's fields are split at the delimiter outside quotes; spaces and
-//   tabs at both ends of a field are ignored;
+//   headerLines lines (each ending at LF, CR LF or a lone CR), whatever
+//   they hold;
+// - the rest is records, each ending at an LF or a CR outside quotes (CR LF
+//   thus leaves an empty record between them); a record with nothing in it
+//   but blanks (spaces and tabs) is no row, and neither is a comment line,
+//   whose first non-blank bytes are the comment text;
+// - a record's fields are split at the delimiter outside quotes, or, for
+//   kWhitespace, at runs of blanks; blanks at both ends of a field are
+//   ignored, and in whitespace tables those at both ends of a record too;
 // - a field whose first character after those is '"' is quoted: it runs to
 //   the closing '"', inside which the delimiter, CR and LF are ordinary and
 //   "" stands for one '"'; after the closing quote only blanks may follow,
 //   or the field holds no number; its value is read from what is inside.
 //   A '"' anywhere else is an ordinary character;
-// - an empty field gives emptyValue; a field that is exactly one number, as
-//   strtod reads it in the "C" locale (hexadecimal forms aside), gives that
-//   double, correctly rounded; anything else gives NaN;
-// - the matrix has as many columns as the record with most fields; shorter
-//   records are padded with emptyValue.
+// - an empty field, and one that equals a missing text, gives emptyValue;
+//   a field that is exactly one number, as strtod reads it in the "C"
+//   locale (hexadecimal forms aside) but with `decimal` as its decimal
+//   mark, gives that double, correctly rounded; anything else gives NaN;
+// - the table has as many columns as the record with most fields, less one
+//   when every record ends with the delimiter and the header, if any, has
+//   no name for that last column; shorter records are padded with
+//   emptyValue. The matrix holds the chosen columns of the table.
 //
-// Two passes over the file, each on several threads: scanTable counts
-// records and fields and finds where the file can be cut into chunks at
-// record boundaries (quote-aware), so that the host can create the matrix
-// at its final size; readTable then parses the chunks at once, each
-// straight into its rows of the matrix.
-// Records and fields are those of record_grammar.h, the one definition
-// that both passes and the header use. Neither pass holds more of the file
-// than a window (and the longest field) at a time. Nothing here calls a
-// host.
 #ifndef TARNSPLIT_PARSE_TABLE_H
 #define TARNSPLIT_PARSE_TABLE_H
 
@@ -40,11 +37,29 @@
 
 namespace tarnsplit::table {
 
+// The delimiter that stands for runs of blanks.
+constexpr char kWhitespace = ' ';
+
+// The texts that stand for a missing value unless the caller says others.
+inline std::vector<std::string> defaultMissingTexts() { return {"NA", "N/A", "n/a", "NULL", "null", "#N/A"}; }
+
 struct Options {
     std::uint64_t headerLines = 0;
-    char delimiter = ',';
+    char delimiter = ',';  // or kWhitespace
+    char decimal = '.';    // or ','; never the delimiter
+    std::string comment;   // a comment line's first non-blank bytes; none when empty
     double emptyValue = std::numeric_limits<double>::quiet_NaN();
+    std::vector<std::string> missing = defaultMissingTexts();
+    // The table's columns (from 0) that the matrix holds, in its order; all
+    // when empty.
+    std::vector<std::uint64_t> columns;
 };
+
+// Whether the options can be read by: the delimiter neither the decimal
+// mark, a digit, a sign, '"', CR nor LF; the comment text free of blanks,
+// quotes, line ends and the delimiter. Hosts check their callers' options
+// against it; the rule assumes it.
+bool optionsValid(const Options& options);
 
 // Where the file's bytes come from. read() may be called from several
 // threads at once, each with its own buffer.
@@ -89,10 +104,22 @@ struct Scan {
     std::uint64_t quoteLine = 0;  // UnclosedQuote: the line (from 1) where the field starts
     int error = 0;                // ReadError: errno
     std::uint64_t rows = 0;
-    std::uint64_t cols = 0;
-    std::vector<std::string> names;  // the last header line's fields, unquoted
+    std::uint64_t fields = 0;  // the most fields a record has
+    std::uint64_t cols = 0;    // the table's columns: fields, less an empty last one (the rule above)
+    std::vector<std::string> names;  // the last header line's fields, unquoted; one per column at most
     std::vector<Cut> cuts;           // the chunks, then one past the last: {end of data, rows}
 };
+
+// Where each field of a record goes: the matrix column of table column c,
+// or kNotRead. Built from the options' columns once the scan knows the
+// table's; false (with the first column out of range in bad) when one is
+// beyond it.
+struct ColumnMap {
+    static constexpr std::uint64_t kNotRead = ~std::uint64_t{0};
+    std::vector<std::uint64_t> target;  // per table column
+    std::uint64_t cols = 0;             // the matrix's
+};
+bool mapColumns(const Options& options, const Scan& scan, ColumnMap& map, std::uint64_t& bad);
 
 // On up to `threads` threads (or kThreadsFromEnvironment, threads.h).
 // Returns Ok, UnclosedQuote, ReadError (error set to errno), Interrupted,
@@ -100,13 +127,34 @@ struct Scan {
 Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt,
                const Sizes& sizes = Sizes());
 
-// Fills matrix, scan.rows x scan.cols in column order (element (r, c) at
-// c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment).
+// Which matrix columns hold text: a field (unquoted, trimmed) that is not
+// empty, not a number and not a missing text.
+using TextColumns = std::vector<unsigned char>;
+
+// Fills matrix, scan.rows x map.cols in column order (element (r, c) at
+// c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment),
+// and, when textColumns is given, marks the columns that hold text.
 // Returns Ok, ReadError (error set to errno), Interrupted, OutOfMemory, or
 // Changed when the file is not the one the scan found; it writes only
 // within the matrix whatever the file holds.
-Status readTable(Source& source, const Options& options, const Scan& scan, double* matrix, unsigned threads,
-                 Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());
+Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
+                 TextColumns* textColumns, unsigned threads, Interrupt* interrupt, int& error,
+                 const Sizes& sizes = Sizes());
+
+// The texts of one matrix column, row after row: row r's is
+// bytes[ends[r - 1], ends[r]) (from 0 for the first).
+struct ColumnTexts {
+    std::string bytes;
+    std::vector<std::uint64_t> ends;
+};
+
+// The fields of the matrix columns marked in `wanted`, as written
+// (unquoted, "" as '"', unquoted blanks at both ends left out; "" for
+// padding), into texts (one per matrix column, empty where not wanted), a
+// third pass on up to `threads` threads. Returns as readTable.
+Status readTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
+                 const TextColumns& wanted, std::vector<ColumnTexts>& texts, unsigned threads, Interrupt* interrupt,
+                 int& error, const Sizes& sizes = Sizes());
 
 // Whether a rows x cols matrix fits a host whose arrays hold at most
 // maxIndex elements (and as many rows or columns): the counts come from the

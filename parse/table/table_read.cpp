@@ -1,5 +1,6 @@
 // The table's second pass: the chunks that the scan found, parsed at once on
-// several threads, each straight into its rows of the matrix.
+// several threads, each straight into its rows of the matrix; and, asked
+// for apart, the texts of the columns that hold text.
 //
 // A chunk is read a window at a time. Fields are taken whole
 // (record_grammar.h) and converted within their own bounds, so that no
@@ -31,72 +32,158 @@ struct Window {
     bool atEnd;
 };
 
-// Parses a chunk's records into the matrix, window after window, going on
-// where the last window stopped: within a record, at a field's start.
+// Where a chunk's fields go: the matrix, as numbers. Each field at its
+// first byte p: returns its end, or nullptr when it runs on past the window.
+class NumberSink {
+public:
+    NumberSink(const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
+               const RecordGrammar& grammar)
+        : value_(options), map_(map), matrix_(matrix), rows_(scan.rows), text_(map.cols, 0),
+          numberFirst_(grammar.delimiterOutsideNumbers() && !value_.missingNumbers()) {}
+
+    const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const char* p,
+                      const Window& w) {
+        const std::uint64_t target = map_.target[col];
+        RecordGrammar::Field field;
+        if (target == ColumnMap::kNotRead) return grammar.lexField(p, w.end, w.atEnd, field) ? field.end : nullptr;
+        double& element = matrix_[target * rows_ + row];
+        // The common case first: a number from the field's first byte to
+        // its end, converted on the way.
+        if (numberFirst_) {
+            const char* const t = number::readNumber(p, w.end, element, grammar.decimal());
+            if (t != p && t != w.end && grammar.endsField(*t)) return t;
+        }
+        if (!grammar.lexField(p, w.end, w.atEnd, field)) return nullptr;
+        bool text = false;
+        element = value_.of(grammar, field, text);
+        if (text) text_[target] = 1;
+        return field.end;
+    }
+
+    // The record's columns from col on have no field.
+    void pad(std::uint64_t col, std::uint64_t row) {
+        for (; col < map_.target.size(); ++col)
+            if (map_.target[col] != ColumnMap::kNotRead) matrix_[map_.target[col] * rows_ + row] = value_.empty();
+    }
+
+    const TextColumns& textColumns() const { return text_; }
+
+private:
+    FieldValue value_;
+    const ColumnMap& map_;
+    double* matrix_;
+    std::uint64_t rows_;
+    TextColumns text_;
+    bool numberFirst_;
+};
+
+// Where a chunk's fields go when texts are asked for: the wanted columns'
+// texts, row after row.
+class TextSink {
+public:
+    TextSink(const ColumnMap& map, const TextColumns& wanted) : map_(map), wanted_(wanted), texts_(map.cols) {}
+
+    const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t, const char* p,
+                      const Window& w) {
+        RecordGrammar::Field field;
+        if (!grammar.lexField(p, w.end, w.atEnd, field)) return nullptr;
+        const std::uint64_t target = map_.target[col];
+        if (target != ColumnMap::kNotRead && wanted_[target]) {
+            ColumnTexts& texts = texts_[target];
+            grammar.appendText(field, texts.bytes);
+            texts.ends.push_back(texts.bytes.size());
+        }
+        return field.end;
+    }
+
+    void pad(std::uint64_t col, std::uint64_t) {
+        for (; col < map_.target.size(); ++col) {
+            const std::uint64_t target = map_.target[col];
+            if (target != ColumnMap::kNotRead && wanted_[target])
+                texts_[target].ends.push_back(texts_[target].bytes.size());
+        }
+    }
+
+    std::vector<ColumnTexts>& texts() { return texts_; }
+
+private:
+    const ColumnMap& map_;
+    const TextColumns& wanted_;
+    std::vector<ColumnTexts> texts_;
+};
+
+// Parses a chunk's records into its sink, window after window, going on
+// where the last window stopped: within a record, at a field's start, or
+// within a comment line.
+template <typename Sink>
 class RecordReader {
 public:
-    RecordReader(const Options& options, const Scan& scan, double* matrix, std::uint64_t row, std::uint64_t rowEnd)
-        : grammar_(options.delimiter), numberFirst_(grammar_.delimiterOutsideNumbers()), empty_(options.emptyValue),
-          matrix_(matrix), rows_(scan.rows), cols_(scan.cols), row_(row), rowEnd_(rowEnd) {}
+    RecordReader(const RecordGrammar& grammar, const Scan& scan, Sink& sink, std::uint64_t row, std::uint64_t rowEnd)
+        : grammar_(grammar), sink_(sink), fields_(scan.fields), row_(row), rowEnd_(rowEnd) {}
 
     // Parses what the window holds. Returns where the first byte not taken
-    // is (a field, or an empty record's CR, that runs on past the window),
-    // or nullptr when the bytes are not the ones the scan counted.
+    // is (a field, or a comment text, that runs on past the window), or
+    // nullptr when the bytes are not the ones the scan counted.
     const char* read(const Window& w) {
         const char* p = w.data;
+        const bool whitespace = grammar_.whitespace();
         while (p != w.end) {
+            if (inComment_) {
+                while (p != w.end && !RecordGrammar::isLineEnd(*p)) ++p;
+                if (p == w.end) break;
+                inComment_ = false;
+            }
             if (!inRecord_) {
-                // A record with nothing in it but its line end is no row.
-                if (*p == '\n') {
+                // Blank records, comment lines and empty ones between line
+                // ends are no rows.
+                p = grammar_.skipBlanks(p, w.end);
+                if (p == w.end) break;
+                if (RecordGrammar::isLineEnd(*p)) {
                     ++p;
                     continue;
                 }
-                if (*p == '\r') {
-                    if (p + 1 == w.end) {
-                        if (!w.atEnd) return p;
-                        ++p;  // a CR at the very end
+                switch (grammar_.commentAt(p, w.end, w.atEnd)) {
+                    case RecordGrammar::kMore: return p;
+                    case RecordGrammar::kYes:
+                        inComment_ = true;
+                        p += grammar_.comment().size();
                         continue;
-                    }
-                    if (p[1] == '\n') {
-                        p += 2;
-                        continue;
-                    }
+                    case RecordGrammar::kNo: break;
                 }
                 if (row_ == rowEnd_) return nullptr;  // more records than the scan found
                 inRecord_ = true;
                 col_ = 0;
             }
-            // The record's fields from col_ on, in locals while they run.
-            const char delimiter = grammar_.delimiter();
             std::uint64_t col = col_;
-            double* element = matrix_ + col * rows_ + row_;
             for (;;) {
-                if (col == cols_) return nullptr;  // more fields than the scan found
-                // The common case first: a number from the field's first
-                // byte to its delimiter or LF, converted on the way.
-                const char* t = numberFirst_ ? number::readNumber(p, w.end, *element) : p;
-                if (t == p || t == w.end || (*t != delimiter && *t != '\n')) {
-                    RecordGrammar::Field field;
-                    if (!grammar_.lexField(p, w.end, w.atEnd, field)) {
-                        col_ = col;
-                        return p;
+                if (whitespace) {  // blanks between fields, or before the line end
+                    p = grammar_.skipBlanks(p, w.end);
+                    if (p == w.end) {
+                        if (!w.atEnd) {
+                            col_ = col;
+                            return p;
+                        }
+                        break;
                     }
-                    *element = valueOf(field);
-                    t = field.end;
+                    if (RecordGrammar::isLineEnd(*p)) break;
+                }
+                if (col == fields_) return nullptr;  // more fields than the scan found
+                const char* const t = sink_.field(grammar_, col, row_, p, w);
+                if (t == nullptr) {
+                    col_ = col;
+                    return p;
                 }
                 ++col;
-                element += rows_;
                 p = t;
-                if (p == w.end) break;  // the file's end
-                if (*p++ != delimiter) break;  // the LF
-                if (p == w.end) {
+                if (p == w.end || RecordGrammar::isLineEnd(*p)) break;
+                ++p;  // the delimiter, or a blank
+                if (!whitespace && p == w.end) {
                     if (!w.atEnd) {
                         col_ = col;
                         return p;
                     }
-                    // "1," at the very end: an empty last field.
-                    if (col == cols_) return nullptr;
-                    *element = empty_;
+                    // "1," at the very end: an empty last field, as padding.
+                    if (col == fields_) return nullptr;
                     ++col;
                     break;
                 }
@@ -112,39 +199,29 @@ public:
     bool complete() const { return row_ == rowEnd_ && !inRecord_; }
 
 private:
-    double valueOf(const RecordGrammar::Field& field) const {
-        if (!field.plain) return std::numeric_limits<double>::quiet_NaN();
-        if (!field.quoted) return fieldValue(field.first, field.last, empty_);
-        const char* first = field.first;
-        while (first != field.last && grammar_.isBlank(*first)) ++first;
-        return fieldValue(first, grammar_.trimEnd(first, field.last), empty_);
-    }
-
-    // The record ends: the columns it has no field for are padded.
+    // The record ends: the columns it has no field for are padded. (Its
+    // line end is left for the next record's start to skip.)
     void endRecord() {
-        for (; col_ < cols_; ++col_) matrix_[col_ * rows_ + row_] = empty_;
+        sink_.pad(col_, row_);
         ++row_;
         inRecord_ = false;
     }
 
-    RecordGrammar grammar_;
-    bool numberFirst_;
-    double empty_;
-    double* matrix_;
-    std::uint64_t rows_;
-    std::uint64_t cols_;
+    const RecordGrammar& grammar_;
+    Sink& sink_;
+    std::uint64_t fields_;
     std::uint64_t row_;
     std::uint64_t rowEnd_;
     std::uint64_t col_ = 0;
     bool inRecord_ = false;
+    bool inComment_ = false;
 };
 
-// What the chunks of one read share: the file, the matrix and how it went.
+// What the chunks of one read share: the file and how it went.
 struct ChunkReading {
     Source& source;
     const Options& options;
     const Scan& scan;
-    double* matrix;
     Interrupt* interrupt;
     const Sizes& sizes;
     std::atomic<bool> stop{false};
@@ -157,18 +234,22 @@ struct ChunkReading {
         stop.store(true);
     }
 
-    void chunk(std::size_t k) {
+    // Chunk k into sink; no exception leaves it (it runs on a thread).
+    template <typename Sink>
+    void chunk(std::size_t k, Sink& sink) {
         try {
-            readChunk(k);
-        } catch (const std::bad_alloc&) {  // a field too long for memory: no exception may leave a thread
+            readChunk(k, sink);
+        } catch (const std::bad_alloc&) {  // a field too long for memory
             fail(Status::OutOfMemory, ENOMEM);
         }
     }
 
-    void readChunk(std::size_t k) {
+    template <typename Sink>
+    void readChunk(std::size_t k, Sink& sink) {
         const Cut& from = scan.cuts[k];
         const Cut& to = scan.cuts[k + 1];
-        RecordReader reader(options, scan, matrix, from.record, to.record);
+        const RecordGrammar grammar(options);
+        RecordReader<Sink> reader(grammar, scan, sink, from.record, to.record);
         // A window, or the whole chunk where that is less.
         const std::uint64_t span = to.offset - from.offset;
         std::vector<char> buffer((span < sizes.window ? static_cast<std::size_t>(span) : sizes.window) + 1);
@@ -209,11 +290,26 @@ struct ChunkReading {
         }
         if (!reader.complete()) fail(Status::Changed, 0);
     }
+
+    // work(k) for every chunk k on up to `threads` threads; the calling
+    // thread polls for a stop while it waits.
+    template <typename Work>
+    Status run(unsigned threads, Work work, int& errorOut) {
+        auto poll = [this] {
+            if (interrupt) interrupt->requested();
+        };
+        const std::size_t chunks = chunkCount();
+        parallel::runPieces(parallel::threadsFor(threads, chunks > 1), chunks, work, poll);
+        errorOut = error.load();
+        return static_cast<Status>(status.load());
+    }
+
+    std::size_t chunkCount() const { return scan.cuts.size() < 2 ? 0 : scan.cuts.size() - 1; }
 };
 
 // Whether the file still ends where the scan found its end, or has grown
-// after a last line end: bytes added after a record that no LF ended would
-// have made it another record.
+// after a last line end: bytes added after a record that no line end ended
+// would have made it another record.
 bool endUnchanged(Source& source, const Scan& scan, int& error) {
     const std::uint64_t end = scan.cuts.empty() ? 0 : scan.cuts.back().offset;
     char bytes[2];
@@ -224,26 +320,75 @@ bool endUnchanged(Source& source, const Scan& scan, int& error) {
         return false;
     }
     const std::int64_t before = end > 0 ? 1 : 0;
-    if (got < before) return false;                        // shorter
-    return got == before || (end > 0 && bytes[0] == '\n');  // no more, or more after an LF
+    if (got < before) return false;  // shorter
+    // No more, or more after an LF (after a CR, an LF would be that line end's).
+    return got == before || (end > 0 && bytes[0] == '\n');
+}
+
+Status finished(Status status, Source& source, const Scan& scan, int& error) {
+    if (status != Status::Ok) return status;
+    if (!endUnchanged(source, scan, error)) return error != 0 ? Status::ReadError : Status::Changed;
+    return Status::Ok;
 }
 
 }  // namespace
 
-Status readTable(Source& source, const Options& options, const Scan& scan, double* matrix, unsigned threads,
-                 Interrupt* interrupt, int& error, const Sizes& sizes) {
-    ChunkReading reading{source, options, scan, matrix, interrupt, sizes};
-    const std::size_t chunks = scan.cuts.size() < 2 ? 0 : scan.cuts.size() - 1;
-    auto work = [&reading](std::size_t k) { reading.chunk(k); };
-    auto poll = [interrupt] {
-        if (interrupt) interrupt->requested();
+Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
+                 TextColumns* textColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
+    ChunkReading reading{source, options, scan, interrupt, sizes};
+    const RecordGrammar grammar(options);
+    std::vector<TextColumns> marks(reading.chunkCount());  // each chunk's, merged after
+    auto work = [&](std::size_t k) {
+        try {
+            NumberSink sink(options, scan, map, matrix, grammar);
+            reading.chunk(k, sink);
+            if (textColumns) marks[k] = sink.textColumns();
+        } catch (const std::bad_alloc&) {
+            reading.fail(Status::OutOfMemory, ENOMEM);
+        }
     };
-    parallel::runPieces(parallel::threadsFor(threads, chunks > 1), chunks, work, poll);
-    error = reading.error.load();
-    const Status status = static_cast<Status>(reading.status.load());
+    const Status status = reading.run(threads, work, error);
+    if (textColumns) {
+        textColumns->assign(map.cols, 0);
+        for (const TextColumns& chunkMarks : marks)
+            for (std::size_t c = 0; c < chunkMarks.size(); ++c) (*textColumns)[c] |= chunkMarks[c];
+    }
+    return finished(status, source, scan, error);
+}
+
+Status readTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
+                 const TextColumns& wanted, std::vector<ColumnTexts>& texts, unsigned threads, Interrupt* interrupt,
+                 int& error, const Sizes& sizes) {
+    ChunkReading reading{source, options, scan, interrupt, sizes};
+    std::vector<std::vector<ColumnTexts>> parts(reading.chunkCount());
+    auto work = [&](std::size_t k) {
+        try {
+            TextSink sink(map, wanted);
+            reading.chunk(k, sink);
+            parts[k] = std::move(sink.texts());
+        } catch (const std::bad_alloc&) {
+            reading.fail(Status::OutOfMemory, ENOMEM);
+        }
+    };
+    Status status = reading.run(threads, work, error);
     if (status != Status::Ok) return status;
-    if (!endUnchanged(source, scan, error)) return error != 0 ? Status::ReadError : Status::Changed;
-    return Status::Ok;
+    try {  // the chunks' texts, one after another
+        texts.assign(map.cols, ColumnTexts());
+        for (std::size_t c = 0; c < map.cols; ++c) {
+            if (!wanted[c]) continue;
+            ColumnTexts& column = texts[c];
+            column.ends.reserve(scan.rows);
+            for (std::vector<ColumnTexts>& part : parts) {
+                const std::uint64_t base = column.bytes.size();
+                column.bytes += part[c].bytes;
+                for (std::uint64_t end : part[c].ends) column.ends.push_back(base + end);
+                part[c] = ColumnTexts();
+            }
+        }
+    } catch (const std::bad_alloc&) {
+        return Status::OutOfMemory;
+    }
+    return finished(status, source, scan, error);
 }
 
 }  // namespace tarnsplit::table

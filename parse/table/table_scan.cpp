@@ -22,25 +22,22 @@ namespace {
 
 constexpr std::uint64_t kToTheEnd = ~std::uint64_t{0};
 
-// The fields of a header line, as the grammar splits a record: a quoted
-// name unquoted ("" for '"'), an unquoted one without the blanks around it.
-// A quote left open takes the rest of the line.
+// The fields of a header line (its line end left out), as the grammar
+// splits a record, each as written (RecordGrammar::appendText). A quote
+// left open takes the rest of the line.
 std::vector<std::string> headerNames(const std::string& line, const RecordGrammar& grammar) {
     std::vector<std::string> names;
     const char* p = line.c_str();
     const char* const end = p + line.size();
     for (;;) {
+        if (grammar.whitespace()) {
+            p = grammar.skipBlanks(p, end);
+            if (p == end) break;
+        }
         RecordGrammar::Field field;
         grammar.lexField(p, end, true, field);
         std::string name;
-        if (field.quoted) {
-            for (const char* q = field.first; q != field.last; ++q) {
-                name += *q;
-                if (*q == RecordGrammar::kQuote) ++q;  // "" stands for one
-            }
-        } else {
-            name.assign(field.first, field.last);
-        }
+        grammar.appendText(field, name);
         names.push_back(std::move(name));
         if (field.end == end) break;
         p = field.end + 1;  // the delimiter
@@ -99,8 +96,9 @@ std::uint64_t scanStretch(Scanner& scanner, bool fresh, Source& source, std::uin
                        });
 }
 
-// The byte order mark and the header lines: where the data begins, its
-// first line's number, and the last header line's names.
+// The byte order mark and the header lines (each ending at LF, CR LF or a
+// lone CR): where the data begins, its first line's number, and the last
+// header line's names.
 struct Header {
     std::uint64_t dataStart = 0;
     std::uint64_t line = 1;
@@ -121,29 +119,38 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
     if (options.headerLines == 0) return header;
 
     std::uint64_t left = options.headerLines;
-    std::string line;  // the last header line read: its names, should it be the last one
-    bool ended = false;
+    std::string line;   // the last header line read: its names, should it be the last one
+    bool ended = false;  // line is complete
+    bool crLast = false;  // the last line ended at a CR: an LF right after it is that line end's
     readStretch(source, header.dataStart, kToTheEnd, interrupt, sizes, status,
                 [&](const char* data, std::size_t n, std::uint64_t offset) {
                     std::size_t i = 0;
-                    while (left > 0 && i < n) {  // header lines, whatever they hold
-                        const char* lf = static_cast<const char*>(std::memchr(data + i, '\n', n - i));
-                        const std::size_t taken = lf ? static_cast<std::size_t>(lf - (data + i)) + 1 : n - i;
+                    while (i < n) {  // header lines, whatever they hold
+                        if (crLast) {
+                            crLast = false;
+                            if (data[i] == '\n') {
+                                ++i;
+                                continue;
+                            }
+                        }
+                        if (left == 0) break;
+                        std::size_t j = i;
+                        while (j < n && !RecordGrammar::isLineEnd(data[j])) ++j;
                         if (ended) line.clear();
-                        ended = (lf != nullptr);
-                        line.append(data + i, lf ? taken - 1 : taken);
-                        i += taken;
-                        if (lf) {
+                        ended = (j < n);
+                        line.append(data + i, j - i);
+                        i = j;
+                        if (ended) {
                             --left;
                             ++header.line;
+                            crLast = (data[i] == '\r');
+                            ++i;
                         }
                     }
                     header.dataStart = offset + i;
-                    return left > 0;
+                    return left > 0 || crLast;
                 });
-    // An empty line, or one of nothing but its line end's CR, has no names;
-    // else the CR is the line end's, as in a record (lexField drops it).
-    if (!line.empty() && line != "\r") header.names = headerNames(line, RecordGrammar(options.delimiter));
+    if (!line.empty()) header.names = headerNames(line, RecordGrammar(options));
     return header;
 }
 
@@ -229,6 +236,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     // it; a stretch that begins inside quotes is scanned again by that
     // scanner, which goes on from where it stopped.
     Scanner* live = nullptr;
+    bool trailing = true;  // every record so far ends with the delimiter
     std::uint64_t liveFirstLine = header.line;  // the line on which the live scanner began
     std::uint64_t line = header.line;           // the line on which stretch k begins
     for (std::size_t k = 0; k < count; ++k) {
@@ -250,7 +258,8 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         }
         for (const Cut& cut : stretch.cuts) scan.cuts.push_back({cut.offset, scan.rows + cut.record});
         scan.rows += stretch.rows;
-        scan.cols = std::max(scan.cols, stretch.cols);
+        scan.fields = std::max(scan.fields, stretch.fields);
+        trailing = trailing && stretch.trailingDelimiter;
         line += stretch.lines;
     }
 
@@ -263,8 +272,18 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         return scan;
     }
     scan.rows += last.rows;
-    scan.cols = std::max(scan.cols, last.cols);
+    scan.fields = std::max(scan.fields, last.fields);
+    trailing = trailing && last.trailingDelimiter;
     scan.cuts.push_back({fileEnd, scan.rows});
+
+    // The empty column that a delimiter at the end of every record makes is
+    // no column, unless the header names it.
+    scan.cols = scan.fields;
+    const bool named = scan.names.size() >= scan.fields && scan.fields > 0 && !scan.names[scan.fields - 1].empty();
+    if (trailing && scan.rows > 0 && scan.fields > 1 && !named) {
+        scan.cols = scan.fields - 1;
+        if (scan.names.size() == scan.fields) scan.names.pop_back();
+    }
     return scan;
 }
 

@@ -26,8 +26,9 @@ namespace tarnsplit::table {
 // What a stretch of the file holds.
 struct Stretch {
     std::uint64_t rows = 0;
-    std::uint64_t cols = 0;
-    std::uint64_t lines = 0;  // its LFs, in quotes or not
+    std::uint64_t fields = 0;  // the most a record has
+    bool trailingDelimiter = true;  // every record ends with the delimiter
+    std::uint64_t lines = 0;  // its line ends (CR LF as one), in quotes or not
     std::vector<Cut> cuts;    // records counted from the stretch's first row
     Status status = Status::Ok;
     int error = 0;  // ReadError: errno
@@ -35,7 +36,7 @@ struct Stretch {
 
 class Scanner {
 public:
-    explicit Scanner(const Options& options) : grammar_(options.delimiter) {}
+    explicit Scanner(const Options& options) : grammar_(options) {}
 
     // Counts go to out from here on; cuts fall every `chunk` bytes, before
     // end (a cut there is the next stretch's).
@@ -56,7 +57,7 @@ public:
         std::size_t i = 0;
 #if defined(__SSE2__)
         while (n - i >= 64) {
-            if (state_ == RecordGrammar::kQuoted || state_ == RecordGrammar::kQuoteInQuoted || !takeBlock(data + i, offset + i)) {
+            if (state_ > RecordGrammar::kUnquoted || !takeBlock(data + i, offset + i)) {
                 for (std::size_t end = i + 64; i < end; ++i) step(data[i], offset + i);
             } else {
                 i += 64;
@@ -66,15 +67,16 @@ public:
         for (; i < n; ++i) step(data[i], offset + i);
     }
 
-    // After the file's last byte: the record that no LF ended. False when a
-    // quoted field is still open.
+    // After the file's last byte: the record that no line end ended. False
+    // when a quoted field is still open.
     bool finish() {
         if (state_ == RecordGrammar::kQuoted) return false;
-        countRecord();  // a CR at the very end is dropped like one before an LF
+        countRecord(state_);
         return true;
     }
 
-    // Right after an LF: whether it was inside quotes (else a record begins).
+    // Right after a line end: whether it was inside quotes (else a record
+    // begins).
     bool inQuotes() const { return state_ == RecordGrammar::kQuoted; }
 
     // The line, from this scanner's first byte (line 1), where the open
@@ -82,46 +84,54 @@ public:
     std::uint64_t quoteLine() const { return quoteLine_; }
 
 private:
-    // The record just ended is a row unless nothing is in it but, at most,
-    // the CR that goes with its line end.
-    void countRecord() {
-        if (recordBytes_ == 0 || (recordBytes_ == 1 && last_ == '\r')) return;
+    // The record just ended, in `state` before its line end, is a row
+    // unless nothing is in it but blanks (or it is a comment).
+    void countRecord(RecordGrammar::State state) {
+        if (begun_ == 0 && ended_ == 0) return;
         ++out_->rows;
-        out_->cols = std::max(out_->cols, fields_ + 1);
+        out_->fields = std::max(out_->fields, grammar_.whitespace() ? begun_ : ended_ + 1);
+        // Ends with the delimiter: after it, only blanks.
+        if (grammar_.whitespace() || state != RecordGrammar::kFieldStart) out_->trailingDelimiter = false;
     }
 
-    // An LF outside quotes ends the record; the next one begins at next.
-    void endRecord(std::uint64_t next) {
-        countRecord();
-        fields_ = 0;
-        recordBytes_ = 0;
-        state_ = RecordGrammar::kFieldStart;
-        newLine();
+    // A line end outside quotes ends the record; the next one begins at next.
+    void endRecord(RecordGrammar::State before, std::uint64_t next) {
+        countRecord(before);
+        begun_ = 0;
+        ended_ = 0;
+        state_ = RecordGrammar::kLineStart;
         if (next >= nextCut_ && next < end_) {
             out_->cuts.push_back({next, out_->rows});
             nextCut_ = next + chunk_;
         }
     }
 
-    void newLine() {
+    // A line end, in quotes or not: a line, unless it is the LF of a CR LF.
+    void countLine(char c) {
+        if (c == '\n' && lastCr_) return;
         ++line_;
         ++out_->lines;
     }
 
     // One byte, as the grammar takes it; the scan's own counts besides.
     void step(char c, std::uint64_t offset) {
+        const RecordGrammar::State before = state_;
         switch (grammar_.step(state_, c)) {
             case RecordGrammar::kRecordEnd:
-                endRecord(offset + 1);
-                last_ = c;
-                return;
-            case RecordGrammar::kFieldEnd: ++fields_; break;
-            case RecordGrammar::kQuoteOpens: quoteLine_ = line_; break;
-            case RecordGrammar::kLineInQuotes: newLine(); break;
+                countLine(c);
+                endRecord(before, offset + 1);
+                break;
+            case RecordGrammar::kFieldBegins: ++begun_; break;
+            case RecordGrammar::kFieldEnd: ++ended_; break;
+            case RecordGrammar::kQuoteOpens:
+                ++begun_;
+                quoteLine_ = line_;
+                break;
+            case RecordGrammar::kLineInQuotes: countLine(c); break;
+            case RecordGrammar::kCommentLine: begun_ = 0; break;
             case RecordGrammar::kNone: break;
         }
-        ++recordBytes_;
-        last_ = c;
+        lastCr_ = (c == '\r');
     }
 
 #if defined(__SSE2__)
@@ -137,42 +147,71 @@ private:
     }
 
     static std::uint64_t bitsFrom(unsigned from) { return from >= 64 ? 0 : ~std::uint64_t{0} << from; }
+    static unsigned highest(std::uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
 
-    // Sixty-four bytes outside quotes at once, when none of them is a '"':
-    // there step() ends fields exactly at the delimiters and records at the
-    // LFs, and leaves kUnquoted after any other byte but a blank, so the
-    // delimiters are counted between line ends by their bit masks.
-    // Returns false, having done nothing, when a '"' is among them.
+    // Sixty-four bytes outside quotes and comments at once, when none of
+    // them is a '"' or could begin a comment: there step() ends records at
+    // the line ends and fields at the delimiters (or begins them at the
+    // first byte after blanks), so the counts come from bit masks, span by
+    // span between line ends. Returns false, having done nothing, when a
+    // '"' or the comment's first byte is among them.
     bool takeBlock(const char* p, std::uint64_t offset) {
         if (mask64(p, '"') != 0) return false;
-        const std::uint64_t delimiters = mask64(p, grammar_.delimiter());
-        std::uint64_t lines = mask64(p, '\n');
+        if (!grammar_.comment().empty() && mask64(p, grammar_.comment()[0]) != 0) return false;
+        const std::uint64_t crs = mask64(p, '\r');
+        std::uint64_t ends = mask64(p, '\n') | crs;
         std::uint64_t blanks = 0;
         for (char blank : {' ', '\t'})
             if (grammar_.isBlank(blank)) blanks |= mask64(p, blank);
+        const bool whitespace = grammar_.whitespace();
+        const std::uint64_t delimiters = whitespace ? 0 : mask64(p, grammar_.delimiter());
+        const std::uint64_t content = ~(ends | blanks | delimiters);  // bytes that make or continue a field
+        // In a whitespace table a field begins at content after anything else.
+        const std::uint64_t begins =
+            content & ~((content << 1) | (state_ == RecordGrammar::kUnquoted ? 1 : 0));
+        const std::uint64_t counted = whitespace ? begins : content;  // delimited: only whether any
+        // Lines: every CR, and every LF not right after a CR.
+        const std::uint64_t lfs = ends & ~crs;
+        const std::uint64_t lines = crs | (lfs & ~((crs << 1) | (lastCr_ ? 1 : 0)));
+        const std::uint64_t lineCount = static_cast<std::uint64_t>(__builtin_popcountll(lines));
+        line_ += lineCount;
+        out_->lines += lineCount;
 
         unsigned from = 0;
-        for (; lines != 0; lines &= lines - 1) {
-            const unsigned at = static_cast<unsigned>(__builtin_ctzll(lines));
+        for (; ends != 0; ends &= ends - 1) {
+            const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
             const std::uint64_t span = bitsFrom(from) & ~bitsFrom(at);
-            fields_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & span));
-            recordBytes_ += at - from;
-            if (at > 0) last_ = p[at - 1];
-            endRecord(offset + at + 1);
-            last_ = '\n';
+            begun_ += static_cast<std::uint64_t>(__builtin_popcountll(counted & span));
+            ended_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & span));
+            settle(p, span, content, delimiters);
+            const RecordGrammar::State before = state_;
+            endRecord(before, offset + at + 1);
             from = at + 1;
         }
         const std::uint64_t tail = bitsFrom(from);
-        fields_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & tail));
-        recordBytes_ += 64 - from;
-        if (from < 64) last_ = p[63];
-        // The state after the block: that of its last byte that is no blank.
-        const std::uint64_t marked = ~blanks & tail;
-        if (marked != 0) {
-            const unsigned at = 63 - static_cast<unsigned>(__builtin_clzll(marked));
-            state_ = (p[at] == grammar_.delimiter()) ? RecordGrammar::kFieldStart : RecordGrammar::kUnquoted;
-        }
+        begun_ += static_cast<std::uint64_t>(__builtin_popcountll(counted & tail));
+        ended_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & tail));
+        settle(p, tail, content, delimiters);
+        lastCr_ = (p[63] == '\r');
         return true;
+    }
+
+    // The state after the bytes of span (none of them a line end): that of
+    // its last byte that is no blank; after blanks, in a whitespace table, a
+    // field has ended.
+    void settle(const char* p, std::uint64_t span, std::uint64_t content, std::uint64_t delimiters) {
+        const std::uint64_t marked = (content | delimiters) & span;
+        if (marked != 0) {
+            const unsigned at = highest(marked);
+            if (grammar_.whitespace()) {
+                const bool blankAfter = span != 0 && highest(span) > at;
+                state_ = blankAfter ? RecordGrammar::kFieldStart : RecordGrammar::kUnquoted;
+            } else {
+                state_ = (p[at] == grammar_.delimiter()) ? RecordGrammar::kFieldStart : RecordGrammar::kUnquoted;
+            }
+        } else if (span != 0 && grammar_.whitespace() && state_ == RecordGrammar::kUnquoted) {
+            state_ = RecordGrammar::kFieldStart;  // blanks only, after a field
+        }
     }
 #endif
 
@@ -180,10 +219,12 @@ private:
     Stretch* out_ = nullptr;
     std::uint64_t chunk_ = 0;
     std::uint64_t end_ = 0;
-    RecordGrammar::State state_ = RecordGrammar::kFieldStart;
-    std::uint64_t fields_ = 0;       // delimiters outside quotes in this record so far
-    std::uint64_t recordBytes_ = 0;  // its bytes so far, its LF not counted
-    char last_ = '\n';               // the byte before the current one
+    RecordGrammar::State state_ = RecordGrammar::kLineStart;
+    // In this record so far: fields begun (in a delimited table, only
+    // whether any byte is more than a blank) and delimiters outside quotes.
+    std::uint64_t begun_ = 0;
+    std::uint64_t ended_ = 0;
+    bool lastCr_ = false;  // the byte before the current one was a CR
     std::uint64_t line_ = 1;
     std::uint64_t quoteLine_ = 0;
     std::uint64_t nextCut_ = 0;

@@ -10,150 +10,215 @@
 namespace reference {
 namespace {
 
+using tarnsplit::table::Options;
+
 locale_t cLocale() {
     static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
     return c;
 }
 
 struct Field {
-    std::string text;  // what is inside the quotes, or the field
+    std::string inside;  // what is inside the quotes ("" as one), or the whole field
+    std::string tail;    // after the closing quote, trimmed
     bool quoted = false;
-    bool tail = false;  // something other than blanks after the closing quote
 };
 
-bool blank(char c, char delimiter) { return (c == ' ' || c == '\t') && c != delimiter; }
+bool whitespaceTable(const Options& o) { return o.delimiter == tarnsplit::table::kWhitespace; }
 
-std::string trim(const std::string& s, char delimiter) {
+bool blank(char c, const Options& o) { return (c == ' ' || c == '\t') && (whitespaceTable(o) || c != o.delimiter); }
+
+bool lineEnd(char c) { return c == '\n' || c == '\r'; }
+
+bool endsField(char c, const Options& o) {
+    return lineEnd(c) || (whitespaceTable(o) ? (c == ' ' || c == '\t') : c == o.delimiter);
+}
+
+std::string trim(const std::string& s, const Options& o) {
     std::size_t a = 0, b = s.size();
-    while (a < b && blank(s[a], delimiter)) ++a;
-    while (b > a && blank(s[b - 1], delimiter)) --b;
+    while (a < b && blank(s[a], o)) ++a;
+    while (b > a && blank(s[b - 1], o)) --b;
     return s.substr(a, b - a);
 }
 
-double value(const Field& f, const tarnsplit::table::Options& o) {
-    if (f.quoted && f.tail) return NAN;
-    const std::string t = trim(f.text, o.delimiter);
+// The field's text as the texts output holds it.
+std::string textOf(const Field& f, const Options& o) { return f.quoted ? f.inside + f.tail : trim(f.inside, o); }
+
+// The value of a field; text set when it is neither empty, missing nor a number.
+double value(const Field& f, const Options& o, bool& text) {
+    if (f.quoted && !f.tail.empty()) {
+        text = true;
+        return NAN;
+    }
+    std::string t = trim(f.inside, o);
     if (t.empty()) return o.emptyValue;
+    for (const std::string& m : o.missing)
+        if (t == m) return o.emptyValue;
+    text = true;
     if (t.find('\0') != std::string::npos) return NAN;
+    if (o.decimal == ',') {  // strtod in the "C" locale takes '.': a '.' is then no part of a number
+        if (t.find('.') != std::string::npos) return NAN;
+        for (char& c : t)
+            if (c == ',') c = '.';
+    }
     const char* p = t.c_str();
     while (isspace_l(static_cast<unsigned char>(*p), cLocale())) ++p;
     const char* q = p + (*p == '+' || *p == '-');
     if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) return NAN;
     char* end;
     const double v = strtod_l(t.c_str(), &end, cLocale());
-    return (end != t.c_str() && *end == '\0') ? v : NAN;
+    if (end == t.c_str() || *end != '\0') return NAN;
+    text = false;
+    return v;
 }
 
-// Splits a record (or a header line) into fields; false if a quote stays open.
-bool split(const std::string& r, char delimiter, std::vector<Field>& fields) {
+// Reads records from bytes at i, a character at a time.
+struct Reader {
+    const std::string& bytes;
+    const Options& o;
     std::size_t i = 0;
-    for (;;) {
-        Field f;
-        std::size_t j = i;
-        while (j < r.size() && blank(r[j], delimiter)) ++j;
-        if (j < r.size() && r[j] == '"') {
+    std::uint64_t line = 1;
+    bool lastCr = false;
+
+    bool atEnd() const { return i >= bytes.size(); }
+
+    // Takes one byte, counting lines (CR LF as one).
+    char take() {
+        const char c = bytes[i++];
+        if ((c == '\n' && !lastCr) || c == '\r') ++line;
+        lastCr = (c == '\r');
+        return c;
+    }
+
+    // One field at i; false when a quote is never closed (quoteLine set).
+    bool field(Field& f, std::uint64_t& quoteLine) {
+        while (!atEnd() && blank(bytes[i], o)) take();
+        if (!atEnd() && bytes[i] == '"') {
             f.quoted = true;
-            std::size_t k = j + 1;
-            for (;; ++k) {
-                if (k >= r.size()) return false;
-                if (r[k] == '"') {
-                    if (k + 1 < r.size() && r[k + 1] == '"') {
-                        f.text += '"';
-                        ++k;
-                    } else {
-                        break;
-                    }
+            quoteLine = line;
+            take();
+            for (;;) {
+                if (atEnd()) return false;
+                const char c = take();
+                if (c != '"') {
+                    f.inside += c;
+                } else if (!atEnd() && bytes[i] == '"') {
+                    f.inside += take();
                 } else {
-                    f.text += r[k];
+                    break;
                 }
             }
-            i = k + 1;
-            while (i < r.size() && r[i] != delimiter) {
-                if (!blank(r[i], delimiter)) f.tail = true;
-                ++i;
-            }
-        } else {
-            std::size_t k = i;
-            while (k < r.size() && r[k] != delimiter) ++k;
-            f.text = r.substr(i, k - i);
-            i = k;
+            std::string tail;
+            while (!atEnd() && !endsField(bytes[i], o)) tail += take();
+            f.tail = trim(tail, o);
+            return true;
         }
-        fields.push_back(f);
-        if (i >= r.size()) return true;
-        ++i;
+        while (!atEnd() && !endsField(bytes[i], o)) f.inside += take();
+        return true;
     }
+};
+
+// Splits a header line into its names (a quote left open takes the rest).
+std::vector<std::string> names(const std::string& line, const Options& o) {
+    std::vector<std::string> out;
+    Reader r{line, o};
+    for (;;) {
+        if (whitespaceTable(o)) {
+            while (!r.atEnd() && blank(line[r.i], o)) r.take();
+            if (r.atEnd()) break;
+        }
+        Field f;
+        std::uint64_t ignored;
+        if (!r.field(f, ignored)) f.tail.clear();
+        out.push_back(textOf(f, o));
+        if (r.atEnd()) break;
+        r.take();
+    }
+    return out;
 }
 
 }  // namespace
 
-TableResult table(const std::string& bytes, const tarnsplit::table::Options& o) {
+TableResult table(const std::string& bytes, const Options& o) {
     TableResult result;
-    std::size_t i = (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) ? 3 : 0;
-    std::uint64_t line = 1;
+    Reader r{bytes, o};
+    r.i = (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) ? 3 : 0;
     std::string header;
-    for (std::uint64_t h = 0; h < o.headerLines && i < bytes.size(); ++h) {
-        const std::size_t lf = bytes.find('\n', i);
-        header = bytes.substr(i, (lf == std::string::npos ? bytes.size() : lf) - i);
-        i = lf == std::string::npos ? bytes.size() : lf + 1;
-        if (lf != std::string::npos) ++line;
+    for (std::uint64_t h = 0; h < o.headerLines && !r.atEnd(); ++h) {
+        header.clear();
+        while (!r.atEnd() && !lineEnd(bytes[r.i])) header += r.take();
+        if (!r.atEnd() && r.take() == '\r' && !r.atEnd() && bytes[r.i] == '\n') r.take();
     }
-    if (o.headerLines > 0) {
-        if (!header.empty() && header.back() == '\r') header.pop_back();
-        std::vector<Field> fields;
-        if (!header.empty()) {
-            if (!split(header, o.delimiter, fields)) {  // an open quote takes the rest of the line
-                fields.clear();
-                split(header + '"', o.delimiter, fields);
-            }
-            for (const Field& f : fields) result.names.push_back(f.quoted ? f.text : trim(f.text, o.delimiter));
+    if (o.headerLines > 0 && !header.empty()) result.names = names(header, o);
+
+    std::vector<std::vector<Field>> records;
+    bool trailing = true;  // every record ends with the delimiter
+    while (!r.atEnd()) {
+        while (!r.atEnd() && blank(bytes[r.i], o)) r.take();
+        if (r.atEnd()) break;
+        if (lineEnd(bytes[r.i])) {
+            r.take();
+            continue;
         }
+        if (!o.comment.empty() && bytes.compare(r.i, o.comment.size(), o.comment) == 0) {
+            while (!r.atEnd() && !lineEnd(bytes[r.i])) r.take();
+            continue;
+        }
+        std::vector<Field> fields;
+        for (;;) {
+            Field f;
+            std::uint64_t quoteLine = 0;
+            if (!r.field(f, quoteLine)) {
+                result.status = tarnsplit::table::Status::UnclosedQuote;
+                result.quoteLine = quoteLine;
+                return result;
+            }
+            fields.push_back(f);
+            if (r.atEnd() || lineEnd(bytes[r.i])) break;
+            r.take();  // the delimiter, or a blank
+            if (whitespaceTable(o)) {
+                while (!r.atEnd() && blank(bytes[r.i], o)) r.take();
+                if (r.atEnd() || lineEnd(bytes[r.i])) break;
+            } else if (r.atEnd()) {
+                fields.push_back(Field());
+                break;
+            }
+        }
+        // After the last delimiter only blanks: an empty, unquoted last field.
+        const Field& last = fields.back();
+        trailing = trailing && !whitespaceTable(o) && fields.size() > 1 && !last.quoted && trim(last.inside, o).empty();
+        records.push_back(fields);
     }
 
-    std::vector<std::vector<double>> rows;
-    while (i < bytes.size()) {
-        // A record: to the first LF outside quotes.
-        const std::uint64_t recordLine = line;
-        std::size_t k = i;
-        bool start = true, inside = false;
-        std::uint64_t quoteLine = 0;
-        for (; k < bytes.size(); ++k) {
-            const char c = bytes[k];
-            if (inside) {
-                if (c == '"') {
-                    if (k + 1 < bytes.size() && bytes[k + 1] == '"') ++k;
-                    else inside = false;
-                } else if (c == '\n') {
-                    ++line;
-                }
-                continue;
-            }
-            if (c == '\n') break;
-            if (c == o.delimiter) start = true;
-            else if (start && c == '"') inside = true, start = false, quoteLine = line;
-            else if (!blank(c, o.delimiter)) start = false;
-        }
-        (void)recordLine;
-        if (inside) {
-            result.status = tarnsplit::table::Status::UnclosedQuote;
-            result.quoteLine = quoteLine;
-            return result;
-        }
-        std::string record = bytes.substr(i, k - i);
-        if (k < bytes.size()) ++line;
-        i = k + 1;
-        if (!record.empty() && record.back() == '\r') record.pop_back();
-        if (record.empty()) continue;
-        std::vector<Field> fields;
-        split(record, o.delimiter, fields);
-        std::vector<double> row;
-        for (const Field& f : fields) row.push_back(value(f, o));
-        rows.push_back(row);
-        result.cols = std::max(result.cols, row.size());
+    std::size_t width = 0;
+    for (const auto& f : records) width = std::max(width, f.size());
+    std::size_t tableCols = width;
+    const bool named = result.names.size() >= width && width > 0 && !result.names[width - 1].empty();
+    if (trailing && !records.empty() && width > 1 && !named) {
+        tableCols = width - 1;
+        if (result.names.size() == width) result.names.pop_back();
     }
-    result.rows = rows.size();
-    for (const auto& row : rows) {
-        for (std::size_t c = 0; c < result.cols; ++c) result.values.push_back(c < row.size() ? row[c] : o.emptyValue);
+    std::vector<std::size_t> chosen;
+    if (o.columns.empty()) {
+        for (std::size_t c = 0; c < tableCols; ++c) chosen.push_back(c);
+    } else {
+        for (std::uint64_t c : o.columns) chosen.push_back(static_cast<std::size_t>(c));
     }
+    result.rows = records.size();
+    result.cols = chosen.size();
+    result.textColumns.assign(chosen.size(), 0);
+    result.texts.assign(chosen.size(), {});
+    std::vector<std::vector<std::string>> texts(chosen.size());
+    for (const auto& fields : records) {
+        for (std::size_t k = 0; k < chosen.size(); ++k) {
+            const std::size_t c = chosen[k];
+            bool text = false;
+            result.values.push_back(c < fields.size() ? value(fields[c], o, text) : o.emptyValue);
+            if (text) result.textColumns[k] = 1;
+            texts[k].push_back(c < fields.size() ? textOf(fields[c], o) : std::string());
+        }
+    }
+    for (std::size_t k = 0; k < chosen.size(); ++k)
+        if (result.textColumns[k]) result.texts[k] = texts[k];
     return result;
 }
 
@@ -161,6 +226,7 @@ bool sameTable(const TableResult& a, const TableResult& b) {
     if (a.status != b.status) return false;
     if (a.status == tarnsplit::table::Status::UnclosedQuote) return a.quoteLine == b.quoteLine;
     if (a.rows != b.rows || a.cols != b.cols || a.names != b.names) return false;
+    if (a.textColumns != b.textColumns || a.texts != b.texts) return false;
     return a.values.size() == b.values.size() &&
            (a.values.empty() || std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)) == 0);
 }
@@ -170,6 +236,9 @@ std::string describe(const TableResult& t) {
     if (t.status == tarnsplit::table::Status::UnclosedQuote) return out + ", quote on line " + std::to_string(t.quoteLine);
     out += ", " + std::to_string(t.rows) + "x" + std::to_string(t.cols) + ", names {";
     for (const std::string& n : t.names) out += "\"" + n + "\" ";
+    out += "}, text columns {";
+    for (std::size_t c = 0; c < t.textColumns.size(); ++c)
+        if (t.textColumns[c]) out += std::to_string(c) + " ";
     out += "}\n";
     char buf[64];
     for (std::size_t r = 0; r < t.rows && r < 12; ++r) {

@@ -10,6 +10,13 @@ std::int64_t MemorySource::read(std::uint64_t offset, char* buffer, std::size_t 
     return static_cast<std::int64_t>(count);
 }
 
+tarnsplit::table::ColumnMap allColumns(const tarnsplit::table::Scan& scan) {
+    tarnsplit::table::ColumnMap map;
+    std::uint64_t bad;
+    mapColumns(tarnsplit::table::Options(), scan, map, bad);
+    return map;
+}
+
 TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& options, unsigned threads,
                     const tarnsplit::table::Sizes& sizes) {
     using namespace tarnsplit::table;
@@ -20,16 +27,37 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     result.quoteLine = scan.quoteLine;
     result.names = scan.names;
     if (scan.status != Status::Ok) return result;
+    ColumnMap map;
+    std::uint64_t bad = 0;
+    if (!mapColumns(options, scan, map, bad)) {
+        result.status = Status::Changed;  // no table: the tests ask only for columns that exist
+        return result;
+    }
     result.rows = scan.rows;
-    result.cols = scan.cols;
+    result.cols = map.cols;
     // Guard values around the matrix show a write outside it.
     constexpr double kGuard = -98765.4321;
-    std::vector<double> matrix(scan.rows * scan.cols + 2, kGuard);
+    std::vector<double> matrix(scan.rows * map.cols + 2, kGuard);
     int error = 0;
-    result.status = readTable(source, options, scan, matrix.data() + 1, threads, nullptr, error, sizes);
+    TextColumns textColumns;
+    result.status = readTable(source, options, scan, map, matrix.data() + 1, &textColumns, threads, nullptr, error, sizes);
     if (matrix.front() != kGuard || matrix.back() != kGuard) result.status = Status::ReadError;
-    result.values.resize(scan.rows * scan.cols);
+    result.values.resize(scan.rows * map.cols);
     for (std::size_t r = 0; r < scan.rows; ++r)
-        for (std::size_t c = 0; c < scan.cols; ++c) result.values[r * scan.cols + c] = matrix[1 + c * scan.rows + r];
+        for (std::size_t c = 0; c < map.cols; ++c) result.values[r * map.cols + c] = matrix[1 + c * scan.rows + r];
+    if (result.status != Status::Ok) return result;
+    result.textColumns = textColumns;
+    std::vector<ColumnTexts> texts;
+    result.status = readTexts(source, options, scan, map, textColumns, texts, threads, nullptr, error, sizes);
+    result.texts.assign(map.cols, {});
+    for (std::size_t c = 0; c < map.cols && result.status == Status::Ok; ++c) {
+        if (!textColumns[c]) continue;
+        if (texts[c].ends.size() != scan.rows) result.status = Status::ReadError;
+        std::uint64_t from = 0;
+        for (std::uint64_t end : texts[c].ends) {
+            result.texts[c].push_back(texts[c].bytes.substr(from, end - from));
+            from = end;
+        }
+    }
     return result;
 }

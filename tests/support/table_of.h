@@ -1,5 +1,6 @@
 // Runs the table rule on bytes held in memory, as tarnread runs it on a
-// file: the scan, a matrix of the scanned size, the parse on some threads.
+// file: the scan, a matrix of the scanned size, the parse on some threads,
+// then the texts of the columns that hold text.
 // Window and chunk sizes may be forced small, so that window edges and the
 // cuts between chunks fall everywhere.
 #ifndef TARNSPLIT_TESTS_TABLE_OF_H
@@ -17,7 +18,12 @@ struct TableResult {
     std::size_t cols = 0;
     std::vector<double> values;  // row after row (not the matrix's column order)
     std::vector<std::string> names;
+    std::vector<unsigned char> textColumns;       // per column
+    std::vector<std::vector<std::string>> texts;  // per column, a text a row where it holds text, else none
 };
+
+// Every column of the scanned table, in order.
+tarnsplit::table::ColumnMap allColumns(const tarnsplit::table::Scan& scan);
 
 TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& options = {}, unsigned threads = 1,
                     const tarnsplit::table::Sizes& sizes = {});

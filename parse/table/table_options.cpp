@@ -1,0 +1,40 @@
+// The options' own rules: which ones can be read by, and which matrix
+// column each table column goes to.
+#include "table.h"
+
+#include <cstring>
+
+namespace tarnsplit::table {
+
+bool optionsValid(const Options& options) {
+    const char d = options.delimiter;
+    if (options.decimal != '.' && options.decimal != ',') return false;
+    if (d == options.decimal || (d >= '0' && d <= '9') || std::memchr("+-\"\r\n", d, 5) != nullptr)
+        return false;
+    for (char c : options.comment)
+        if (c == ' ' || c == '\t' || c == '"' || c == '\r' || c == '\n' ||
+            (d != kWhitespace && c == d))
+            return false;
+    return true;
+}
+
+bool mapColumns(const Options& options, const Scan& scan, ColumnMap& map, std::uint64_t& bad) {
+    map.target.assign(scan.fields, ColumnMap::kNotRead);
+    if (options.columns.empty()) {
+        for (std::uint64_t c = 0; c < scan.cols; ++c) map.target[c] = c;
+        map.cols = scan.cols;
+        return true;
+    }
+    for (std::uint64_t k = 0; k < options.columns.size(); ++k) {
+        const std::uint64_t c = options.columns[k];
+        if (c >= scan.cols || map.target[c] != ColumnMap::kNotRead) {
+            bad = c;
+            return false;
+        }
+        map.target[c] = k;
+    }
+    map.cols = options.columns.size();
+    return true;
+}
+
+}  // namespace tarnsplit::table

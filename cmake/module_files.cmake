@@ -18,8 +18,8 @@ set(TARNSPLIT_LIST_HEADERS
   ${parse}/list/number_list.h ${parse}/list/list_token.h ${parse}/list/comma_count.h ${parse}/list/list_walks.h
   ${parse}/list/skip_commas.h)
 # The table rule: tarnread (the Octave function only: not in the DLL).
-set(TARNSPLIT_TABLE_SOURCES ${parse}/table/table_options.cpp ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
-set(TARNSPLIT_TABLE_HEADERS ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h
+set(TARNSPLIT_TABLE_SOURCES ${parse}/table/detect.cpp ${parse}/table/table_options.cpp ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
+set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h
   ${parse}/table/table_scanner.h)
 
 # What each module compiles: tarnsplit.mex the list rule, __tarnread__.oct the table rule.

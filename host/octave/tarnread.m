@@ -76,8 +76,9 @@
 
 ## The call, its options and the file are all handled by the compiled
 ## __tarnread__: checks here would cost more than reading a small file.
-function [M, names] = tarnread (varargin)
-  [M, names] = __tarnread__ (varargin{:});
+function varargout = tarnread (varargin)
+  varargout = cell (1, max (nargout, 1));
+  [varargout{:}] = __tarnread__ (varargin{:});
 endfunction
 
 %!function f = write_file (bytes)

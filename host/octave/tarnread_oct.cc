@@ -7,14 +7,17 @@
 // another program shortens while it is read gives short reads, not SIGBUS.
 // Ctrl-C is honoured between windows: the threads stop and are joined, then
 // Octave's own interrupt ends the call.
+#include "detect.h"
 #include "file_source.h"
 #include "table.h"
+#include "tarnread_options.h"
 #include "threads.h"
 
 #include <octave/oct.h>
 #include <octave/file-ops.h>
 #include <octave/quit.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
@@ -24,10 +27,12 @@
 #include <memory>
 #include <new>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include <fcntl.h>
 #include <pthread.h>
-#include <strings.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -119,54 +124,50 @@ private:
     Array<double> array_;
 };
 
-std::uint64_t headerLines(double value) {
-    if (!(value > 0)) return 0;
-    return value >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(value);
+[[noreturn]] void failed(tarnsplit::table::Status status, int error, const std::string& file,
+                         OctaveInterrupt& interrupt) {
+    switch (status) {
+        case tarnsplit::table::Status::Interrupted: interrupt.raise();
+        case tarnsplit::table::Status::Changed: changed(file);
+        case tarnsplit::table::Status::OutOfMemory: throw std::bad_alloc();
+        default:
+            error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
+    }
 }
 
-[[noreturn]] void optionError(const char* message) { error_with_id("tarnread:option", "tarnread: %s", message); }
+Cell texts(const std::vector<std::string>& from) {
+    Cell out(1, static_cast<octave_idx_type>(from.size()));
+    for (std::size_t k = 0; k < from.size(); ++k) out(k) = octave_value(from[k]);
+    return out;
+}
 
-bool isRealScalar(const octave_value& value) { return value.isnumeric() && value.isreal() && value.numel() == 1; }
-
-bool isRowText(const octave_value& value) { return value.is_string() && value.ndims() == 2 && value.rows() == 1; }
-
-// The call tarnread (file, name, value, ...), checked here rather than in
-// tarnread.m: each check costs an interpreted m-file a few microseconds,
-// which on a small file was more than reading it.
-tarnsplit::table::Options callOptions(const octave_value_list& args, std::string& file) {
-    if (args.length() < 1 || args.length() % 2 != 1) print_usage("tarnread");
-    if (!(args(0).is_string() && (isRowText(args(0)) || args(0).isempty())))
-        optionError("FILE must be a file name, a text of one row");
-    file = args(0).isempty() ? std::string() : octave::sys::file_ops::tilde_expand(args(0).string_value());
-
-    tarnsplit::table::Options options;
-    for (octave_idx_type k = 1; k < args.length(); k += 2) {
-        const octave_value& value = args(k + 1);
-        if (!isRowText(args(k)))
-            error_with_id("tarnread:option",
-                          "tarnread: argument %d must be an option name (HeaderLines, Delimiter or EmptyValue)",
-                          static_cast<int>(k + 1));
-        const std::string name = args(k).string_value();
-        if (strcasecmp(name.c_str(), "HeaderLines") == 0) {
-            const double lines = isRealScalar(value) ? value.double_value() : -1;
-            if (!(lines >= 0 && lines == std::trunc(lines))) optionError("HeaderLines must be an integer >= 0");
-            options.headerLines = headerLines(lines);
-        } else if (strcasecmp(name.c_str(), "Delimiter") == 0) {
-            const std::string delimiter = value.is_string() && value.numel() == 1 ? value.string_value() : std::string();
-            static const char kRefused[] = "0123456789.+-\" \r\n";
-            if (delimiter.size() != 1 ||
-                std::memchr(kRefused, delimiter[0], sizeof kRefused - 1) != nullptr)
-                optionError("Delimiter must be one character, not a digit, '.', '+', '-', '\"', a space, CR or LF");
-            options.delimiter = delimiter[0];
-        } else if (strcasecmp(name.c_str(), "EmptyValue") == 0) {
-            if (!isRealScalar(value)) optionError("EmptyValue must be a real scalar");
-            options.emptyValue = value.double_value();
-        } else {
-            error_with_id("tarnread:option", "tarnread: unknown option '%s' (HeaderLines, Delimiter or EmptyValue)",
-                          name.c_str());
+// The texts of the text columns, a rows-by-1 cell array each; [] for the
+// others. Equal texts in a column share one Octave value: a column of
+// codes holds few distinct ones, and a value made once is far cheaper than
+// one made per row.
+Cell textOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const tarnsplit::table::TextColumns& marked,
+                octave_idx_type rows) {
+    Cell out(1, static_cast<octave_idx_type>(marked.size()));
+    for (std::size_t c = 0; c < marked.size(); ++c) {
+        if (!marked[c]) {
+            out(c) = octave_value(Matrix());
+            continue;
         }
+        const tarnsplit::table::ColumnTexts& column = columns[c];
+        Cell cells(rows, 1);
+        std::unordered_map<std::string_view, octave_value> made;
+        std::uint64_t from = 0;
+        for (octave_idx_type r = 0; r < rows; ++r) {
+            const std::uint64_t to = column.ends[static_cast<std::size_t>(r)];
+            const std::string_view text(column.bytes.data() + from, static_cast<std::size_t>(to - from));
+            auto found = made.find(text);
+            if (found == made.end()) found = made.emplace(text, octave_value(std::string(text))).first;
+            cells(r) = found->second;
+            from = to;
+        }
+        out(c) = octave_value(cells);
     }
-    return options;
+    return out;
 }
 
 }  // namespace
@@ -175,12 +176,13 @@ tarnsplit::table::Options callOptions(const octave_value_list& args, std::string
 // its name, so the entry alone is made visible (and tarnread.map keeps only
 // G__tarnread__, the installer, in the dynamic symbol table).
 #pragma GCC visibility push(default)
-DEFUN_DLD(__tarnread__, args, ,
-          "-*- texinfo -*-\n@deftypefn {} {[@var{M}, @var{names}] =} __tarnread__ (@var{file}, @var{name}, "
-          "@var{value}, @dots{})\nUndocumented internal function of tarnread.\n@end deftypefn")
+DEFUN_DLD(__tarnread__, args, nargout,
+          "-*- texinfo -*-\n@deftypefn {} {[@var{M}, @var{names}, @var{text}, @var{options}] =} __tarnread__ "
+          "(@var{file}, @var{name}, @var{value}, @dots{})\nUndocumented internal function of tarnread.\n@end deftypefn")
 {
     std::string file;
-    const tarnsplit::table::Options options = callOptions(args, file);
+    tarnread::CallOptions call = tarnread::callOptions(args, file);
+    tarnsplit::table::Options& options = call.table;
 
     // Not blocking: opening a FIFO would wait for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -195,45 +197,63 @@ DEFUN_DLD(__tarnread__, args, ,
     if (!S_ISREG(status.st_mode))
         error_with_id("tarnread:open", "tarnread: cannot open %s: not a regular file", file.c_str());
 
+    // What the caller did not say, found from a sample of the file.
+    int error = 0;
+    if (tarnsplit::table::detectOptions(source, call.given, options, error) != tarnsplit::table::Status::Ok)
+        error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
+
     OctaveInterrupt interrupt;
     // Asked for only by a file large enough to be split: a system call,
     // dear on a VM, that small files need not make.
     const unsigned threads = tarnsplit::parallel::kThreadsFromEnvironment;
     const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
-    switch (scan.status) {
-        case tarnsplit::table::Status::Ok: break;
-        case tarnsplit::table::Status::Interrupted: interrupt.raise();
-        case tarnsplit::table::Status::Changed: changed(file);
-        case tarnsplit::table::Status::UnclosedQuote:
-            error_with_id("tarnread:quote", "tarnread: %s: the quoted field that starts on line %llu is never closed",
-                          file.c_str(), static_cast<unsigned long long>(scan.quoteLine));
-        case tarnsplit::table::Status::OutOfMemory: throw std::bad_alloc();
-        default:
-            error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(scan.error));
-    }
+    if (scan.status == tarnsplit::table::Status::UnclosedQuote)
+        error_with_id("tarnread:quote", "tarnread: %s: the quoted field that starts on line %llu is never closed",
+                      file.c_str(), static_cast<unsigned long long>(scan.quoteLine));
+    if (scan.status != tarnsplit::table::Status::Ok) failed(scan.status, scan.error, file, interrupt);
+
+    tarnread::resolveColumns(call, scan.names);
+    tarnsplit::table::ColumnMap map;
+    std::uint64_t bad = 0;
+    if (!tarnsplit::table::mapColumns(options, scan, map, bad))
+        error_with_id("tarnread:columns", "tarnread: column %llu is not in %s, which has %llu columns (or it is chosen twice)",
+                      static_cast<unsigned long long>(bad + 1), file.c_str(), static_cast<unsigned long long>(scan.cols));
 
     // Too large a matrix ends the call with Octave's out-of-memory error,
     // before the counts are cast to Octave's index type (32 bits in some
     // builds) and before anything is allocated.
-    if (!tarnsplit::table::matrixFits(scan.rows, scan.cols,
+    if (!tarnsplit::table::matrixFits(scan.rows, map.cols,
                                       static_cast<std::uint64_t>(std::numeric_limits<octave_idx_type>::max())))
         throw std::bad_alloc();
-    ResultMatrix matrix(static_cast<octave_idx_type>(scan.rows), static_cast<octave_idx_type>(scan.cols));
-    int error = 0;
+    const octave_idx_type rows = static_cast<octave_idx_type>(scan.rows);
+    ResultMatrix matrix(rows, static_cast<octave_idx_type>(map.cols));
+    const bool wantText = nargout >= 3;
+    tarnsplit::table::TextColumns textColumns;
     const tarnsplit::table::Status read = tarnsplit::table::readTable(
-        source, options, scan, matrix.data(), threads, &interrupt, error);
-    switch (read) {
-        case tarnsplit::table::Status::Ok: break;
-        case tarnsplit::table::Status::Interrupted: interrupt.raise();
-        case tarnsplit::table::Status::Changed: changed(file);
-        case tarnsplit::table::Status::OutOfMemory: throw std::bad_alloc();
-        default:
-            error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
-    }
+        source, options, scan, map, matrix.data(), wantText ? &textColumns : nullptr, threads, &interrupt, error);
+    if (read != tarnsplit::table::Status::Ok) failed(read, error, file, interrupt);
 
-    Cell names(1, static_cast<octave_idx_type>(scan.names.size()));
-    for (std::size_t k = 0; k < scan.names.size(); ++k) names(k) = octave_value(scan.names[k]);
-    if (options.headerLines == 0) names = Cell();
-    return ovl(matrix.value(), names);
+    // The names of the matrix's columns: the header's, of those chosen.
+    std::vector<std::string> names;
+    if (options.headerLines > 0) {
+        if (options.columns.empty()) {
+            names = scan.names;
+        } else {
+            for (std::uint64_t c : options.columns) names.push_back(c < scan.names.size() ? scan.names[c] : std::string());
+        }
+    }
+    octave_value_list out = ovl(matrix.value(), names.empty() ? octave_value(Cell()) : octave_value(texts(names)));
+    if (wantText) {
+        std::vector<tarnsplit::table::ColumnTexts> columns;  // a pass more, only for columns that hold text
+        const bool anyText = std::find(textColumns.begin(), textColumns.end(), 1) != textColumns.end();
+        const tarnsplit::table::Status got =
+            anyText ? tarnsplit::table::readTexts(source, options, scan, map, textColumns, columns, threads, &interrupt,
+                                                  error)
+                    : tarnsplit::table::Status::Ok;
+        if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
+        out(2) = octave_value(textOutput(columns, textColumns, rows));
+    }
+    if (nargout >= 4) out(3) = octave_value(tarnread::usedOptions(call));
+    return out;
 }
 #pragma GCC visibility pop

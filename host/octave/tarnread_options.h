@@ -1,0 +1,188 @@
+// The call tarnread (file, name, value, ...) and its options: checked here
+// rather than in tarnread.m, where each check costs an interpreted m-file a
+// few microseconds (on a small file, more than reading it); and the options
+// as used, as the struct that tarnread's fourth output gives and a later
+// call takes back.
+#ifndef TARNSPLIT_HOST_OCTAVE_TARNREAD_OPTIONS_H
+#define TARNSPLIT_HOST_OCTAVE_TARNREAD_OPTIONS_H
+
+#include "detect.h"
+#include "table.h"
+
+#include <octave/oct.h>
+#include <octave/oct-map.h>
+#include <octave/file-ops.h>
+#include <octave/utils.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <strings.h>
+
+namespace tarnread {
+
+struct CallOptions {
+    tarnsplit::table::Options table;
+    tarnsplit::table::Given given;
+    bool columnsGiven = false;
+    std::vector<std::string> columnNames;  // Columns given by name; else table.columns
+};
+
+[[noreturn]] inline void optionError(const char* message) {
+    error_with_id("tarnread:option", "tarnread: %s", message);
+}
+
+inline bool isRealScalar(const octave_value& value) {
+    return value.isnumeric() && value.isreal() && value.numel() == 1;
+}
+
+inline bool isRowText(const octave_value& value) {
+    return value.is_string() && value.ndims() == 2 && (value.rows() == 1 || value.isempty());
+}
+
+inline const char kOptionNames[] =
+    "HeaderLines, Delimiter, DecimalSeparator, CommentStyle, MissingValues, EmptyValue or Columns";
+
+// A one-character option: a character, or an escape sequence such as '\t'.
+inline bool oneCharacter(const octave_value& value, char& c) {
+    if (!isRowText(value)) return false;
+    std::string text = value.string_value();
+    if (text.size() > 1 && text[0] == '\\') text = octave::do_string_escapes(text);
+    if (text.size() != 1) return false;
+    c = text[0];
+    return true;
+}
+
+inline void setOption(CallOptions& call, const std::string& name, const octave_value& value) {
+    tarnsplit::table::Options& options = call.table;
+    if (strcasecmp(name.c_str(), "HeaderLines") == 0) {
+        const double lines = isRealScalar(value) ? value.double_value() : -1;
+        if (!(lines >= 0 && lines == std::trunc(lines))) optionError("HeaderLines must be an integer >= 0");
+        options.headerLines = lines >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(lines);
+        call.given.headerLines = true;
+    } else if (strcasecmp(name.c_str(), "Delimiter") == 0) {
+        if (!oneCharacter(value, options.delimiter))
+            optionError("Delimiter must be one character (\" \" for runs of spaces and tabs) or an escape such as '\\t'");
+        call.given.delimiter = true;
+    } else if (strcasecmp(name.c_str(), "DecimalSeparator") == 0) {
+        const std::string mark = isRowText(value) ? value.string_value() : std::string();
+        if (mark != "." && mark != ",") optionError("DecimalSeparator must be \".\" or \",\"");
+        options.decimal = mark[0];
+        call.given.decimal = true;
+    } else if (strcasecmp(name.c_str(), "CommentStyle") == 0) {
+        if (!isRowText(value)) optionError("CommentStyle must be a text (\"\" for none)");
+        options.comment = value.string_value();
+        call.given.comment = true;
+    } else if (strcasecmp(name.c_str(), "MissingValues") == 0) {
+        if (!value.iscell()) optionError("MissingValues must be a cell array of texts");
+        const Cell texts = value.cell_value();
+        options.missing.clear();
+        for (octave_idx_type k = 0; k < texts.numel(); ++k) {
+            if (!isRowText(texts(k))) optionError("MissingValues must be a cell array of texts");
+            options.missing.push_back(texts(k).string_value());
+        }
+    } else if (strcasecmp(name.c_str(), "EmptyValue") == 0) {
+        if (!isRealScalar(value)) optionError("EmptyValue must be a real scalar");
+        options.emptyValue = value.double_value();
+    } else if (strcasecmp(name.c_str(), "Columns") == 0) {
+        call.columnsGiven = true;
+        options.columns.clear();
+        call.columnNames.clear();
+        if (value.iscell() || value.is_string()) {
+            const Cell names = value.iscell() ? value.cell_value() : Cell(value);
+            for (octave_idx_type k = 0; k < names.numel(); ++k) {
+                if (!isRowText(names(k))) optionError("Columns must be column numbers or names");
+                call.columnNames.push_back(names(k).string_value());
+            }
+        } else if (value.isnumeric() && value.isreal()) {
+            const NDArray numbers = value.array_value();
+            for (octave_idx_type k = 0; k < numbers.numel(); ++k) {
+                const double c = numbers(k);
+                if (!(c >= 1 && c == std::trunc(c) && c < 9e15)) optionError("Columns must be column numbers (from 1) or names");
+                options.columns.push_back(static_cast<std::uint64_t>(c) - 1);
+            }
+        } else {
+            optionError("Columns must be column numbers or names");
+        }
+    } else {
+        error_with_id("tarnread:option", "tarnread: unknown option '%s' (%s)", name.c_str(), kOptionNames);
+    }
+}
+
+// tarnread (file, name, value, ...), where a struct may stand for names and
+// values (the fourth output of an earlier call).
+inline CallOptions callOptions(const octave_value_list& args, std::string& file) {
+    if (args.length() < 1) print_usage("tarnread");
+    if (!(args(0).is_string() && isRowText(args(0))))
+        optionError("FILE must be a file name, a text of one row");
+    file = args(0).isempty() ? std::string() : octave::sys::file_ops::tilde_expand(args(0).string_value());
+
+    CallOptions call;
+    for (octave_idx_type k = 1; k < args.length();) {
+        const octave_value& arg = args(k);
+        if (arg.isstruct() && arg.numel() == 1) {
+            const octave_scalar_map fields = arg.scalar_map_value();
+            for (auto p = fields.begin(); p != fields.end(); ++p) setOption(call, fields.key(p), fields.contents(p));
+            ++k;
+            continue;
+        }
+        if (!isRowText(arg))
+            error_with_id("tarnread:option", "tarnread: argument %d must be an option name (%s) or a struct of options",
+                          static_cast<int>(k + 1), kOptionNames);
+        if (k + 1 >= args.length()) print_usage("tarnread");
+        setOption(call, arg.string_value(), args(k + 1));
+        k += 2;
+    }
+    if (!tarnsplit::table::optionsValid(call.table)) {
+        if (call.table.delimiter == call.table.decimal && call.given.delimiter)
+            optionError("Delimiter cannot be the DecimalSeparator");
+        if (call.given.delimiter && !(call.given.comment && !call.table.comment.empty()))
+            optionError("Delimiter must not be a digit, '+', '-', '\"', CR or LF");
+        optionError("CommentStyle must hold no blank, quote, line end or delimiter");
+    }
+    return call;
+}
+
+// Columns given by name: their numbers, by the header's names.
+inline void resolveColumns(CallOptions& call, const std::vector<std::string>& names) {
+    if (call.columnNames.empty()) return;
+    call.table.columns.clear();
+    for (const std::string& name : call.columnNames) {
+        std::size_t c = 0;
+        while (c < names.size() && names[c] != name) ++c;
+        if (c == names.size())
+            error_with_id("tarnread:columns", "tarnread: no column named '%s' in the header", name.c_str());
+        call.table.columns.push_back(c);
+    }
+}
+
+// The options as used: what a later call can take back.
+inline octave_scalar_map usedOptions(const CallOptions& call) {
+    const tarnsplit::table::Options& o = call.table;
+    octave_scalar_map used;
+    used.assign("Delimiter", octave_value(std::string(1, o.delimiter)));
+    used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
+    used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
+    used.assign("CommentStyle", octave_value(o.comment));
+    Cell missing(1, static_cast<octave_idx_type>(o.missing.size()));
+    for (std::size_t k = 0; k < o.missing.size(); ++k) missing(k) = octave_value(o.missing[k]);
+    used.assign("MissingValues", octave_value(missing));
+    used.assign("EmptyValue", octave_value(o.emptyValue));
+    if (call.columnsGiven) {
+        if (!call.columnNames.empty()) {
+            Cell names(1, static_cast<octave_idx_type>(call.columnNames.size()));
+            for (std::size_t k = 0; k < call.columnNames.size(); ++k) names(k) = octave_value(call.columnNames[k]);
+            used.assign("Columns", octave_value(names));
+        } else {
+            RowVector numbers(static_cast<octave_idx_type>(o.columns.size()));
+            for (std::size_t k = 0; k < o.columns.size(); ++k) numbers(k) = static_cast<double>(o.columns[k] + 1);
+            used.assign("Columns", octave_value(numbers));
+        }
+    }
+    return used;
+}
+
+}  // namespace tarnread
+
+#endif

@@ -1,0 +1,312 @@
+// Finding the delimiter, decimal mark, comment lines and header of a table
+// from samples of its records (detect.h).
+#include "detect.h"
+
+#include "read_number.h"
+#include "record_grammar.h"
+#include "table_field.h"
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace tarnsplit::table {
+
+namespace {
+
+// How much of the file is sampled: its start, and where larger, as much
+// again from its middle and its end.
+constexpr std::size_t kHead = 32768;
+constexpr std::size_t kPart = 16384;
+constexpr std::size_t kMostRecords = 300;  // per sample
+
+// Up to n bytes at offset, fewer at the file's end.
+bool readAt(Source& source, std::uint64_t offset, std::size_t n, std::string& out, int& error) {
+    out.resize(n);
+    std::size_t have = 0;
+    while (have < n) {
+        const std::int64_t got = source.read(offset + have, &out[have], n - have);
+        if (got < 0) {
+            error = errno;
+            return false;
+        }
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    out.resize(have);
+    return true;
+}
+
+bool isLineEnd(char c) { return RecordGrammar::isLineEnd(c); }
+
+// A sample from the middle of the file: from after its first line end to
+// its last one, so that it holds whole lines only.
+std::string wholeLines(const std::string& bytes) {
+    std::size_t first = 0;
+    while (first < bytes.size() && !isLineEnd(bytes[first])) ++first;
+    std::size_t last = bytes.size();
+    while (last > first && !isLineEnd(bytes[last - 1])) --last;
+    if (first >= last) return std::string();
+    return bytes.substr(first + 1, last - first - 1);
+}
+
+// A sampled field: its text as written.
+struct SampleField {
+    std::string text;
+    bool quoted = false;
+};
+
+using Record = std::vector<SampleField>;
+
+// The records of a sample by the grammar (blank and comment lines left
+// out), at most kMostRecords; firstEnd: where the first one ends.
+std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& grammar, std::size_t* firstEnd) {
+    std::vector<Record> records;
+    const char* p = sample.c_str();
+    const char* const begin = p;
+    const char* const end = p + sample.size();
+    while (p != end && records.size() < kMostRecords) {
+        p = grammar.skipBlanks(p, end);
+        if (p == end) break;
+        if (isLineEnd(*p)) {
+            ++p;
+            continue;
+        }
+        if (grammar.commentAt(p, end, true) == RecordGrammar::kYes) {
+            while (p != end && !isLineEnd(*p)) ++p;
+            continue;
+        }
+        Record record;
+        for (;;) {
+            if (grammar.whitespace()) {
+                p = grammar.skipBlanks(p, end);
+                if (p == end || isLineEnd(*p)) break;
+            }
+            RecordGrammar::Field field;
+            grammar.lexField(p, end, true, field);
+            SampleField f;
+            grammar.appendText(field, f.text);
+            f.quoted = field.quoted;
+            record.push_back(std::move(f));
+            p = field.end;
+            if (p == end || isLineEnd(*p)) break;
+            ++p;
+            if (!grammar.whitespace() && p == end) {
+                record.emplace_back();
+                break;
+            }
+        }
+        if (firstEnd && records.empty()) *firstEnd = static_cast<std::size_t>(p - begin);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+// Whether a field is text: neither empty, a number (with the decimal mark
+// of any of values) nor a missing text.
+bool isText(const SampleField& field, const std::vector<FieldValue>& values, const RecordGrammar& grammar) {
+    const char* const first = field.text.c_str();
+    const char* const last = first + field.text.size();
+    const RecordGrammar::Field f{first, last, last, true, true};  // quoted: trimmed at both ends
+    for (const FieldValue& value : values) {
+        bool text = false;
+        value.of(grammar, f, text);
+        if (!text) return false;
+    }
+    return true;
+}
+
+// How well a delimiter splits the samples: the share of records with the
+// most common number of fields, that number, and the share of fields that
+// are numbers.
+struct Fit {
+    double consistency = 0;
+    std::size_t fields = 0;
+    double numeric = 0;
+};
+
+Fit fitOf(const std::vector<std::vector<Record>>& samples, const RecordGrammar& grammar,
+          const std::vector<FieldValue>& values) {
+    std::vector<std::size_t> counts;  // records by number of fields
+    std::size_t records = 0, fields = 0, numbers = 0;
+    for (const std::vector<Record>& sample : samples) {
+        for (const Record& record : sample) {
+            if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);
+            ++counts[record.size()];
+            ++records;
+            for (const SampleField& field : record) {
+                ++fields;
+                if (!isText(field, values, grammar)) ++numbers;
+            }
+        }
+    }
+    Fit fit;
+    if (records == 0) return fit;
+    std::size_t most = 0;
+    for (std::size_t n = 0; n < counts.size(); ++n)
+        if (counts[n] > counts[most]) most = n;
+    fit.fields = most;
+    fit.consistency = static_cast<double>(counts[most]) / static_cast<double>(records);
+    fit.numeric = fields ? static_cast<double>(numbers) / static_cast<double>(fields) : 0;
+    return fit;
+}
+
+// Whether a number's text uses c as its decimal mark: digits on at least
+// one side of it, read whole as a number with it.
+bool usesDecimal(const std::string& text, char c) {
+    const std::size_t at = text.find(c);
+    if (at == std::string::npos) return false;
+    const char* const first = text.c_str();
+    const char* const last = first + text.size();
+    double value;
+    return number::readNumber(first, last, value, c) == last && text.find(c, at + 1) == std::string::npos;
+}
+
+// The samples as the options so far split them.
+std::vector<std::vector<Record>> split(const std::vector<std::string>& samples, const Options& options,
+                                       std::size_t* firstEnd) {
+    const RecordGrammar grammar(options);
+    std::vector<std::vector<Record>> out;
+    for (std::size_t k = 0; k < samples.size(); ++k) out.push_back(recordsOf(samples[k], grammar, k == 0 ? firstEnd : nullptr));
+    return out;
+}
+
+// Line ends in [0, n) of bytes, CR LF as one.
+std::uint64_t linesIn(const std::string& bytes, std::size_t n) {
+    std::uint64_t lines = 0;
+    for (std::size_t i = 0; i < n && i < bytes.size(); ++i)
+        if (bytes[i] == '\r' || (bytes[i] == '\n' && (i == 0 || bytes[i - 1] != '\r'))) ++lines;
+    return lines;
+}
+
+}  // namespace
+
+Status detectOptions(Source& source, const Given& given, Options& options, int& error) {
+    if (given.delimiter && given.decimal && given.comment && given.headerLines) return Status::Ok;
+    std::string head;
+    if (!readAt(source, 0, kHead + 3, head, error)) return Status::ReadError;
+    std::size_t start = head.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
+    // The head, to its last line end unless it is the whole file.
+    const std::uint64_t size = source.size();
+    if (head.size() < size) {
+        std::size_t last = head.size();
+        while (last > start && !isLineEnd(head[last - 1])) --last;
+        if (last > start) head.resize(last);
+    }
+    head.erase(0, start);
+
+    // "sep=X" on the first line.
+    std::uint64_t skipped = 0;  // lines before the records
+    if (head.compare(0, 4, "sep=") == 0 && head.size() >= 5 && (head.size() == 5 || isLineEnd(head[5]))) {
+        Options sep = options;
+        sep.delimiter = head[4];
+        if (!given.delimiter && optionsValid(sep)) options.delimiter = sep.delimiter;
+        std::size_t n = 5;
+        if (n < head.size() && head[n] == '\r') ++n;
+        if (n < head.size() && head[n] == '\n') ++n;
+        head.erase(0, n);
+        skipped = 1;
+    }
+
+    // Leading comment lines.
+    if (!given.comment) {
+        for (std::size_t i = 0; i < head.size();) {
+            while (i < head.size() && (head[i] == ' ' || head[i] == '\t')) ++i;
+            if (i == head.size()) break;
+            if (isLineEnd(head[i])) {
+                ++i;
+                continue;
+            }
+            if (head[i] == '#' || head[i] == '%') {
+                Options commented = options;
+                commented.comment = std::string(1, head[i]);
+                if (optionsValid(commented)) options.comment = commented.comment;
+            }
+            break;
+        }
+    }
+
+    std::vector<std::string> samples{head};
+    if (size > 3 * kHead) {
+        for (std::uint64_t at : {size / 2, size - kPart}) {
+            std::string part;
+            if (!readAt(source, at, kPart, part, error)) return Status::ReadError;
+            samples.push_back(wholeLines(part));
+        }
+    }
+
+    // A field is a number with either decimal mark, unless one is given.
+    std::vector<FieldValue> values{FieldValue(options)};
+    if (!given.decimal) {
+        Options comma = options;
+        comma.decimal = options.decimal == '.' ? ',' : '.';
+        values.emplace_back(comma);
+    }
+
+    if (!given.delimiter && skipped == 0) {
+        static const char kCandidates[] = {',', '\t', ';', '|', kWhitespace};
+        Fit best;
+        char chosen = ',';
+        for (const char candidate : kCandidates) {
+            Options trial = options;
+            trial.delimiter = candidate;
+            if (!optionsValid(trial)) continue;
+            const Fit fit = fitOf(split(samples, trial, nullptr), RecordGrammar(trial), values);
+            if (fit.fields < 2) continue;
+            const bool better = fit.consistency > best.consistency ||
+                                (fit.consistency == best.consistency &&
+                                 (fit.numeric > best.numeric || (fit.numeric == best.numeric && fit.fields > best.fields)));
+            if (best.fields < 2 || better) {
+                best = fit;
+                chosen = candidate;
+            }
+        }
+        options.delimiter = chosen;
+    }
+
+    if (!given.decimal) {
+        options.decimal = '.';
+        if (options.delimiter != ',') {
+            std::size_t commas = 0, points = 0;
+            for (const std::vector<Record>& sample : split(samples, options, nullptr))
+                for (const Record& record : sample)
+                    for (const SampleField& field : record) {
+                        if (usesDecimal(field.text, ',')) ++commas;
+                        if (usesDecimal(field.text, '.')) ++points;
+                    }
+            Options comma = options;
+            comma.decimal = ',';
+            if (commas > 0 && points == 0 && optionsValid(comma)) options.decimal = ',';
+        }
+    }
+
+    if (!given.headerLines) {
+        std::size_t firstEnd = 0;
+        const std::vector<std::vector<Record>> records = split(samples, options, &firstEnd);
+        const RecordGrammar grammar(options);
+        const std::vector<FieldValue> chosen{FieldValue(options)};
+        bool header = false;
+        if (!records[0].empty()) {
+            const Record& first = records[0][0];
+            for (std::size_t j = 0; j < first.size() && !header; ++j) {
+                if (!isText(first[j], chosen, grammar)) continue;
+                std::size_t below = 0;
+                bool numbers = true;
+                for (std::size_t k = 0; k < records.size() && numbers; ++k)
+                    for (std::size_t r = (k == 0 ? 1 : 0); r < records[k].size() && numbers; ++r) {
+                        if (j >= records[k][r].size()) continue;
+                        ++below;
+                        numbers = !isText(records[k][r][j], chosen, grammar);
+                    }
+                header = numbers && below > 0;
+            }
+        }
+        // Every line up to the header's own line end.
+        options.headerLines = skipped;
+        if (header) options.headerLines += linesIn(head, firstEnd + 1) + (firstEnd >= head.size() ? 1 : 0);
+    }
+    return Status::Ok;
+}
+
+}  // namespace tarnsplit::table

@@ -1,0 +1,42 @@
+// Finding how a table is written when the caller does not say: from a
+// sample of records spread over the file (its start, middle and end),
+// never a pass over all of it.
+//
+// - A first line "sep=X" (spreadsheet programs write it) sets the delimiter
+//   and is skipped.
+// - Leading lines whose first non-blank byte is '#' or '%' make that byte
+//   the comment text.
+// - The delimiter, among ',', tab, ';', '|' and whitespace: the one that
+//   splits the sampled records most consistently into one number of fields
+//   (more than one), quote-aware; among equally consistent ones the one
+//   whose fields are more often numbers, then the one giving more fields,
+//   then the first in that order. None: one column (',').
+// - The decimal mark: ',' when the delimiter is not ',' and the sampled
+//   numbers use ',' and never '.' as their decimal mark.
+// - The header: the first record is names when one of its fields is text
+//   in a column whose sampled fields below are all numbers, empty or
+//   missing.
+//
+// A given option is never second-guessed: only those not given are found.
+#ifndef TARNSPLIT_PARSE_TABLE_DETECT_H
+#define TARNSPLIT_PARSE_TABLE_DETECT_H
+
+#include "table.h"
+
+namespace tarnsplit::table {
+
+// Which options the caller gave.
+struct Given {
+    bool delimiter = false;
+    bool decimal = false;
+    bool comment = false;
+    bool headerLines = false;
+};
+
+// The options to read source by: options as given, the rest found. Status
+// ReadError (errno in error) when the sample cannot be read.
+Status detectOptions(Source& source, const Given& given, Options& options, int& error);
+
+}  // namespace tarnsplit::table
+
+#endif

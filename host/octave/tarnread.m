@@ -1,44 +1,79 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {@var{M} =} tarnread (@var{file})
 ## @deftypefnx {} {@var{M} =} tarnread (@var{file}, @var{name}, @var{value}, @dots{})
-## @deftypefnx {} {[@var{M}, @var{names}] =} tarnread (@dots{})
+## @deftypefnx {} {@var{M} =} tarnread (@var{file}, @var{options}, @dots{})
+## @deftypefnx {} {[@var{M}, @var{names}, @var{text}, @var{options}] =} tarnread (@dots{})
 ## Read a table of numbers from a delimited text file into the matrix @var{M}.
 ##
+## With no options, @code{tarnread} finds out how the file is written from a
+## sample of its records (its start, middle and end; never a pass more over
+## the file): the delimiter (@qcode{","}, tab, @qcode{";"}, @qcode{"|"} or
+## runs of spaces: the one that splits the records most consistently), a
+## decimal comma, leading comment lines (@qcode{"#"} or @qcode{"%"}), a first
+## line @qcode{"sep=;"} as spreadsheet programs write it, and a header line
+## (a first record with a text above a column of numbers).  An option that
+## is given is never second-guessed.
+##
 ## Each record of @var{file} (a line, but for line ends inside quotes) is one
-## row of @var{M}; its fields, split at the delimiter, are its columns.
-## @var{M} has as many columns as the record with most fields; shorter
-## records are padded with the @qcode{"EmptyValue"}.  A file without
-## records gives a 0-by-0 matrix.
+## row of @var{M}; its fields are its columns.  @var{M} has as many columns
+## as the record with most fields; shorter records are padded with the
+## @qcode{"EmptyValue"}.  A file without records gives a 0-by-0 matrix.
 ##
 ## Each field is read as C's @code{strtod} reads it in the "C" locale,
-## correctly rounded: the exact double, whatever the locale.  An empty field
-## gives the @qcode{"EmptyValue"}, NaN unless told otherwise; a field that is
-## not exactly one number (@qcode{"NA"}, @qcode{"5x"}, @qcode{"1D+05"},
-## @qcode{"1+2i"}, @qcode{"0x1p3"}, a word) gives NaN.  @qcode{"inf"},
-## @qcode{"infinity"} and @qcode{"nan"} are read in any case.
+## correctly rounded: the exact double, whatever the locale.  An empty
+## field, and one of the @qcode{"MissingValues"}, gives the
+## @qcode{"EmptyValue"}, NaN unless told otherwise; a field that is not
+## exactly one number (@qcode{"5x"}, @qcode{"1D+05"}, @qcode{"0x1p3"}, a
+## word) gives NaN.  @qcode{"inf"}, @qcode{"infinity"} and @qcode{"nan"} are
+## read in any case.
 ##
 ## @example
 ## @group
 ## ## data.csv:  x,y,label
 ## ##            1.5,2,"a, b"
-## ##            3,,4
-## [M, names] = tarnread ("data.csv", "HeaderLines", 1)
+## ##            3,,c
+## [M, names, text] = tarnread ("data.csv")
 ##   @result{} M =
 ##        1.5000   2.0000      NaN
-##        3.0000      NaN   4.0000
+##        3.0000      NaN      NaN
 ##   @result{} names = @{"x", "y", "label"@}
+##   @result{} text = @{[](0x0), [](0x0), @{"a, b"; "c"@}@}
 ## @end group
 ## @end example
+##
+## The outputs:
+## @table @var
+## @item M
+## The numbers, a double matrix.
+## @item names
+## The fields of the last header line, split and unquoted as a record's
+## are, a 1-by-columns cell array of texts; @code{@{@}} without a header.
+## @item text
+## A 1-by-columns cell array: for a column that holds text (a field that is
+## neither empty, a number nor a missing value), a rows-by-1 cell array of
+## each field as written (unquoted, @qcode{""} as @qcode{"}, blanks at both
+## ends of an unquoted field left out; @qcode{""} for padding); @code{[]}
+## for every other column.  @var{M} keeps NaN in those columns.  Asking for
+## @var{text} costs a pass more over the file where a column holds text;
+## not asking costs nothing.
+## @item options
+## The options as used, found or given, a struct that a later call takes in
+## place of names and values: @code{[M, ~, ~, o] = tarnread ("a.csv");
+## M2 = tarnread ("b.csv", o)} reads a second file the same way.
+## @end table
 ##
 ## The rules, on the file's bytes:
 ## @itemize
 ## @item A UTF-8 byte order mark at the very start is skipped, then the first
 ## @qcode{"HeaderLines"} lines, whatever they hold.
-## @item A record ends at an LF outside quotes; a CR right before it (CR LF
-## files) or at the very end of the file is dropped.  A line with nothing in
-## it is no row.
+## @item A record ends at LF, CR LF or a CR alone (old Mac files) outside
+## quotes.  A line of nothing but blanks is no row, nor is a comment line.
 ## @item Fields are split at the delimiter outside quotes; spaces and tabs at
-## both ends of a field are ignored.
+## both ends of a field are ignored.  With @qcode{"Delimiter"} @qcode{" "},
+## runs of spaces and tabs split fields, and blanks at both ends of a line
+## make none.
+## @item When every record ends with the delimiter, the empty column this
+## makes at the end is no column, unless the header names it.
 ## @item A field that starts with @qcode{"} is quoted: inside, the delimiter
 ## and line ends are ordinary and @qcode{""} stands for one @qcode{"}; its
 ## value is read from what is inside.  After the closing quote only blanks
@@ -46,18 +81,31 @@
 ## ordinary character.
 ## @end itemize
 ##
-## Options, as name/value pairs, names in any case:
+## Options, as name/value pairs (names in any case) or as a struct:
 ## @table @asis
-## @item @qcode{"HeaderLines"}
-## Lines to skip first (an integer, default 0).  With one or more, the second
-## output @var{names} holds the fields of the last of them, split and
-## unquoted as a record's are, as a 1-by-k cell array of texts; else it is
-## @code{@{@}}.
 ## @item @qcode{"Delimiter"}
-## One character (default @qcode{","}); not a digit, @qcode{"."},
-## @qcode{"+"}, @qcode{"-"}, @qcode{"} (a double quote), a space, CR or LF.
+## One character, or an escape such as @qcode{'\t'}; @qcode{" "} for runs
+## of spaces and tabs.  Not a digit, @qcode{"+"}, @qcode{"-"}, @qcode{"}, CR,
+## LF or the decimal separator.
+## @item @qcode{"HeaderLines"}
+## Lines to skip first (an integer); the last of them gives @var{names}.
+## @item @qcode{"DecimalSeparator"}
+## @qcode{"."} or @qcode{","}: with @qcode{","}, @qcode{"-47,6204"} reads as
+## the double of -47.6204 and a @qcode{"."} is no part of a number.
+## @item @qcode{"CommentStyle"}
+## A text: a line whose first non-blank characters are it is skipped,
+## wherever it stands; @qcode{""} for none.
+## @item @qcode{"MissingValues"}
+## A cell array of texts that stand for a missing value, compared with each
+## field unquoted and trimmed (default @code{@{"NA", "N/A", "n/a", "NULL",
+## "null", "#N/A"@}}).
 ## @item @qcode{"EmptyValue"}
-## The value of an empty field and of padding (a real scalar, default NaN).
+## The value of an empty or missing field and of padding (default NaN).
+## @item @qcode{"Columns"}
+## The columns to read, by number (from 1) or, with a header, by name (a
+## text or a cell array of texts): @var{M}, @var{names} and @var{text} hold
+## just those, in that order.  The fields of other columns are not
+## converted.
 ## @end table
 ##
 ## Large files are read on several threads at once: as many as
@@ -66,11 +114,15 @@
 ## threads.  Ctrl-C interrupts a long read.  Errors carry identifiers:
 ## @qcode{"tarnread:open"} (the file cannot be opened; the message gives the
 ## system's reason), @qcode{"tarnread:folder"}, @qcode{"tarnread:option"},
+## @qcode{"tarnread:columns"} (a column that the file does not have),
 ## @qcode{"tarnread:quote"} (a quote never closed; the message gives the line
 ## where its field starts), @qcode{"tarnread:changed"} (another program
 ## changed the file while it was read: it is shorter than it was, or has
 ## other records, or grew after a last line that no line end closed) and
 ## @qcode{"tarnread:read"}.
+##
+## To split a text already in memory, such as one line, use
+## @code{tarnsplit}.
 ## @seealso{tarnsplit, dlmread, csvread, textscan}
 ## @end deftypefn
 
@@ -88,16 +140,41 @@ endfunction
 %!  fclose (fid);
 %!endfunction
 
+## With no options: the delimiter, the header and the texts.
 %!test
-%! f = write_file ("x,y,label\n1.5,2,\"a, b\"\r\n3,,4\n\n5\n");
+%! f = write_file ("x,y,label\n1.5,2,\"a, b\"\r\n3,,c\n\n5\n");
 %! unwind_protect
-%!   [M, names] = tarnread (f, "HeaderLines", 1);
-%!   assert (M, [1.5 2 NaN; 3 NaN 4; 5 NaN NaN]);
+%!   [M, names, text, o] = tarnread (f);
+%!   assert (M, [1.5 2 NaN; 3 NaN NaN; 5 NaN NaN]);
 %!   assert (names, {"x", "y", "label"});
-%!   assert (tarnread (f, "headerlines", 1, "EMPTYVALUE", -1), [1.5 2 NaN; 3 -1 4; 5 -1 -1]);
+%!   assert (text, {[], [], {"a, b"; "c"; ""}});
+%!   assert ([o.Delimiter o.DecimalSeparator], ",.");
+%!   assert (o.HeaderLines, 1);
+%!   assert (tarnread (f, "headerlines", 1, "EMPTYVALUE", -1), [1.5 2 NaN; 3 -1 NaN; 5 -1 -1]);
+%!   assert (tarnread (f, "Columns", {"label", "x"}), [NaN 1.5; NaN 3; NaN 5]);
+%!   assert (tarnread (f, o), M);
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect
+
+## What is found: spaces, tabs, a decimal comma, comment lines, sep=.
+%!test
+%! cases = {"  1   2.5\n -3   4\n",             [1 2.5; -3 4],      " ", ".", 0;
+%!          "a\tb\n1\t2\n3\t4\n",               [1 2; 3 4],         "\t", ".", 1;
+%!          "t;v\n1;-47,6204\n2;0,5\n",         [1 -47.6204; 2 0.5], ";", ",", 1;
+%!          "# name: B\n# rows: 2\n 1 2\n 3 4\n", [1 2; 3 4],         " ", ".", 0;
+%!          "sep=|\nx|y\n1|2\n",                [1 2],              "|", ".", 2;
+%!          "1\r2\r3\r",                        [1; 2; 3],          ",", ".", 0};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     [M, ~, ~, o] = tarnread (f);
+%!     assert (M, cases{k, 2});
+%!     assert ({o.Delimiter, o.DecimalSeparator, o.HeaderLines}, cases(k, 3:5));
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
 
 ## The exact doubles, by their bits: a halfway case, the smallest subnormal,
 ## overflow, a number that a 32-bit x87 build rounds wrongly.
@@ -125,6 +202,9 @@ endfunction
 %!error <unknown option 'Header'> tarnread ("f.csv", "Header", 1)
 %!error <HeaderLines must be an integer> tarnread ("f.csv", "HeaderLines", -1)
 %!error <Delimiter must be one character> tarnread ("f.csv", "Delimiter", ".")
+%!error <DecimalSeparator must be> tarnread ("f.csv", "DecimalSeparator", ";")
+%!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")
+%!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])
 %!error <cannot open .*no-such-file.csv> tarnread ("no-such-file.csv")
 
@@ -134,5 +214,5 @@ endfunction
 %! fid = fopen (f, "w");
 %! fprintf (fid, "t,x,note\n0,1.5,\"first, of two\"\n1,,\n2,2.25,last\n");
 %! fclose (fid);
-%! [M, names] = tarnread (f, "HeaderLines", 1)
+%! [M, names, text, options] = tarnread (f)
 %! delete (f);

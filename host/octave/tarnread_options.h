@@ -135,11 +135,11 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
         k += 2;
     }
     if (!tarnsplit::table::optionsValid(call.table)) {
-        if (call.table.delimiter == call.table.decimal && call.given.delimiter)
-            optionError("Delimiter cannot be the DecimalSeparator");
-        if (call.given.delimiter && !(call.given.comment && !call.table.comment.empty()))
-            optionError("Delimiter must not be a digit, '+', '-', '\"', CR or LF");
-        optionError("CommentStyle must hold no blank, quote, line end or delimiter");
+        tarnsplit::table::Options alone = call.table;
+        alone.comment.clear();
+        if (!tarnsplit::table::optionsValid(alone))
+            optionError("Delimiter must be one character, not a digit, '+', '-', '\"', CR, LF or the DecimalSeparator");
+        optionError("CommentStyle must hold no blank, quote, line end or the delimiter");
     }
     return call;
 }

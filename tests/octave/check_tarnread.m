@@ -61,7 +61,7 @@ function check_errors (work)
   expect_error (@() tarnread (f, "HeaderLines", 1.5), "tarnread:option", "HeaderLines must be an integer >= 0");
   expect_error (@() tarnread (f, "HeaderLines", "1"), "tarnread:option", "HeaderLines must be an integer >= 0");
   expect_error (@() tarnread (f, "HeaderLines", -1), "tarnread:option", "HeaderLines must be an integer >= 0");
-  for bad = {"", ";;", [";"; ";"], "7", ".", "+", "-", "\"", " ", "\r", "\n", 44}
+  for bad = {"", ";;", [";"; ";"], "7", ".", "+", "-", "\"", "\r", "\n", '\n', 44}
     expect_error (@() tarnread (f, "Delimiter", bad{1}), "tarnread:option", "Delimiter must be one character");
   endfor
   expect_error (@() tarnread (f, "EmptyValue", [1 2]), "tarnread:option", "EmptyValue must be a real scalar");
@@ -87,8 +87,22 @@ function check_errors (work)
     expect_error (@() tarnread (vast), "Octave:bad-alloc", "out of memory");
     assert (tarnread (f), [1 2; 3 4]);
   endif
-  ## Options in any case and order; EmptyValue of another class.
-  assert (tarnread (f, "emptyvalue", int8 (-1), "DELIMITER", ";"), [NaN; NaN]);
+  expect_error (@() tarnread (f, "Delimiter", ",", "DecimalSeparator", ","), "tarnread:option",
+                "Delimiter must be one character");
+  expect_error (@() tarnread (f, "DecimalSeparator", ";"), "tarnread:option", "DecimalSeparator must be");
+  expect_error (@() tarnread (f, "CommentStyle", "# "), "tarnread:option", "CommentStyle must hold no blank");
+  expect_error (@() tarnread (f, "CommentStyle", 1), "tarnread:option", "CommentStyle must be a text");
+  expect_error (@() tarnread (f, "MissingValues", "NA"), "tarnread:option", "MissingValues must be a cell");
+  expect_error (@() tarnread (f, "MissingValues", {1}), "tarnread:option", "MissingValues must be a cell");
+  expect_error (@() tarnread (f, "Columns", 0), "tarnread:option", "Columns must be column numbers");
+  expect_error (@() tarnread (f, "Columns", 1.5), "tarnread:option", "Columns must be column numbers");
+  expect_error (@() tarnread (f, "Columns", {1}), "tarnread:option", "Columns must be column numbers or names");
+  expect_error (@() tarnread (f, "Columns", 3), "tarnread:columns", "column 3 is not in");
+  expect_error (@() tarnread (f, "Columns", [1 1]), "tarnread:columns", "column 1 is not in");
+  expect_error (@() tarnread (f, "Columns", "x"), "tarnread:columns", "no column named 'x'");
+  ## Options in any case and order; EmptyValue of another class; a ';'
+  ## table whose numbers have decimal commas.
+  assert (tarnread (f, "emptyvalue", int8 (-1), "DELIMITER", ";"), [1.2; 3.4]);
 endfunction
 
 ## Another process truncates the file to less and less and extends it again

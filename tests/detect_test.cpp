@@ -1,0 +1,104 @@
+// Finding how a table is written (detect.h): small files and the options
+// each must give, given options left alone, and a sample that misleads at
+// the file's start but not later.
+#include "detect.h"
+#include "table_of.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+#include <string>
+
+using tarnsplit::table::Given;
+using tarnsplit::table::kWhitespace;
+using tarnsplit::table::Options;
+using tarnsplit::table::Status;
+
+namespace {
+
+struct DetectCase {
+    const char* what;
+    std::string bytes;
+    char delimiter;
+    char decimal;
+    std::string comment;
+    std::uint64_t headerLines;
+};
+
+std::ostream& operator<<(std::ostream& out, const DetectCase& c) { return out << c.what; }
+
+const DetectCase kCases[] = {
+    {"commas and a header", "x,y\n1,2\n3,4\n", ',', '.', "", 1},
+    {"tabs, no header", "1\t2.5\n3\t4\n", '\t', '.', "", 0},
+    {"';' and decimal commas, a header", "t;v\r\n1;-47,6204\r\n2;0,5\r\n", ';', ',', "", 1},
+    {"columns aligned by spaces", "   x     y\n 1.5   2.0\n-3.0  40.0\n", kWhitespace, '.', "", 1},
+    {"bars", "a|b|c\n1|2|3\n", '|', '.', "", 1},
+    {"sep= and a header", "sep=;\nx;y\n1;2\n", ';', '.', "", 2},
+    {"sep= alone", "sep=;\r\n1;2\r\n", ';', '.', "", 1},
+    {"comment lines, then spaces (save -text)", "# name: B\n# type: matrix\n 1 2\n 3 4\n", kWhitespace, '.', "#", 0},
+    {"'%' comments, then a header", "% made by hand\n%\nx,y\n1,2\n", ',', '.', "%", 3},
+    {"one column", "1\n2\n3\n", ',', '.', "", 0},
+    {"one column with a name", "x\n1\n2\n", ',', '.', "", 1},
+    {"all text: no header", "a,b\nc,d\n", ',', '.', "", 0},
+    {"quoted delimiters do not split", "\"a;b\",1\n\"c;d\",2\n\"e;f\",3\n", ',', '.', "", 0},
+    {"a name above numbers, beside a text column", "name,val\nA,1\nB,2\n", ',', '.', "", 1},
+    {"missing values below the names", "x,y\nNA,1\n2,NA\n", ',', '.', "", 1},
+    {"numbers first: no header", "1,2\nx,y\n", ',', '.', "", 0},
+    {"lone CR line ends", "x;y\r1,5;2\r3;4,25\r", ';', ',', "", 1},
+    {"points and commas: the point", "1;2\n3.5;4,5\n", ';', '.', "", 0},
+    {"numbers decide between equally consistent splits", "1,2;3,4\n5,6;7,8\n", ';', ',', "", 0},
+    {"then the first in order", "a,b c\nd,e f\n", ',', '.', "", 0},
+    {"an empty file", "", ',', '.', "", 0},
+};
+
+Options detected(const std::string& bytes, const Given& given = {}, Options options = {}) {
+    MemorySource source(bytes);
+    int error = 0;
+    EXPECT_EQ(tarnsplit::table::detectOptions(source, given, options, error), Status::Ok);
+    return options;
+}
+
+class DetectTest : public testing::TestWithParam<DetectCase> {};
+
+TEST_P(DetectTest, FindsTheOptions) {
+    const DetectCase& c = GetParam();
+    const Options o = detected(c.bytes);
+    EXPECT_EQ(o.delimiter, c.delimiter);
+    EXPECT_EQ(o.decimal, c.decimal);
+    EXPECT_EQ(o.comment, c.comment);
+    EXPECT_EQ(o.headerLines, c.headerLines);
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DetectTest, testing::ValuesIn(kCases));
+
+// Given options stay as given, and the rest is found with them.
+TEST(Detect, GivenOptionsStay) {
+    Options mine;
+    mine.delimiter = ';';
+    mine.headerLines = 0;
+    Given given;
+    given.delimiter = true;
+    given.headerLines = true;
+    const Options o = detected("x,y\n1,5;2\n", given, mine);
+    EXPECT_EQ(o.delimiter, ';');
+    EXPECT_EQ(o.headerLines, 0u);
+    EXPECT_EQ(o.decimal, ',');
+}
+
+// Decimal commas that only the middle of a large file shows, and a header
+// that only the rows there confirm: the sample spans the file.
+TEST(Detect, SamplesTheWholeFile) {
+    std::string bytes = "id;value\n";
+    while (bytes.size() < 200000) bytes += "7;12\n";
+    while (bytes.size() < 400000) bytes += "8;-3,25\n";
+    const Options o = detected(bytes);
+    EXPECT_EQ(o.delimiter, ';');
+    EXPECT_EQ(o.decimal, ',');
+    EXPECT_EQ(o.headerLines, 1u);
+    const TableResult t = tableOf(bytes, o);
+    ASSERT_EQ(t.status, Status::Ok);
+    EXPECT_EQ(t.values.back(), -3.25);
+    EXPECT_EQ(t.names, (std::vector<std::string>{"id", "value"}));
+}
+
+}  // namespace

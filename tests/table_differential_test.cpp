@@ -1,7 +1,9 @@
 // Generated tables of every shape - plain numbers, hard decimals, empty
 // fields, quoted numbers and quoted text holding delimiters, line ends and
 // doubled quotes, hostile fields, ragged and empty records, CR LF, a byte
-// order mark, header lines, other delimiters - read by the table rule must
+// order mark, header lines, other delimiters, runs of blanks, mixed line
+// ends, comment lines, decimal commas, a delimiter after every record,
+// missing texts, chosen columns - read by the table rule must
 // give the slow reference's matrix bit for bit: with one thread and the
 // real sizes, and with windows and chunks so small that the window edges
 // and the cuts between chunks fall at every position, on 1 to 4 threads.
@@ -61,15 +63,44 @@ TEST(TableDifferential, EveryShape) {
     Shape wide = plain;
     wide.rows = 3;
     wide.cols = 300;
-    const Named shapes[] = {{"plain", plain}, {"empty fields", empties}, {"quoted", quoted},
-                            {"hostile, ragged", hostile}, {"CR LF, BOM, header", crlf},
-                            {"semicolons", semicolons}, {"tabs", tabs}, {"wide", wide}};
+    Shape spaces = hostile;
+    spaces.delimiter = ' ';
+    spaces.quotedPercent = 15;
+    spaces.header = 1;
+    Shape lineEnds = quoted;
+    lineEnds.mixedLineEnds = true;
+    lineEnds.ragged = true;
+    lineEnds.commentPercent = 10;
+    Shape commas = hostile;
+    commas.delimiter = ';';
+    commas.decimal = ',';
+    commas.quotedPercent = 10;
+    commas.emptyPercent = 10;
+    Shape trailing = empties;
+    trailing.trailingDelimiter = true;
+    trailing.header = 1;
+    const Named shapes[] = {{"plain", plain},
+                            {"empty fields", empties},
+                            {"quoted", quoted},
+                            {"hostile, ragged", hostile},
+                            {"CR LF, BOM, header", crlf},
+                            {"semicolons", semicolons},
+                            {"tabs", tabs},
+                            {"wide", wide},
+                            {"whitespace", spaces},
+                            {"mixed line ends, comments", lineEnds},
+                            {"decimal commas", commas},
+                            {"a delimiter after every record", trailing}};
     for (const Named& named : shapes) {
         for (int i = 0; i < 6; ++i) {
             tarnsplit::table::Options options;
             options.delimiter = named.shape.delimiter;
+            options.decimal = named.shape.decimal;
             options.headerLines = named.shape.header;
+            if (named.shape.commentPercent > 0) options.comment = "#";
             if (i % 2) options.emptyValue = -1;
+            if (i == 4) options.missing = {"NA", "-1", "5\"x"};
+            if (i == 5 && named.shape.cols >= 3 && !named.shape.ragged) options.columns = {2, 0};
             expectSameTable(generator.table(named.shape), options, named.what);
         }
     }

@@ -182,9 +182,9 @@ public:
                         col_ = col;
                         return p;
                     }
-                    // "1," at the very end: an empty last field, as padding.
+                    // "1," at the very end: an empty last field, which
+                    // the padding writes.
                     if (col == fields_) return nullptr;
-                    ++col;
                     break;
                 }
             }

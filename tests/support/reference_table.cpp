@@ -241,7 +241,7 @@ std::string describe(const TableResult& t) {
         if (t.textColumns[c]) out += std::to_string(c) + " ";
     out += "}\n";
     char buf[64];
-    for (std::size_t r = 0; r < t.rows && r < 12; ++r) {
+    for (std::size_t r = 0; r < t.rows && r < 40; ++r) {
         for (std::size_t c = 0; c < t.cols && c < 12; ++c) {
             std::snprintf(buf, sizeof buf, "%.17g ", t.values[r * t.cols + c]);
             out += buf;

@@ -191,22 +191,49 @@ std::string TextGenerator::tableField(const TableShape& shape) {
 
 std::string TextGenerator::table(const TableShape& shape) {
     std::string text = shape.bom ? "\xEF\xBB\xBF" : "";
-    const char* const end = shape.crlf ? "\r\n" : "\n";
-    for (std::size_t h = 0; h < shape.header; ++h) text += h + 1 < shape.header ? "# about the table" + std::string(end) : "a,\"b, c\",d" + std::string(end);
+    const bool whitespace = shape.delimiter == ' ';
+    auto lineEnd = [&]() -> std::string {
+        if (shape.mixedLineEnds) {
+            static const char* const kEnds[] = {"\n", "\r\n", "\r", "\r\r\n"};
+            return kEnds[below(4)];
+        }
+        return shape.crlf ? "\r\n" : "\n";
+    };
+    auto separator = [&]() -> std::string {
+        if (!whitespace) return std::string(1, shape.delimiter);
+        std::string run;
+        for (std::size_t n = 1 + below(3); n > 0; --n) run += below(3) ? ' ' : '\t';
+        return run;
+    };
+    for (std::size_t h = 0; h < shape.header; ++h) {
+        if (h + 1 < shape.header) text += "# about the table" + lineEnd();
+        else text += "a" + separator() + "\"b, c\"" + separator() + "d" + lineEnd();
+    }
     for (std::size_t r = 0; r < shape.rows; ++r) {
+        if (static_cast<int>(below(100)) < shape.commentPercent) {
+            text += std::string(below(2), ' ') + "# a comment, \"with\" a quote" + lineEnd();
+            continue;
+        }
         std::size_t cols = shape.cols;
         if (shape.ragged) {
             if (below(10) == 0) {
-                text += end;  // an empty record
+                text += below(2) ? lineEnd() : " \t" + lineEnd();  // an empty record, or one of blanks
                 continue;
             }
             cols = 1 + below(shape.cols + 2);
         }
+        if (whitespace && below(3) == 0) text += separator();  // blanks before the first field
         for (std::size_t c = 0; c < cols; ++c) {
-            if (c) text += shape.delimiter;
-            text += tableField(shape);
+            if (c) text += separator();
+            std::string field = tableField(shape);
+            if (whitespace && field.find_first_not_of(" \t") == std::string::npos) field = "\"\"";
+            if (shape.decimal == ',' && field.find('"') == std::string::npos)
+                for (char& ch : field)
+                    if (ch == '.') ch = ',';
+            text += field;
         }
-        if (r + 1 < shape.rows || below(2)) text += end;
+        if (shape.trailingDelimiter) text += separator();
+        if (r + 1 < shape.rows || below(2)) text += lineEnd();
     }
     return text;
 }

@@ -37,14 +37,18 @@ public:
     struct TableShape {
         std::size_t rows = 20;
         std::size_t cols = 5;
-        char delimiter = ',';
+        char delimiter = ',';       // ' ': runs of blanks, and no empty fields but ""
+        char decimal = '.';         // ',': every number's point written as a comma
         bool crlf = false;          // CR LF line ends
+        bool mixedLineEnds = false;  // LF, CR LF, a lone CR and CR CR LF, at random
         bool bom = false;           // a UTF-8 byte order mark first
         std::size_t header = 0;     // header lines
         int emptyPercent = 0;       // empty fields
         int quotedPercent = 0;      // quoted numbers, quoted text with delimiters, line ends and ""
         int hostilePercent = 0;     // fields of mixed() pieces, hard decimals, stray quotes, blanks
-        bool ragged = false;        // records of other lengths, empty records
+        bool ragged = false;        // records of other lengths, empty records and records of blanks
+        int commentPercent = 0;     // lines of "# ...", some after blanks
+        bool trailingDelimiter = false;  // every record ends with the delimiter
         bool hardNumbers = true;    // hard decimals, up to thousands of digits, among
                                     // the numbers; else measurements as instruments
                                     // write them, up to 17 digits

@@ -1,8 +1,11 @@
-// libFuzzer target for the table rule: two bytes pick the options (header
-// lines, EmptyValue, any delimiter the rule allows) and how the file is read
-// (threads, window and chunk sizes, down to one byte); the rest is the file
-// (table_fuzz_options.h). Any sanitizer report, or a matrix, names or error
-// that differ from the slow reference's, is a finding.
+// libFuzzer target for the table rule: three bytes pick the options
+// (header lines, EmptyValue, any delimiter the rule allows, decimal comma,
+// comments, missing texts, chosen columns, or the options that detection
+// finds) and how the file is read (threads, window and chunk sizes, down to
+// one byte); the rest is the file (table_fuzz_options.h). Any sanitizer
+// report, or a matrix, names, texts or error that differ from the slow
+// reference's, is a finding.
+#include "detect.h"
 #include "reference_table.h"
 #include "table_fuzz_options.h"
 #include "table_of.h"
@@ -13,7 +16,7 @@
 #include <string>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size < 2) return 0;
+    if (size < 3) return 0;
     const unsigned pick = data[0];
     tarnsplit::table::Options options;
     options.headerLines = pick % 3;
@@ -25,12 +28,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sizes.chunk = 1 + (pick % 5);
     }
     options.delimiter = fuzzDelimiters()[data[1] % fuzzDelimiters().size()];
+    const unsigned rules = data[2];
+    if ((rules & kFuzzDecimalComma) || options.delimiter == '.') options.decimal = ',';
+    if (options.delimiter == ',') options.decimal = '.';
+    if (rules & kFuzzHashComments) options.comment = "#";
+    if (rules & kFuzzSlashComments) options.comment = "//";
+    if (!tarnsplit::table::optionsValid(options)) options.comment.clear();  // the delimiter is in it
+    if (rules & kFuzzMissingNumber) options.missing.push_back("-1");
 
-    const std::string bytes(reinterpret_cast<const char*>(data + 2), size - 2);
+    const std::string bytes(reinterpret_cast<const char*>(data + 3), size - 3);
+    if (rules & kFuzzDetect) {
+        MemorySource source(bytes);
+        int error = 0;
+        tarnsplit::table::Options found;
+        if (tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), found, error) != tarnsplit::table::Status::Ok ||
+            !tarnsplit::table::optionsValid(found))
+            std::abort();
+        options = found;
+    } else if (rules & kFuzzColumns) {
+        if (reference::table(bytes, options).cols >= 2) options.columns = {1, 0};
+    }
     const TableResult got = tableOf(bytes, options, threads, sizes);
     const TableResult want = reference::table(bytes, options);
     if (!reference::sameTable(got, want)) {
-        std::fprintf(stderr, "options bytes %u %u\n got  %s\n want %s\n", pick, data[1], reference::describe(got).c_str(),
+        std::fprintf(stderr, "options bytes %u %u %u\n got  %s\n want %s\n", pick, data[1], data[2], reference::describe(got).c_str(),
                      reference::describe(want).c_str());
         std::abort();
     }

@@ -1,24 +1,35 @@
-// How the table fuzzer reads its input: two bytes of options, then the file.
+// How the table fuzzer reads its input: three bytes of options, then the
+// file.
 //   byte 0: header lines (0-2), threads (1-3), tiny windows and chunks
 //           (0x40), EmptyValue -1 (0x80)
 //   byte 1: the delimiter, among every byte the rule allows, the common
-//           ones first (0: ',', 1: ';', 2: tab, 3: '|')
+//           ones first (0: ',', 1: ';', 2: tab, 3: '|', 4: ' ' for runs of
+//           blanks)
+//   byte 2: decimal comma (0x01), comment "#" (0x02) or "//" (0x04), "-1"
+//           among the missing texts (0x08), the columns {1, 0} where the
+//           table has two (0x10), the options found by detection instead
+//           of all the above (0x20)
 // The seed writer makes its inputs with the same table.
 #ifndef TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
 #define TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
 
-#include <cstring>
+#include "table.h"
+
 #include <string>
 
-// Every byte tarnread takes as the delimiter: all but the digits, '.', '+',
-// '-', '"', space, CR and LF.
+// Every byte the rule takes as the delimiter with one decimal mark or the
+// other.
 inline const std::string& fuzzDelimiters() {
     static const std::string delimiters = [] {
-        static const char kRefused[] = "0123456789.+-\" \r\n";
-        std::string out = ",;\t|";
-        for (int b = 0; b < 256; ++b)
-            if (std::memchr(kRefused, b, sizeof kRefused - 1) == nullptr && out.find(static_cast<char>(b)) == std::string::npos)
-                out += static_cast<char>(b);
+        std::string out = ",;\t| ";
+        for (int b = 0; b < 256; ++b) {
+            tarnsplit::table::Options options;
+            options.delimiter = static_cast<char>(b);
+            const bool point = tarnsplit::table::optionsValid(options);
+            options.decimal = ',';
+            if ((point || tarnsplit::table::optionsValid(options)) && out.find(options.delimiter) == std::string::npos)
+                out += options.delimiter;
+        }
         return out;
     }();
     return delimiters;
@@ -27,5 +38,14 @@ inline const std::string& fuzzDelimiters() {
 inline unsigned char fuzzDelimiterByte(char delimiter) {
     return static_cast<unsigned char>(fuzzDelimiters().find(delimiter));
 }
+
+enum FuzzRule : unsigned char {
+    kFuzzDecimalComma = 0x01,
+    kFuzzHashComments = 0x02,
+    kFuzzSlashComments = 0x04,
+    kFuzzMissingNumber = 0x08,
+    kFuzzColumns = 0x10,
+    kFuzzDetect = 0x20,
+};
 
 #endif

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     TextGenerator generator(1);
-    for (int n = 0; n < 48; ++n) {
+    for (int n = 0; n < 64; ++n) {
         TextGenerator::TableShape shape;
         shape.rows = 1 + static_cast<std::size_t>(n % 7);
         shape.cols = 1 + static_cast<std::size_t>(n % 5);
@@ -23,12 +23,19 @@ int main(int argc, char** argv) {
         shape.crlf = n % 3 == 1;
         shape.bom = n % 8 == 3;
         shape.header = static_cast<std::size_t>(n % 3);
-        static const char kDelimiters[] = {',', ';', '\t', '|', 'e', 'b', '(', '_'};
-        shape.delimiter = kDelimiters[n % 8];
+        static const char kDelimiters[] = {',', ';', '\t', '|', 'e', 'b', '(', '_', ' ', '.'};
+        shape.delimiter = kDelimiters[n % 10];
+        shape.decimal = shape.delimiter == '.' || (shape.delimiter == ';' && n % 4 == 1) ? ',' : '.';
+        shape.mixedLineEnds = n % 5 == 2;
+        shape.commentPercent = n % 6 == 4 ? 20 : 0;
+        shape.trailingDelimiter = n % 7 == 5 && shape.delimiter != ' ';
         // The same header lines, threads from 1 to 3, small sizes on some.
         const unsigned options = static_cast<unsigned>(shape.header + 3 * (n % 3)) | ((n % 2) << 6);
         std::string text(1, static_cast<char>(options));
         text += static_cast<char>(fuzzDelimiterByte(shape.delimiter));
+        text += static_cast<char>((shape.decimal == ',' ? kFuzzDecimalComma : 0) |
+                                  (shape.commentPercent ? kFuzzHashComments : 0) | (n % 9 == 3 ? kFuzzColumns : 0) |
+                                  (n % 11 == 6 ? kFuzzDetect : 0) | (n % 13 == 7 ? kFuzzMissingNumber : 0));
         text += generator.table(shape);
         const std::string path = std::string(argv[1]) + "/table-seed-" + std::to_string(n);
         std::FILE* f = std::fopen(path.c_str(), "wb");

@@ -31,7 +31,8 @@ function bench_tables (folder, table_tool, readme, scale = 1, which = [])
 
     readers = {
       "tarnread, 1 thread",                    @() one_thread (f, header)
-      "tarnread, all threads",                 @() tarnread (f, "HeaderLines", header)
+      "tarnread, all threads",                 @() given (f, header, ",", ".")
+      "tarnread, all threads, options found",  @() tarnread (f)
       "dlmread",                               @() dlmread (f, ",", header, 0)
       "csvread",                               @() csvread (f, header, 0)
       "textscan, one %f a column",             @() scan (f, header, ncols)
@@ -49,7 +50,7 @@ function bench_tables (folder, table_tool, readme, scale = 1, which = [])
     for r = 1:rows (readers)
       [best(r), results{r}] = best_time (readers{r, 2});
     endfor
-    base = best(2);
+    base = best(2);  # all threads, every option given: no detection
     for r = 1:rows (readers)
       report (readers{r, 1}, best(r), base, results{r}, want);
     endfor
@@ -58,21 +59,99 @@ function bench_tables (folder, table_tool, readme, scale = 1, which = [])
     prefix = [f ".out"];
     lines = strsplit (strtrim (run (sprintf ("/usr/bin/python3 '%s/read_pandas.py' '%s' %d '%s'", here, f, header, prefix))), "\n");
     lines = [lines, strsplit(strtrim (run (sprintf ("Rscript '%s/read_fread.R' '%s' %d '%s'", here, f, header, prefix))), "\n")];
-    for line = lines
-      words = strsplit (line{1});
-      if (numel (words) < 4)
-        printf ("%-44s %10s\n", ["outside Octave: " words{1}], strjoin (words(2:end)));
-        continue;
-      endif
-      out = sprintf ("%s.%s.bin", prefix, words{1});
-      M = [];
-      if (exist (out, "file"))
-        M = reshape (read_matrix (out, false), str2double (words{3}), str2double (words{4}));
-      endif
-      report (["outside Octave: " words{1}], str2double (words{2}), base, M, want);
-    endfor
+    outside (lines, prefix, base, want);
   endfor
+  found_tables (folder, table_tool, scale, here);
   long_record (folder, scale);
+endfunction
+
+## Tables as people have them: aligned by spaces, ';' with decimal commas,
+## and flight records with text columns; read with the options found and
+## given, with and without the texts, and by the other readers with what
+## they must be told.
+function found_tables (folder, table_tool, scale, here)
+  tables = {
+    "100k x 60 aligned by spaces, header",            "spaces",    100000,  60, " ", "."
+    "100k x 60 with ';' and decimal commas, header",  "semicolon", 100000,  60, ";", ","
+    "1M x 29 flight records, 5 text columns, header", "flights",   1000000, 29, ",", "."
+  };
+  for k = 1:rows (tables)
+    [what, shape, nrows, ncols, sep, dec] = tables{k, :};
+    nrows = ceil (nrows / scale);
+    f = fullfile (folder, sprintf ("%s-%dx%d.csv", shape, nrows, ncols));
+    if (! exist (f, "file"))
+      run (sprintf ("'%s' gen %s %d %d 7 > '%s'", table_tool, shape, nrows, ncols, f));
+    endif
+    run (sprintf ("'%s' bits '%s' 1 '%s' '%s' '%s.want.bin'", table_tool, f, sep, dec, f));
+    want = read_matrix ([f ".want.bin"], true);
+    s = dir (f);
+    printf ("\n%s: %.1f MB, %d x %d\n\n", what, s.bytes / 1e6, rows (want), columns (want));
+    printf ("%-44s %10s %10s %22s\n", "reader", "best (ms)", "x tarnread", "values unlike strtod's");
+    texts = strcmp (shape, "flights");
+    readers = {
+      "tarnread, options found",               @() tarnread (f)
+      "tarnread, options given",               @() given (f, 1, sep, dec)
+      "tarnread, options found, 1 thread",     @() one_thread (f, [])
+    };
+    if (texts)
+      readers(end+1, :) = {"tarnread, options found, with text", @() with_text (f)};
+      readers(end+1, :) = {"textscan, %f and %s", @() scan_texts (f, ncols - 5, 5)};
+    else
+      readers(end+1, :) = {"textscan, one %f a column", @() scan (f, 1, ncols, sep)};
+    endif
+    readers(end+1, :) = {"dlmread", @() dlmread (f, ifelse_sep (sep), 1, 0)};
+    best = zeros (rows (readers), 1);
+    results = cell (rows (readers), 1);
+    for r = 1:rows (readers)
+      [best(r), results{r}] = best_time (readers{r, 2});
+    endfor
+    base = best(1);
+    for r = 1:rows (readers)
+      report (readers{r, 1}, best(r), base, results{r}, want);
+    endfor
+    prefix = [f ".out"];
+    lines = strsplit (strtrim (run (sprintf ("/usr/bin/python3 '%s/read_pandas.py' '%s' 1 '%s' '%s' '%s'", here, f, prefix, sep, dec))), "\n");
+    lines = [lines, strsplit(strtrim (run (sprintf ("Rscript '%s/read_fread.R' '%s' 1 '%s' '%s' '%s'", here, f, prefix, sep, dec))), "\n")];
+    outside (lines, prefix, base, want);
+  endfor
+endfunction
+
+function M = given (f, header, sep, dec)
+  M = tarnread (f, "HeaderLines", header, "Delimiter", sep, "DecimalSeparator", dec, "CommentStyle", "");
+endfunction
+
+function M = with_text (f)
+  [M, ~, text] = tarnread (f);
+endfunction
+
+function sep = ifelse_sep (sep)
+  if (strcmp (sep, " "))
+    sep = "";  # dlmread finds runs of blanks itself
+  endif
+endfunction
+
+function M = scan_texts (f, numbers, texts)
+  fid = fopen (f);
+  C = textscan (fid, [repmat("%f", 1, numbers) repmat("%s", 1, texts)], "Delimiter", ",", "HeaderLines", 1);
+  fclose (fid);
+  M = [C{1:numbers}, NaN(rows (C{1}), texts)];
+endfunction
+
+## The other programs' lines: each one's time, matrix and verdict.
+function outside (lines, prefix, base, want)
+  for line = lines
+    words = strsplit (line{1});
+    if (numel (words) < 4)
+      printf ("%-44s %10s\n", ["outside Octave: " words{1}], strjoin (words(2:end)));
+      continue;
+    endif
+    out = sprintf ("%s.%s.bin", prefix, words{1});
+    M = [];
+    if (exist (out, "file"))
+      M = reshape (read_matrix (out, false), str2double (words{3}), str2double (words{4}));
+    endif
+    report (["outside Octave: " words{1}], str2double (words{2}), base, M, want);
+  endfor
 endfunction
 
 ## One record of 30 MB against the same bytes as 3,000 records: a record of
@@ -96,15 +175,24 @@ function long_record (folder, scale)
   printf ("%-44s %10.0f\n", "the same bytes as records of 1,000 fields", 1e3 * best_time (@() tarnread (many)));
 endfunction
 
+## header []: the options found.
 function M = one_thread (f, header)
   setenv ("TARNSPLIT_THREADS", "1");
-  M = tarnread (f, "HeaderLines", header);
+  if (isempty (header))
+    M = tarnread (f);
+  else
+    M = given (f, header, ",", ".");
+  endif
   unsetenv ("TARNSPLIT_THREADS");
 endfunction
 
-function M = scan (f, header, ncols)
+function M = scan (f, header, ncols, sep = ",")
   fid = fopen (f);
-  C = textscan (fid, repmat ("%f", 1, ncols), "Delimiter", ",", "HeaderLines", header);
+  if (strcmp (sep, " "))
+    C = textscan (fid, repmat ("%f", 1, ncols), "HeaderLines", header);
+  else
+    C = textscan (fid, repmat ("%f", 1, ncols), "Delimiter", sep, "HeaderLines", header);
+  endif
   fclose (fid);
   M = [C{:}];
 endfunction

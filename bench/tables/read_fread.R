@@ -3,12 +3,17 @@
 # OUT-PREFIX.<run>.bin, and prints one line per run: its name, its best time
 # in seconds, rows, columns.
 #
-#   Rscript read_fread.R FILE HEADER-LINES OUT-PREFIX
+#   Rscript read_fread.R FILE HEADER-LINES OUT-PREFIX [SEPARATOR DECIMAL]
+#
+# SEPARATOR " " stands for runs of blanks, which fread finds itself.
 suppressPackageStartupMessages(library(data.table))
 args <- commandArgs(trailingOnly = TRUE)
 path <- args[1]
 header <- as.integer(args[2])
 prefix <- args[3]
+sep <- if (length(args) > 3) args[4] else ","
+if (sep == " ") sep <- "auto"
+dec <- if (length(args) > 4) args[5] else "."
 
 best_of <- function(runs, read) {
   best <- Inf
@@ -22,8 +27,8 @@ best_of <- function(runs, read) {
 
 read <- function(threads) {
   function() {
-    t <- fread(path, header = FALSE, skip = header, nThread = threads, showProgress = FALSE)
-    as.matrix(t[, lapply(.SD, as.numeric)])
+    t <- fread(path, header = FALSE, skip = header, sep = sep, dec = dec, nThread = threads, showProgress = FALSE)
+    suppressWarnings(as.matrix(t[, lapply(.SD, as.numeric)]))
   }
 }
 

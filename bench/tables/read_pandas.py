@@ -3,7 +3,9 @@ numpy's loadtxt on one table file; writes each reader's matrix, column after
 column, as little-endian doubles to OUT-PREFIX.<reader>.bin, and prints one
 line per reader: its name and its best time in seconds.
 
-    python3 read_pandas.py FILE HEADER-LINES OUT-PREFIX
+    python3 read_pandas.py FILE HEADER-LINES OUT-PREFIX [SEPARATOR DECIMAL]
+
+SEPARATOR " " stands for runs of blanks.
 """
 import sys
 import time
@@ -28,12 +30,18 @@ def best_of(runs, read):
 
 def main():
     path, header, prefix = sys.argv[1], int(sys.argv[2]), sys.argv[3]
+    sep = sys.argv[4] if len(sys.argv) > 4 else ","
+    decimal = sys.argv[5] if len(sys.argv) > 5 else "."
+    pandas_sep = r"\s+" if sep == " " else sep
     readers = {
-        "pandas": lambda: numeric(pandas.read_csv(path, header=None, skiprows=header)),
+        "pandas": lambda: numeric(pandas.read_csv(path, header=None, skiprows=header, sep=pandas_sep, decimal=decimal)),
         "pandas-round-trip": lambda: numeric(
-            pandas.read_csv(path, header=None, skiprows=header, float_precision="round_trip")),
-        "numpy-loadtxt": lambda: numpy.loadtxt(path, delimiter=",", skiprows=header, ndmin=2),
+            pandas.read_csv(path, header=None, skiprows=header, sep=pandas_sep, decimal=decimal,
+                            float_precision="round_trip")),
     }
+    if decimal == ".":  # loadtxt knows no decimal comma
+        readers["numpy-loadtxt"] = lambda: numpy.loadtxt(
+            path, delimiter=None if sep == " " else sep, skiprows=header, ndmin=2)
     for name, read in readers.items():
         try:
             seconds, matrix = best_of(3, read)

@@ -19,7 +19,7 @@ locale_t cLocale() {
 
 struct Field {
     std::string inside;  // what is inside the quotes ("" as one), or the whole field
-    std::string tail;    // after the closing quote, trimmed
+    std::string tail;    // after the closing quote, blanks at its end left out
     bool quoted = false;
 };
 
@@ -109,7 +109,8 @@ struct Reader {
             }
             std::string tail;
             while (!atEnd() && !endsField(bytes[i], o)) tail += take();
-            f.tail = trim(tail, o);
+            while (!tail.empty() && blank(tail.back(), o)) tail.pop_back();  // kept as written but for blanks at the end
+            f.tail = tail;
             return true;
         }
         while (!atEnd() && !endsField(bytes[i], o)) f.inside += take();

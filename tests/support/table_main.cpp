@@ -2,7 +2,8 @@
 // table file, for tests and benchmarks outside this process (Octave's).
 //
 //   tarnsplit-table gen SHAPE ROWS COLS SEED     a table on standard output
-//   tarnsplit-table bits FILE HEADER DELIMITER OUT   the reference's matrix
+//   tarnsplit-table bits FILE HEADER DELIMITER [DECIMAL] OUT   the
+//       reference's matrix
 //   tarnsplit-table sparse FILE BYTES            a file of BYTES bytes that
 //       costs almost no disk: "1,2", then records of zero bytes a MiB apart
 //       (holes), then "3,4", each line ending in LF
@@ -10,7 +11,12 @@
 // SHAPE: plain (measurements as instruments write them, up to 17 digits),
 // header (plain with one header line), quoted (1% empty fields, quoted
 // numbers and quoted text holding delimiters), hostile (anything, ragged,
-// CR LF, BOM, hard decimals of thousands of digits).
+// CR LF, BOM, hard decimals of thousands of digits), spaces (header's
+// numbers in columns aligned by spaces, as printf writes them), semicolon
+// (header's numbers with ';' and decimal commas, as a spreadsheet in such a
+// locale writes them), flights (a header, then COLS - 5 columns of counts,
+// times and delays, some NA, and 5 of short codes: carrier, tail number,
+// origin, destination, date).
 // bits writes to OUT the number of rows and of columns, then the values in
 // the matrix's column order, all as little-endian doubles (the machines that
 // run it are x86); or prints "error quote LINE" for a quote never closed.
@@ -22,6 +28,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <random>
+#include <vector>
 #include <sstream>
 #include <string>
 
@@ -29,6 +37,65 @@
 #include <unistd.h>
 
 namespace {
+
+// A comma table of numbers rewritten: each field right-aligned in 24
+// columns, or ';' between fields and a comma for each point.
+std::string restyled(const std::string& text, bool aligned) {
+    std::string out;
+    std::string field;
+    for (char c : text) {
+        if (c == ',' || c == '\n') {
+            if (aligned) out += std::string(field.size() < 24 ? 24 - field.size() : 1, ' ') + field;
+            else out += field;
+            if (c == ',' && !aligned) out += ';';
+            if (c == '\n') out += '\n';
+            field.clear();
+        } else {
+            field += (!aligned && c == '.') ? ',' : c;
+        }
+    }
+    if (!field.empty()) out += aligned ? std::string(field.size() < 24 ? 24 - field.size() : 1, ' ') + field : field;
+    return out;
+}
+
+// A table like a year of flight records: numbers and short codes.
+int flights(std::size_t rows, std::size_t cols, std::uint64_t seed) {
+    std::mt19937_64 random(seed);
+    auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
+    static const char* const kCarriers[] = {"AA", "DL", "UA", "WN", "B6", "AS", "NK", "F9", "HA", "OO", "YX", "MQ",
+                                            "9E", "OH", "G4", "QX"};
+    std::vector<std::string> airports;
+    for (int a = 0; a < 300; ++a)
+        airports.push_back({static_cast<char>('A' + a % 26), static_cast<char>('A' + (a / 26) % 26),
+                            static_cast<char>('A' + (a * 7) % 26)});
+    const std::size_t numbers = cols - 5;
+    std::string text;
+    for (std::size_t c = 0; c < numbers; ++c) text += "n" + std::to_string(c + 1) + ",";
+    text += "carrier,tailnum,origin,dest,date\n";
+    char buf[64];
+    for (std::size_t r = 0; r < rows; ++r) {
+        for (std::size_t c = 0; c < numbers; ++c) {
+            switch (c % 4) {
+                case 0: std::snprintf(buf, sizeof buf, "%u,", below(2400)); break;  // a time of day
+                case 1: std::snprintf(buf, sizeof buf, "%d,", static_cast<int>(below(200)) - 20); break;  // a delay
+                case 2: std::snprintf(buf, sizeof buf, "%u,", 100 + below(4900)); break;  // a distance
+                default: std::snprintf(buf, sizeof buf, "%.1f,", below(5000) / 10.0); break;  // hours, a rate
+            }
+            text += below(50) == 0 ? "NA," : buf;
+        }
+        std::snprintf(buf, sizeof buf, "%s,N%u%c%c,", kCarriers[below(16)], 100 + below(900), 'A' + below(26),
+                      'A' + below(26));
+        text += buf;
+        text += airports[below(300)] + "," + airports[below(300)] + ",";
+        std::snprintf(buf, sizeof buf, "2023-%02u-%02u\n", 1 + below(12), 1 + below(28));
+        text += buf;
+        if (text.size() > (1u << 20) || r + 1 == rows) {
+            if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return 1;
+            text.clear();
+        }
+    }
+    return 0;
+}
 
 int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t seed) {
     TextGenerator generator(seed);
@@ -51,6 +118,10 @@ int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t
         shape.crlf = true;
         shape.bom = true;
         shape.hardNumbers = true;
+    } else if (k == "spaces" || k == "semicolon") {
+        shape.header = 1;
+    } else if (k == "flights") {
+        return flights(rows, cols < 5 ? 5 : cols, seed);
     } else if (k != "plain") {
         std::fprintf(stderr, "unknown shape %s\n", kind);
         return 2;
@@ -60,6 +131,7 @@ int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t
     for (std::size_t done = 0; done < rows;) {
         shape.rows = rows - done < 10000 ? rows - done : 10000;
         std::string text = generator.table(shape);
+        if (k == "spaces" || k == "semicolon") text = restyled(text, k == "spaces");
         if (done + shape.rows < rows && (text.empty() || text.back() != '\n')) text += shape.crlf ? "\r\n" : "\n";
         if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size()) return 1;
         shape.header = 0;
@@ -69,7 +141,7 @@ int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t
     return 0;
 }
 
-int bits(const char* path, std::uint64_t header, char delimiter, const char* outPath) {
+int bits(const char* path, std::uint64_t header, char delimiter, char decimal, const char* outPath) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::perror(path);
@@ -80,6 +152,7 @@ int bits(const char* path, std::uint64_t header, char delimiter, const char* out
     tarnsplit::table::Options options;
     options.headerLines = header;
     options.delimiter = delimiter;
+    options.decimal = decimal;
     const TableResult t = reference::table(bytes.str(), options);
     if (t.status == tarnsplit::table::Status::UnclosedQuote) {
         std::printf("error quote %" PRIu64 "\n", t.quoteLine);
@@ -118,9 +191,12 @@ int main(int argc, char** argv) {
         return generate(argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10),
                         std::strtoull(argv[5], nullptr, 0));
     if (argc == 6 && std::strcmp(argv[1], "bits") == 0 && std::strlen(argv[4]) == 1)
-        return bits(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], argv[5]);
+        return bits(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], '.', argv[5]);
+    if (argc == 7 && std::strcmp(argv[1], "bits") == 0 && std::strlen(argv[4]) == 1 && std::strlen(argv[5]) == 1)
+        return bits(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], argv[5][0], argv[6]);
     if (argc == 4 && std::strcmp(argv[1], "sparse") == 0) return sparse(argv[2], std::strtoull(argv[3], nullptr, 10));
-    std::fputs("usage: tarnsplit-table gen SHAPE ROWS COLS SEED | bits FILE HEADER DELIMITER OUT | sparse FILE BYTES\n",
+    std::fputs("usage: tarnsplit-table gen SHAPE ROWS COLS SEED | bits FILE HEADER DELIMITER [DECIMAL] OUT | "
+               "sparse FILE BYTES\n",
                stderr);
     return 2;
 }

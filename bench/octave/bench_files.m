@@ -16,6 +16,8 @@ function bench_files (readme)
       "dlmread (f, \",\")",                            @() dlmread (f, ",")
       "csvread (f)",                                   @() csvread (f)
       "textscan (fid, %f x 10, \"Delimiter\", \",\")", @() scan (f)
+      "tarnread (f)",                                  @() tarnread (f)
+      "tarnsplit alone, in the whole-file recipe",     @() recipe_text (f)
     };
     s = dir (f);
     printf ("\n%.1f MB file, %d lines of %d numbers; best of 3 runs\n\n", s.bytes / 1e6, rows (x), columns (x));
@@ -29,6 +31,8 @@ function bench_files (readme)
       endfor
       printf ("%-46s %10.0f\n", readers{k, 1}, best * 1e3);
     endfor
+    global tarnsplit_alone;
+    printf ("%-46s %10.0f\n", "  of which the tarnsplit call", tarnsplit_alone * 1e3);
   unwind_protect_cleanup
     delete (f);
   end_unwind_protect
@@ -36,6 +40,17 @@ endfunction
 
 function M = run_recipe (code, f)
   eval (code);
+endfunction
+
+## The whole-file recipe's text made ready, then tarnsplit alone timed on
+## it: the time goes into tic/toc around the call, not into the reader's.
+function M = recipe_text (f)
+  s = strrep (fileread (f), "\r", "");
+  s = strrep (s(1:end-1), "\n", ",");
+  global tarnsplit_alone;
+  t = tic ();
+  M = tarnsplit (s);
+  tarnsplit_alone = min ([tarnsplit_alone, toc(t)]);
 endfunction
 
 function M = scan (f)

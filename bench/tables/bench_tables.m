@@ -132,7 +132,8 @@ endfunction
 
 function M = scan_texts (f, numbers, texts)
   fid = fopen (f);
-  C = textscan (fid, [repmat("%f", 1, numbers) repmat("%s", 1, texts)], "Delimiter", ",", "HeaderLines", 1);
+  C = textscan (fid, [repmat("%f", 1, numbers) repmat("%s", 1, texts)], "Delimiter", ",", "HeaderLines", 1,
+               "TreatAsEmpty", "NA");
   fclose (fid);
   M = [C{1:numbers}, NaN(rows (C{1}), texts)];
 endfunction

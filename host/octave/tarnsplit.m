@@ -48,9 +48,11 @@
 ## column: @code{tarnsplit (1:2e9)} takes 2 GB before it gives 0.  A text of
 ## more dimensions (1-by-3-by-2) is read whole, page after page.
 ##
-## To read a whole file, or one line at a time, see "Reading files" in the
-## README that comes with tarnsplit.  The package installs it in its doc
-## folder:
+## To read a table file into a matrix, use @code{tarnread}, which comes
+## with tarnsplit in the Octave package: it finds the delimiter, the header
+## and a decimal comma itself.  Recipes that read a file held in a text with
+## @code{tarnsplit} are under "Reading files" in the README that the
+## package installs in its doc folder:
 ##
 ## @example
 ## edit (fullfile (pkg ("list", "tarnsplit")@{1@}.dir, "doc", "README.md"))
@@ -58,6 +60,7 @@
 ##
 ## Any number of arguments other than one is an error:
 ## "tarnsplit requires one input argument."
+## @seealso{tarnread}
 ## @end deftypefn
 
 ## tarnsplit is a compiled module; this file holds its help text, and the

@@ -176,6 +176,18 @@ endfunction
 %!   end_unwind_protect
 %! endfor
 
+## Options given are used as given: an escape for the delimiter, a decimal
+## comma, a comment text, missing texts, columns by number.
+%!test
+%! f = write_file ("// note\n1,5\t-\t2\n3\tNA\t-1\n");
+%! unwind_protect
+%!   M = tarnread (f, "Delimiter", '\t', "DecimalSeparator", ",", "CommentStyle", "//",
+%!                 "MissingValues", {"-", "-1"}, "EmptyValue", 0, "Columns", [3 1]);
+%!   assert (M, [2 1.5; 0 3]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
 ## The exact doubles, by their bits: a halfway case, the smallest subnormal,
 ## overflow, a number that a 32-bit x87 build rounds wrongly.
 %!test

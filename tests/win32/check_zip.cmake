@@ -1,6 +1,7 @@
 # cmake -DZIP=... -DNAME=... -P check_zip.cmake
 # The Windows release archive holds exactly its folder and these files, and
-# its readme has Windows line ends and links to nothing it does not hold.
+# its readme has Windows line ends and links to nothing it does not hold;
+# its help names nothing that only the Octave package has.
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar tf ${ZIP} OUTPUT_VARIABLE listing RESULT_VARIABLE failed)
 if(failed)
   message(FATAL_ERROR "cannot list ${ZIP}")
@@ -21,7 +22,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} -E tar xf ${ZIP} WORKING_DIRECTORY ${wo
 # Read as bytes: a text read drops the CRs.
 file(READ ${work}/${NAME}/README.txt readme_hex HEX)
 file(READ ${work}/${NAME}/README.txt readme)
+file(READ ${work}/${NAME}/tarnsplit.m help)
 file(REMOVE_RECURSE ${work})
+# The zip carries no Octave package: its help sends no one to one.
+if(help MATCHES "tarnread|pkg \\(\"list\"|README\\.md")
+  message(FATAL_ERROR "tarnsplit.m in ${ZIP} names tarnread or the package's README")
+endif()
 string(REGEX REPLACE "(..)" "\\1;" bytes "${readme_hex}")
 set(previous "")
 set(bare_lf OFF)

@@ -17,7 +17,7 @@ function bench_files (readme)
       "csvread (f)",                                   @() csvread (f)
       "textscan (fid, %f x 10, \"Delimiter\", \",\")", @() scan (f)
       "tarnread (f)",                                  @() tarnread (f)
-      "tarnsplit alone, in the whole-file recipe",     @() recipe_text (f)
+      "fileread, strrep and tarnsplit, no reshape",    @() recipe_text (f)
     };
     s = dir (f);
     printf ("\n%.1f MB file, %d lines of %d numbers; best of 3 runs\n\n", s.bytes / 1e6, rows (x), columns (x));

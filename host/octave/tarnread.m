@@ -164,12 +164,14 @@ endfunction
 %!          "t;v\n1;-47,6204\n2;0,5\n",         [1 -47.6204; 2 0.5], ";", ",", 1;
 %!          "# name: B\n# rows: 2\n 1 2\n 3 4\n", [1 2; 3 4],         " ", ".", 0;
 %!          "sep=|\nx|y\n1|2\n",                [1 2],              "|", ".", 2;
+%!          "sep=;\n1;2\n",                      [1 2],              ";", ".", 1;
 %!          "1\r2\r3\r",                        [1; 2; 3],          ",", ".", 0};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect
-%!     [M, ~, ~, o] = tarnread (f);
+%!     [M, names, ~, o] = tarnread (f);
 %!     assert (M, cases{k, 2});
+%!     assert (isempty (names), o.HeaderLines == 0 || strncmp (cases{k, 1}, "sep=;", 5));
 %!     assert ({o.Delimiter, o.DecimalSeparator, o.HeaderLines}, cases(k, 3:5));
 %!   unwind_protect_cleanup
 %!     delete (f);

@@ -199,7 +199,8 @@ DEFUN_DLD(__tarnread__, args, nargout,
 
     // What the caller did not say, found from a sample of the file.
     int error = 0;
-    if (tarnsplit::table::detectOptions(source, call.given, options, error) != tarnsplit::table::Status::Ok)
+    bool named = true;  // the header lines end with names (not only a "sep=" line)
+    if (tarnsplit::table::detectOptions(source, call.given, options, error, &named) != tarnsplit::table::Status::Ok)
         error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
 
     OctaveInterrupt interrupt;
@@ -235,7 +236,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
 
     // The names of the matrix's columns: the header's, of those chosen.
     std::vector<std::string> names;
-    if (options.headerLines > 0) {
+    if (options.headerLines > 0 && named) {
         if (options.columns.empty()) {
             names = scan.names;
         } else {

@@ -182,7 +182,7 @@ std::uint64_t linesIn(const std::string& bytes, std::size_t n) {
 
 }  // namespace
 
-Status detectOptions(Source& source, const Given& given, Options& options, int& error) {
+Status detectOptions(Source& source, const Given& given, Options& options, int& error, bool* headerFound) {
     if (given.delimiter && given.decimal && given.comment && given.headerLines) return Status::Ok;
     std::string head;
     if (!readAt(source, 0, kHead + 3, head, error)) return Status::ReadError;
@@ -305,6 +305,7 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         // Every line up to the header's own line end.
         options.headerLines = skipped;
         if (header) options.headerLines += linesIn(head, firstEnd + 1) + (firstEnd >= head.size() ? 1 : 0);
+        if (headerFound) *headerFound = header;
     }
     return Status::Ok;
 }

@@ -34,8 +34,10 @@ struct Given {
 };
 
 // The options to read source by: options as given, the rest found. Status
-// ReadError (errno in error) when the sample cannot be read.
-Status detectOptions(Source& source, const Given& given, Options& options, int& error);
+// ReadError (errno in error) when the sample cannot be read. header, when
+// given, tells whether the lines skipped end with a header of names (not
+// only a "sep=" line); it is left alone where HeaderLines was given.
+Status detectOptions(Source& source, const Given& given, Options& options, int& error, bool* header = nullptr);
 
 }  // namespace tarnsplit::table
 

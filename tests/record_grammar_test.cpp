@@ -46,6 +46,17 @@ TEST(RecordGrammar, RunsSkipOnlyWhatStepTakesUnchanged) {
             const bool quotedTaken = (event == RecordGrammar::kNone || event == RecordGrammar::kLineInQuotes) &&
                                      state == RecordGrammar::kQuoted;
             EXPECT_EQ(RecordGrammar::quotedRunEnd(bytes, bytes + 1) == bytes + 1, quotedTaken) << "quoted byte " << b;
+            // Blanks skipped sixteen at a time stop at the first byte that
+            // is none, wherever it stands.
+            for (std::size_t at : {0u, 15u, 16u, 33u}) {
+                std::string run(40, ' ');
+                run[at / 2] = '\t';
+                run[at] = c;
+                const char* const stop = grammar.skipBlanks(run.data(), run.data() + run.size());
+                std::size_t want = 0;
+                while (want < run.size() && grammar.isBlank(run[want])) ++want;
+                EXPECT_EQ(static_cast<std::size_t>(stop - run.data()), want) << "byte " << b << " at " << at;
+            }
         }
     }
 }

@@ -168,8 +168,19 @@ public:
         return quote ? static_cast<const char*>(quote) : end;
     }
 
-    // Past the blanks at p within [p, end).
+    // Past the blanks at p within [p, end). Sixteen at a time: between the
+    // fields of a table aligned by spaces they are most of its bytes.
     const char* skipBlanks(const char* p, const char* end) const {
+#if defined(__SSE2__)
+        const __m128i space = _mm_set1_epi8(' ');
+        const __m128i tab = _mm_set1_epi8(isBlank('\t') ? '\t' : ' ');
+        for (; end - p >= 16; p += 16) {
+            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            const unsigned blanks = static_cast<unsigned>(
+                _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, space), _mm_cmpeq_epi8(bytes, tab))));
+            if (blanks != 0xFFFF) return p + __builtin_ctz(~blanks);
+        }
+#endif
         while (p != end && isBlank(*p)) ++p;
         return p;
     }

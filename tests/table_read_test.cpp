@@ -31,7 +31,7 @@ public:
     std::uint64_t size() override { return bytes.size(); }
 
     std::string bytes;
-    std::uint64_t bytesRead = 0;
+    std::atomic<std::uint64_t> bytesRead{0};  // read() runs on several threads at once
 
 private:
     MemorySource memory() { return MemorySource(bytes); }

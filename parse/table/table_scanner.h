@@ -135,16 +135,22 @@ private:
     }
 
 #if defined(__SSE2__)
-    static std::uint64_t mask64(const char* p, char c) {
-        const __m128i wanted = _mm_set1_epi8(c);
-        std::uint64_t mask = 0;
-        for (int k = 0; k < 4; ++k) {
-            const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
-            mask |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted))))
-                    << (16 * k);
+    // Sixty-four bytes, loaded once for all the masks taken of them.
+    struct Block {
+        __m128i bytes[4];
+        explicit Block(const char* p) {
+            for (int k = 0; k < 4; ++k) bytes[k] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * k));
         }
-        return mask;
-    }
+        // Bit i set where byte i is c.
+        std::uint64_t mask(char c) const {
+            const __m128i wanted = _mm_set1_epi8(c);
+            std::uint64_t out = 0;
+            for (int k = 0; k < 4; ++k)
+                out |= static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes[k], wanted))))
+                       << (16 * k);
+            return out;
+        }
+    };
 
     static std::uint64_t bitsFrom(unsigned from) { return from >= 64 ? 0 : ~std::uint64_t{0} << from; }
     static unsigned highest(std::uint64_t mask) { return 63 - static_cast<unsigned>(__builtin_clzll(mask)); }
@@ -156,15 +162,16 @@ private:
     // span between line ends. Returns false, having done nothing, when a
     // '"' or the comment's first byte is among them.
     bool takeBlock(const char* p, std::uint64_t offset) {
-        if (mask64(p, '"') != 0) return false;
-        if (!grammar_.comment().empty() && mask64(p, grammar_.comment()[0]) != 0) return false;
-        const std::uint64_t crs = mask64(p, '\r');
-        std::uint64_t ends = mask64(p, '\n') | crs;
+        const Block block(p);
+        if (block.mask('"') != 0) return false;
+        if (!grammar_.comment().empty() && block.mask(grammar_.comment()[0]) != 0) return false;
+        const std::uint64_t crs = block.mask('\r');
+        std::uint64_t ends = block.mask('\n') | crs;
         std::uint64_t blanks = 0;
         for (char blank : {' ', '\t'})
-            if (grammar_.isBlank(blank)) blanks |= mask64(p, blank);
+            if (grammar_.isBlank(blank)) blanks |= block.mask(blank);
         const bool whitespace = grammar_.whitespace();
-        const std::uint64_t delimiters = whitespace ? 0 : mask64(p, grammar_.delimiter());
+        const std::uint64_t delimiters = whitespace ? 0 : block.mask(grammar_.delimiter());
         const std::uint64_t content = ~(ends | blanks | delimiters);  // bytes that make or continue a field
         // In a whitespace table a field begins at content after anything else.
         const std::uint64_t begins =

@@ -155,6 +155,7 @@ Cell textOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const
         }
         const tarnsplit::table::ColumnTexts& column = columns[c];
         Cell cells(rows, 1);
+        octave_value* const cell = cells.fortran_vec();  // the only owner: no copy, no check an element
         std::unordered_map<std::string_view, octave_value> made;
         std::uint64_t from = 0;
         for (octave_idx_type r = 0; r < rows; ++r) {
@@ -162,7 +163,7 @@ Cell textOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const
             const std::string_view text(column.bytes.data() + from, static_cast<std::size_t>(to - from));
             auto found = made.find(text);
             if (found == made.end()) found = made.emplace(text, octave_value(std::string(text))).first;
-            cells(r) = found->second;
+            cell[r] = found->second;
             from = to;
         }
         out(c) = octave_value(cells);

@@ -51,13 +51,8 @@ std::string wholeLines(const std::string& bytes) {
     return bytes.substr(first + 1, last - first - 1);
 }
 
-// A sampled field: its text as written.
-struct SampleField {
-    std::string text;
-    bool quoted = false;
-};
-
-using Record = std::vector<SampleField>;
+// A sampled record: its fields' texts as written.
+using Record = std::vector<std::string>;
 
 // The records of a sample by the grammar (blank and comment lines left
 // out), at most kMostRecords; firstEnd: where the first one ends.
@@ -78,25 +73,10 @@ std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& gr
             continue;
         }
         Record record;
-        for (;;) {
-            if (grammar.whitespace()) {
-                p = grammar.skipBlanks(p, end);
-                if (p == end || isLineEnd(*p)) break;
-            }
-            RecordGrammar::Field field;
-            grammar.lexField(p, end, true, field);
-            SampleField f;
-            grammar.appendText(field, f.text);
-            f.quoted = field.quoted;
-            record.push_back(std::move(f));
-            p = field.end;
-            if (p == end || isLineEnd(*p)) break;
-            ++p;
-            if (!grammar.whitespace() && p == end) {
-                record.emplace_back();
-                break;
-            }
-        }
+        p = grammar.eachField(p, end, [&](const RecordGrammar::Field& field) {
+            record.emplace_back();
+            grammar.appendText(field, record.back());
+        });
         if (firstEnd && records.empty()) *firstEnd = static_cast<std::size_t>(p - begin);
         records.push_back(std::move(record));
     }
@@ -105,9 +85,9 @@ std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& gr
 
 // Whether a field is text: neither empty, a number (with the decimal mark
 // of any of values) nor a missing text.
-bool isText(const SampleField& field, const std::vector<FieldValue>& values, const RecordGrammar& grammar) {
-    const char* const first = field.text.c_str();
-    const char* const last = first + field.text.size();
+bool isText(const std::string& field, const std::vector<FieldValue>& values, const RecordGrammar& grammar) {
+    const char* const first = field.c_str();
+    const char* const last = first + field.size();
     const RecordGrammar::Field f{first, last, last, true, true};  // quoted: trimmed at both ends
     for (const FieldValue& value : values) {
         bool text = false;
@@ -135,7 +115,7 @@ Fit fitOf(const std::vector<std::vector<Record>>& samples, const RecordGrammar& 
             if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);
             ++counts[record.size()];
             ++records;
-            for (const SampleField& field : record) {
+            for (const std::string& field : record) {
                 ++fields;
                 if (!isText(field, values, grammar)) ++numbers;
             }
@@ -271,9 +251,9 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
             std::size_t commas = 0, points = 0;
             for (const std::vector<Record>& sample : split(samples, options, nullptr))
                 for (const Record& record : sample)
-                    for (const SampleField& field : record) {
-                        if (usesDecimal(field.text, ',')) ++commas;
-                        if (usesDecimal(field.text, '.')) ++points;
+                    for (const std::string& field : record) {
+                        if (usesDecimal(field, ',')) ++commas;
+                        if (usesDecimal(field, '.')) ++points;
                     }
             Options comma = options;
             comma.decimal = ',';

@@ -220,6 +220,25 @@ public:
         return true;
     }
 
+    // Each field of the record at p within [p, end), all the bytes there are,
+    // handed to take(field) in order, up to the record's line end: returns
+    // where it stopped (that line end, or end). For the header line and
+    // the samples that detection splits, which are whole in memory.
+    template <typename Take>
+    const char* eachField(const char* p, const char* end, Take take) const {
+        for (;;) {
+            if (whitespace_) {
+                p = skipBlanks(p, end);
+                if (p == end || isLineEnd(*p)) return p;
+            }
+            Field field;
+            lexField(p, end, true, field);
+            take(field);
+            if (field.end == end || isLineEnd(*field.end)) return field.end;
+            p = field.end + 1;  // the delimiter, or a blank
+        }
+    }
+
     // The field's text as written, appended to out: unquoted, "" as one
     // '"', and after a closing quote what follows it up to the blanks at
     // the end.

@@ -27,21 +27,10 @@ constexpr std::uint64_t kToTheEnd = ~std::uint64_t{0};
 // left open takes the rest of the line.
 std::vector<std::string> headerNames(const std::string& line, const RecordGrammar& grammar) {
     std::vector<std::string> names;
-    const char* p = line.c_str();
-    const char* const end = p + line.size();
-    for (;;) {
-        if (grammar.whitespace()) {
-            p = grammar.skipBlanks(p, end);
-            if (p == end) break;
-        }
-        RecordGrammar::Field field;
-        grammar.lexField(p, end, true, field);
-        std::string name;
-        grammar.appendText(field, name);
-        names.push_back(std::move(name));
-        if (field.end == end) break;
-        p = field.end + 1;  // the delimiter
-    }
+    grammar.eachField(line.c_str(), line.c_str() + line.size(), [&](const RecordGrammar::Field& field) {
+        names.emplace_back();
+        grammar.appendText(field, names.back());
+    });
     return names;
 }
 

@@ -245,11 +245,16 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         options.delimiter = chosen;
     }
 
+    // The records by the delimiter now known (the decimal mark and the
+    // comment text found so far do not move their fields).
+    std::size_t firstEnd = 0;
+    const std::vector<std::vector<Record>> records = split(samples, options, &firstEnd);
+
     if (!given.decimal) {
         options.decimal = '.';
         if (options.delimiter != ',') {
             std::size_t commas = 0, points = 0;
-            for (const std::vector<Record>& sample : split(samples, options, nullptr))
+            for (const std::vector<Record>& sample : records)
                 for (const Record& record : sample)
                     for (const std::string& field : record) {
                         if (usesDecimal(field, ',')) ++commas;
@@ -262,8 +267,6 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     }
 
     if (!given.headerLines) {
-        std::size_t firstEnd = 0;
-        const std::vector<std::vector<Record>> records = split(samples, options, &firstEnd);
         const RecordGrammar grammar(options);
         const std::vector<FieldValue> chosen{FieldValue(options)};
         bool header = false;

@@ -24,17 +24,12 @@ constexpr std::size_t kMostRecords = 300;  // per sample
 // Up to n bytes at offset, fewer at the file's end.
 bool readAt(Source& source, std::uint64_t offset, std::size_t n, std::string& out, int& error) {
     out.resize(n);
-    std::size_t have = 0;
-    while (have < n) {
-        const std::int64_t got = source.read(offset + have, &out[have], n - have);
-        if (got < 0) {
-            error = errno;
-            return false;
-        }
-        if (got == 0) break;
-        have += static_cast<std::size_t>(got);
+    const std::int64_t got = readFully(source, offset, &out[0], n);
+    if (got < 0) {
+        error = errno;
+        return false;
     }
-    out.resize(have);
+    out.resize(static_cast<std::size_t>(got));
     return true;
 }
 

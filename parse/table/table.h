@@ -73,6 +73,20 @@ public:
     virtual std::uint64_t size() = 0;
 };
 
+// Up to n bytes at offset into buffer, read on through short reads: how
+// many there were (fewer only at the file's end), or -1 after an error, with
+// errno set.
+inline std::int64_t readFully(Source& source, std::uint64_t offset, char* buffer, std::size_t n) {
+    std::size_t have = 0;
+    while (have < n) {
+        const std::int64_t got = source.read(offset + have, buffer + have, n - have);
+        if (got < 0) return -1;
+        if (got == 0) break;
+        have += static_cast<std::size_t>(got);
+    }
+    return static_cast<std::int64_t>(have);
+}
+
 // Asked now and then, from any of the threads, whether to give up.
 class Interrupt {
 public:

@@ -262,19 +262,16 @@ struct ChunkReading {
             }
             const std::uint64_t left = to.offset - offset;
             const std::size_t want = left < buffer.size() - 1 ? static_cast<std::size_t>(left) : buffer.size() - 1;
-            std::size_t have = 0;
-            while (have < want) {  // a short read is not the end: read on
-                const std::int64_t got = source.read(offset + have, buffer.data() + have, want - have);
-                if (got < 0) {
-                    fail(Status::ReadError, errno);
-                    return;
-                }
-                if (got == 0) {
-                    fail(Status::Changed, 0);  // the file is shorter than the scan found it
-                    return;
-                }
-                have += static_cast<std::size_t>(got);
+            const std::int64_t got = readFully(source, offset, buffer.data(), want);
+            if (got < 0) {
+                fail(Status::ReadError, errno);
+                return;
             }
+            if (static_cast<std::size_t>(got) < want) {
+                fail(Status::Changed, 0);  // the file is shorter than the scan found it
+                return;
+            }
+            const std::size_t have = want;
             buffer[have] = '\0';
             const Window w{buffer.data(), buffer.data() + have, offset + have == to.offset};
             const char* const next = reader.read(w);

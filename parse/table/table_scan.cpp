@@ -98,13 +98,8 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
                   ReadOutcome& status) {
     Header header;
     char bom[3];
-    std::size_t have = 0;
-    while (have < 3) {
-        const std::int64_t got = source.read(have, bom + have, 3 - have);
-        if (got <= 0) break;
-        have += static_cast<std::size_t>(got);
-    }
-    if (have == 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0) header.dataStart = 3;
+    // A read error here is the scan's to report, at its first read.
+    if (readFully(source, 0, bom, 3) == 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0) header.dataStart = 3;
     if (options.headerLines == 0) return header;
 
     std::uint64_t left = options.headerLines;

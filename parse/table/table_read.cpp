@@ -234,16 +234,6 @@ struct ChunkReading {
         stop.store(true);
     }
 
-    // Chunk k into sink; no exception leaves it (it runs on a thread).
-    template <typename Sink>
-    void chunk(std::size_t k, Sink& sink) {
-        try {
-            readChunk(k, sink);
-        } catch (const std::bad_alloc&) {  // a field too long for memory
-            fail(Status::OutOfMemory, ENOMEM);
-        }
-    }
-
     template <typename Sink>
     void readChunk(std::size_t k, Sink& sink) {
         const Cut& from = scan.cuts[k];
@@ -289,14 +279,23 @@ struct ChunkReading {
     }
 
     // work(k) for every chunk k on up to `threads` threads; the calling
-    // thread polls for a stop while it waits.
+    // thread polls for a stop while it waits. No exception may leave a
+    // thread: memory that runs out (a field too long for it, a sink's
+    // vectors) fails the read.
     template <typename Work>
     Status run(unsigned threads, Work work, int& errorOut) {
+        auto guarded = [this, &work](std::size_t k) {
+            try {
+                work(k);
+            } catch (const std::bad_alloc&) {
+                fail(Status::OutOfMemory, ENOMEM);
+            }
+        };
         auto poll = [this] {
             if (interrupt) interrupt->requested();
         };
         const std::size_t chunks = chunkCount();
-        parallel::runPieces(parallel::threadsFor(threads, chunks > 1), chunks, work, poll);
+        parallel::runPieces(parallel::threadsFor(threads, chunks > 1), chunks, guarded, poll);
         errorOut = error.load();
         return static_cast<Status>(status.load());
     }
@@ -336,13 +335,9 @@ Status readTable(Source& source, const Options& options, const Scan& scan, const
     const RecordGrammar grammar(options);
     std::vector<TextColumns> marks(reading.chunkCount());  // each chunk's, merged after
     auto work = [&](std::size_t k) {
-        try {
-            NumberSink sink(options, scan, map, matrix, grammar);
-            reading.chunk(k, sink);
-            if (textColumns) marks[k] = sink.textColumns();
-        } catch (const std::bad_alloc&) {
-            reading.fail(Status::OutOfMemory, ENOMEM);
-        }
+        NumberSink sink(options, scan, map, matrix, grammar);
+        reading.readChunk(k, sink);
+        if (textColumns) marks[k] = sink.textColumns();
     };
     const Status status = reading.run(threads, work, error);
     if (textColumns) {
@@ -359,13 +354,9 @@ Status readTexts(Source& source, const Options& options, const Scan& scan, const
     ChunkReading reading{source, options, scan, interrupt, sizes};
     std::vector<std::vector<ColumnTexts>> parts(reading.chunkCount());
     auto work = [&](std::size_t k) {
-        try {
-            TextSink sink(map, wanted);
-            reading.chunk(k, sink);
-            parts[k] = std::move(sink.texts());
-        } catch (const std::bad_alloc&) {
-            reading.fail(Status::OutOfMemory, ENOMEM);
-        }
+        TextSink sink(map, wanted);
+        reading.readChunk(k, sink);
+        parts[k] = std::move(sink.texts());
     };
     Status status = reading.run(threads, work, error);
     if (status != Status::Ok) return status;

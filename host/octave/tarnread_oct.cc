@@ -135,12 +135,6 @@ private:
     }
 }
 
-Cell texts(const std::vector<std::string>& from) {
-    Cell out(1, static_cast<octave_idx_type>(from.size()));
-    for (std::size_t k = 0; k < from.size(); ++k) out(k) = octave_value(from[k]);
-    return out;
-}
-
 // The texts of the text columns, a rows-by-1 cell array each; [] for the
 // others. Equal texts in a column share one Octave value: a column of
 // codes holds few distinct ones, and a value made once is far cheaper than
@@ -244,7 +238,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
             for (std::uint64_t c : options.columns) names.push_back(c < scan.names.size() ? scan.names[c] : std::string());
         }
     }
-    octave_value_list out = ovl(matrix.value(), names.empty() ? octave_value(Cell()) : octave_value(texts(names)));
+    octave_value_list out = ovl(matrix.value(), names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
     if (wantText) {
         std::vector<tarnsplit::table::ColumnTexts> columns;  // a pass more, only for columns that hold text
         const bool anyText = std::find(textColumns.begin(), textColumns.end(), 1) != textColumns.end();

@@ -157,6 +157,13 @@ inline void resolveColumns(CallOptions& call, const std::vector<std::string>& na
     }
 }
 
+// Texts as a 1-by-n cell array.
+inline Cell textRow(const std::vector<std::string>& texts) {
+    Cell out(1, static_cast<octave_idx_type>(texts.size()));
+    for (std::size_t k = 0; k < texts.size(); ++k) out(k) = octave_value(texts[k]);
+    return out;
+}
+
 // The options as used: what a later call can take back.
 inline octave_scalar_map usedOptions(const CallOptions& call) {
     const tarnsplit::table::Options& o = call.table;
@@ -165,15 +172,11 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
     used.assign("CommentStyle", octave_value(o.comment));
-    Cell missing(1, static_cast<octave_idx_type>(o.missing.size()));
-    for (std::size_t k = 0; k < o.missing.size(); ++k) missing(k) = octave_value(o.missing[k]);
-    used.assign("MissingValues", octave_value(missing));
+    used.assign("MissingValues", octave_value(textRow(o.missing)));
     used.assign("EmptyValue", octave_value(o.emptyValue));
     if (call.columnsGiven) {
         if (!call.columnNames.empty()) {
-            Cell names(1, static_cast<octave_idx_type>(call.columnNames.size()));
-            for (std::size_t k = 0; k < call.columnNames.size(); ++k) names(k) = octave_value(call.columnNames[k]);
-            used.assign("Columns", octave_value(names));
+            used.assign("Columns", octave_value(textRow(call.columnNames)));
         } else {
             RowVector numbers(static_cast<octave_idx_type>(o.columns.size()));
             for (std::size_t k = 0; k < o.columns.size(); ++k) numbers(k) = static_cast<double>(o.columns[k] + 1);

@@ -21,14 +21,25 @@ set(TARNSPLIT_LIST_HEADERS
 set(TARNSPLIT_TABLE_SOURCES ${parse}/table/detect.cpp ${parse}/table/table_options.cpp ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
 set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h
   ${parse}/table/table_scanner.h)
+# The table writer: tarnwrite (the Octave function only).
+set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp)
+set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/write_table.h)
 
-# What each module compiles: tarnsplit.mex the list rule, __tarnread__.oct the table rule.
+# What each module compiles: tarnsplit.mex the list rule, __tarnread__.oct
+# the table rule, __tarnwrite__.oct the writer.
 set(TARNSPLIT_SHARED_SOURCES ${TARNSPLIT_NUMBER_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})
 set(TARNSPLIT_SHARED_HEADERS ${TARNSPLIT_NUMBER_HEADERS} ${TARNSPLIT_PARALLEL_HEADERS})
 set(TARNSPLIT_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/host/mex_function.cpp ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(TARNSPLIT_MODULE_HEADERS ${PROJECT_SOURCE_DIR}/host/host_api.h ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS})
 set(TARNSPLIT_TARNREAD_SOURCES ${TARNSPLIT_TABLE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
-set(TARNSPLIT_TARNREAD_HEADERS ${PROJECT_SOURCE_DIR}/host/octave/file_source.h ${PROJECT_SOURCE_DIR}/host/octave/tarnread_options.h ${TARNSPLIT_TABLE_HEADERS})
+set(octave_host ${PROJECT_SOURCE_DIR}/host/octave)
+set(TARNSPLIT_OCTAVE_SHARED_HEADERS ${octave_host}/octave_interrupt.h ${octave_host}/octave_values.h)
+set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
+  ${TARNSPLIT_TABLE_HEADERS})
+set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})
+set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
+  ${TARNSPLIT_PARALLEL_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
-set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/table)
+set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/table ${parse}/write)
 unset(parse)
+unset(octave_host)

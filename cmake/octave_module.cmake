@@ -26,7 +26,7 @@ function(octave_module target output cxxflags ldflags)
             ${MKOCTFILE} ${kind}
             -I${PROJECT_SOURCE_DIR}/host ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR}
             -o ${output} ${sources}
-    DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_TARNREAD_HEADERS}
+    DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_TARNREAD_HEADERS} ${TARNSPLIT_TARNWRITE_HEADERS}
     WORKING_DIRECTORY ${objects}
     COMMENT "Building the Octave module ${output}"
     VERBATIM)

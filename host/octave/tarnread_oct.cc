@@ -9,6 +9,7 @@
 // Octave's own interrupt ends the call.
 #include "detect.h"
 #include "file_source.h"
+#include "octave_interrupt.h"
 #include "table.h"
 #include "tarnread_options.h"
 #include "threads.h"
@@ -38,40 +39,6 @@
 #include <unistd.h>
 
 namespace {
-
-// Octave notes any signal it catches - Ctrl-C, but also SIGCHLD when a child
-// process ends, SIGPIPE, SIGFPE - in octave_signal_caught, which only its
-// own thread may handle. That thread lets Octave handle it: octave_quit ()
-// throws for an interrupt and for nothing else. What it throws is kept, the
-// other threads are told to stop, and it is thrown again once they are
-// joined.
-class OctaveInterrupt : public tarnsplit::table::Interrupt {
-public:
-    OctaveInterrupt() : octaveThread_(pthread_self()) {}
-
-    bool requested() override {
-        if (octave_signal_caught && pthread_equal(pthread_self(), octaveThread_)) {
-            try {
-                octave_quit();
-            } catch (...) {
-                if (!caught_) caught_ = std::current_exception();
-                stop_.store(true);
-            }
-        }
-        return stop_.load(std::memory_order_relaxed);
-    }
-
-    // After the threads have ended: Octave's own interrupt.
-    [[noreturn]] void raise() {
-        if (caught_) std::rethrow_exception(caught_);
-        error_with_id("Octave:interrupt", "tarnread: interrupted");
-    }
-
-private:
-    pthread_t octaveThread_;
-    std::atomic<bool> stop_{false};
-    std::exception_ptr caught_;  // written and read on Octave's thread only
-};
 
 [[noreturn]] void changed(const std::string& file) {
     error_with_id("tarnread:changed", "tarnread: %s changed while it was read; read it again", file.c_str());
@@ -198,7 +165,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
     if (tarnsplit::table::detectOptions(source, call.given, options, error, &named) != tarnsplit::table::Status::Ok)
         error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
 
-    OctaveInterrupt interrupt;
+    OctaveInterrupt interrupt("tarnread");
     // Asked for only by a file large enough to be split: a system call,
     // dear on a VM, that small files need not make.
     const unsigned threads = tarnsplit::parallel::kThreadsFromEnvironment;

@@ -7,6 +7,7 @@
 #define TARNSPLIT_HOST_OCTAVE_TARNREAD_OPTIONS_H
 
 #include "detect.h"
+#include "octave_values.h"
 #include "table.h"
 
 #include <octave/oct.h>
@@ -33,26 +34,13 @@ struct CallOptions {
     error_with_id("tarnread:option", "tarnread: %s", message);
 }
 
-inline bool isRealScalar(const octave_value& value) {
-    return value.isnumeric() && value.isreal() && value.numel() == 1;
-}
-
-inline bool isRowText(const octave_value& value) {
-    return value.is_string() && value.ndims() == 2 && (value.rows() == 1 || value.isempty());
-}
+using octave_values::isRealScalar;
+using octave_values::isRowText;
+using octave_values::oneCharacter;
+using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, Delimiter, DecimalSeparator, CommentStyle, MissingValues, EmptyValue or Columns";
-
-// A one-character option: a character, or an escape sequence such as '\t'.
-inline bool oneCharacter(const octave_value& value, char& c) {
-    if (!isRowText(value)) return false;
-    std::string text = value.string_value();
-    if (text.size() > 1 && text[0] == '\\') text = octave::do_string_escapes(text);
-    if (text.size() != 1) return false;
-    c = text[0];
-    return true;
-}
 
 inline void setOption(CallOptions& call, const std::string& name, const octave_value& value) {
     tarnsplit::table::Options& options = call.table;
@@ -155,13 +143,6 @@ inline void resolveColumns(CallOptions& call, const std::vector<std::string>& na
             error_with_id("tarnread:columns", "tarnread: no column named '%s' in the header", name.c_str());
         call.table.columns.push_back(c);
     }
-}
-
-// Texts as a 1-by-n cell array.
-inline Cell textRow(const std::vector<std::string>& texts) {
-    Cell out(1, static_cast<octave_idx_type>(texts.size()));
-    for (std::size_t k = 0; k < texts.size(); ++k) out(k) = octave_value(texts[k]);
-    return out;
 }
 
 // The options as used: what a later call can take back.

@@ -12,6 +12,14 @@
 
 namespace tarnsplit::parallel {
 
+// Asked now and then, from any of a call's threads, whether to give up: a
+// host passes its user's interrupt on through it.
+class Interrupt {
+public:
+    virtual ~Interrupt() = default;
+    virtual bool requested() = 0;
+};
+
 // The most threads one call starts, the calling thread included.
 constexpr unsigned kMaxThreads = 64;
 

@@ -29,6 +29,8 @@
 #ifndef TARNSPLIT_PARSE_TABLE_H
 #define TARNSPLIT_PARSE_TABLE_H
 
+#include "threads.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <limits>
@@ -88,11 +90,7 @@ inline std::int64_t readFully(Source& source, std::uint64_t offset, char* buffer
 }
 
 // Asked now and then, from any of the threads, whether to give up.
-class Interrupt {
-public:
-    virtual ~Interrupt() = default;
-    virtual bool requested() = 0;
-};
+using Interrupt = parallel::Interrupt;
 
 // How much is read at once, and how much of the file one chunk (one piece
 // of work for a thread) holds. Tests make both tiny, so that window edges

@@ -1,0 +1,189 @@
+// The file tarnwrite writes, left as it was on any failure.
+//
+// A new text replaces a file only once it is complete: it is written beside
+// the file under a hidden temporary name (same folder, so same file system)
+// and renamed over it, which readers see happen at once; a failure removes
+// the temporary file. Appending writes at the file's end and, on failure,
+// cuts the file back to its old length (or removes it, if the call made
+// it). A target that exists but is no regular file (a device, a pipe) is
+// written straight into: there is nothing to keep.
+#ifndef TARNSPLIT_HOST_OCTAVE_FILE_TARGET_H
+#define TARNSPLIT_HOST_OCTAVE_FILE_TARGET_H
+
+#include "write_table.h"
+
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+class FileTarget : public tarnsplit::write::Output {
+public:
+    // Why open() or commit() failed: errno-style reason in error().
+    enum class Failure { None, Open, Folder, Write };
+
+    FileTarget() = default;
+    FileTarget(const FileTarget&) = delete;
+    FileTarget& operator=(const FileTarget&) = delete;
+    ~FileTarget() override { abandon(); }
+
+    // Opens path for a new text (append false) or to write at its end.
+    bool open(const std::string& path, bool append) {
+        path_ = path;
+        return append ? openToAppend() : openToReplace();
+    }
+
+    // For appending: whether the file held nothing, and whether its last
+    // line is still open (no line end), so that a row would join it.
+    bool empty() const { return oldLength_ == 0; }
+    bool lastLineOpen() const { return lastLineOpen_; }
+
+    bool write(const char* bytes, std::size_t size) override {
+        while (size > 0) {
+            const ssize_t done = ::write(fd_, bytes, size);
+            if (done < 0) {
+                if (errno == EINTR) continue;
+                return fail(Failure::Write, errno);
+            }
+            if (done == 0) return fail(Failure::Write, ENOSPC);
+            bytes += done;
+            size -= static_cast<std::size_t>(done);
+        }
+        return true;
+    }
+
+    // Makes the text the file's: false (and the file as it was) on failure.
+    bool commit() {
+        const int fd = fd_;
+        fd_ = -1;
+        if (::close(fd) != 0) {  // a network file system may tell of a full disk only here
+            const int reason = errno;
+            abandon();
+            return fail(Failure::Write, reason);
+        }
+        if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+            const int reason = errno;
+            abandon();
+            return fail(Failure::Write, reason);
+        }
+        temporary_.clear();
+        committed_ = true;
+        return true;
+    }
+
+    // Undoes everything open() and write() did. Called by the destructor
+    // when commit() was not.
+    void abandon() {
+        if (committed_ || abandoned_) return;
+        abandoned_ = true;
+        if (appending_) {
+            // If this fails too, nothing more can be done: the failure the
+            // caller reports stands.
+            const int undone = created_ ? ::unlink(path_.c_str())
+                               : fd_ >= 0 ? ::ftruncate(fd_, static_cast<off_t>(oldLength_))
+                                          : ::truncate(path_.c_str(), static_cast<off_t>(oldLength_));
+            static_cast<void>(undone);
+        }
+        if (fd_ >= 0) ::close(fd_);
+        fd_ = -1;
+        if (!temporary_.empty()) ::unlink(temporary_.c_str());
+        temporary_.clear();
+    }
+
+    Failure failure() const { return failure_; }
+    int error() const { return error_; }
+
+private:
+    bool fail(Failure failure, int error) {
+        if (failure_ == Failure::None) {
+            failure_ = failure;
+            error_ = error;
+        }
+        return false;
+    }
+
+    bool openToReplace() {
+        target_ = path_;
+        struct stat status;
+        if (::lstat(path_.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+            // A link stays a link: the file it points to is replaced.
+            if (char* real = ::realpath(path_.c_str(), nullptr)) {
+                target_ = real;
+                std::free(real);
+            }
+        }
+        const bool exists = ::stat(target_.c_str(), &status) == 0;
+        if (exists && S_ISDIR(status.st_mode)) return fail(Failure::Folder, EISDIR);
+        if (exists && !S_ISREG(status.st_mode)) {
+            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+            return fd_ >= 0 || fail(Failure::Open, errno);
+        }
+        const std::size_t slash = target_.rfind('/');
+        const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
+        const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
+        static std::atomic<unsigned> made{0};
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            temporary_ = folder + "." + name + ".tarnwrite-" + std::to_string(::getpid()) + "-" +
+                         std::to_string(made.fetch_add(1));
+            // 0666 less the umask, as any new file; a replaced file keeps its mode.
+            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            if (fd_ >= 0) break;
+            if (errno != EEXIST) {
+                temporary_.clear();
+                return fail(Failure::Open, errno);
+            }
+        }
+        if (fd_ < 0) {
+            temporary_.clear();
+            return fail(Failure::Open, EEXIST);
+        }
+        if (exists) (void)::fchmod(fd_, status.st_mode & 07777);
+        return true;
+    }
+
+    bool openToAppend() {
+        appending_ = true;
+        // Read too, when allowed, to see how the file ends.
+        fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
+        if (fd_ < 0 && errno == EACCES) fd_ = ::open(path_.c_str(), O_WRONLY | O_CLOEXEC);
+        if (fd_ < 0 && errno == ENOENT) {
+            fd_ = ::open(path_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            created_ = fd_ >= 0;
+        }
+        if (fd_ < 0) return fail(errno == EISDIR ? Failure::Folder : Failure::Open, errno);
+        struct stat status;
+        if (::fstat(fd_, &status) != 0) return fail(Failure::Open, errno);
+        if (!S_ISREG(status.st_mode)) {
+            appending_ = false;  // a device or a pipe: nothing to cut back
+            return true;
+        }
+        oldLength_ = static_cast<std::uint64_t>(status.st_size);
+        char last = '\n';  // a file that may not be read is taken to end its last line
+        if (oldLength_ > 0 && ::pread(fd_, &last, 1, static_cast<off_t>(oldLength_ - 1)) == 1)
+            lastLineOpen_ = last != '\n' && last != '\r';
+        if (::lseek(fd_, 0, SEEK_END) < 0) return fail(Failure::Open, errno);
+        return true;
+    }
+
+    std::string path_;
+    std::string target_;       // the file itself, links followed
+    std::string temporary_;    // while it exists
+    int fd_ = -1;
+    bool appending_ = false;
+    bool created_ = false;
+    bool committed_ = false;
+    bool abandoned_ = false;
+    bool lastLineOpen_ = false;
+    std::uint64_t oldLength_ = 0;
+    Failure failure_ = Failure::None;
+    int error_ = 0;
+};
+
+#endif

@@ -1,0 +1,40 @@
+// Checks and conversions of Octave values that the functions' options share.
+#ifndef TARNSPLIT_HOST_OCTAVE_OCTAVE_VALUES_H
+#define TARNSPLIT_HOST_OCTAVE_OCTAVE_VALUES_H
+
+#include <octave/oct.h>
+#include <octave/utils.h>
+
+#include <string>
+#include <vector>
+
+namespace octave_values {
+
+inline bool isRealScalar(const octave_value& value) {
+    return value.isnumeric() && value.isreal() && value.numel() == 1;
+}
+
+inline bool isRowText(const octave_value& value) {
+    return value.is_string() && value.ndims() == 2 && (value.rows() == 1 || value.isempty());
+}
+
+// A one-character option: a character, or an escape sequence such as '\t'.
+inline bool oneCharacter(const octave_value& value, char& c) {
+    if (!isRowText(value)) return false;
+    std::string text = value.string_value();
+    if (text.size() > 1 && text[0] == '\\') text = octave::do_string_escapes(text);
+    if (text.size() != 1) return false;
+    c = text[0];
+    return true;
+}
+
+// Texts as a 1-by-n cell array.
+inline Cell textRow(const std::vector<std::string>& texts) {
+    Cell out(1, static_cast<octave_idx_type>(texts.size()));
+    for (std::size_t k = 0; k < texts.size(); ++k) out(k) = octave_value(texts[k]);
+    return out;
+}
+
+}  // namespace octave_values
+
+#endif

@@ -1,0 +1,191 @@
+// __tarnwrite__ (file, M, name, value, ...): tarnwrite itself, under
+// tarnwrite.m, which holds its help and tests. Checks the call and its
+// options, then writes M by the table writer (parse/write/write_table.h) on
+// up to TARNSPLIT_THREADS threads into a FileTarget, which replaces the
+// file only once the text is whole and leaves it as it was on any failure,
+// Ctrl-C included.
+#include "file_target.h"
+#include "octave_interrupt.h"
+#include "octave_values.h"
+#include "threads.h"
+#include "write_table.h"
+
+#include <octave/oct.h>
+#include <octave/file-ops.h>
+#include <octave/utils.h>
+
+#include <cmath>
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <strings.h>
+
+namespace {
+
+namespace write = tarnsplit::write;
+using octave_values::isRealScalar;
+using octave_values::isRowText;
+
+[[noreturn]] void optionError(const char* message) { error_with_id("tarnwrite:option", "tarnwrite: %s", message); }
+
+const char kOptionNames[] = "Delimiter, Header, MissingText, Precision, DecimalSeparator, LineEnd or Append";
+
+struct Call {
+    std::string file;
+    write::WriteOptions options;
+    bool delimiterGiven = false;
+    bool headerGiven = false;
+    std::vector<std::string> header;
+    bool append = false;
+};
+
+// A text option, with escapes such as '\t' and '\r\n' as double quotes give them.
+std::string escapedText(const octave_value& value, const char* problem) {
+    if (!isRowText(value)) optionError(problem);
+    const std::string text = value.string_value();
+    return text.find('\\') == std::string::npos ? text : octave::do_string_escapes(text);
+}
+
+void setOption(Call& call, const std::string& name, const octave_value& value) {
+    write::WriteOptions& options = call.options;
+    if (strcasecmp(name.c_str(), "Delimiter") == 0) {
+        if (!octave_values::oneCharacter(value, options.delimiter))
+            optionError("Delimiter must be one character or an escape such as '\\t'");
+        call.delimiterGiven = true;
+    } else if (strcasecmp(name.c_str(), "Header") == 0) {
+        if (!value.iscell()) optionError("Header must be a cell array of texts, one for each column");
+        const Cell names = value.cell_value();
+        call.header.clear();
+        for (octave_idx_type k = 0; k < names.numel(); ++k) {
+            if (!isRowText(names(k))) optionError("Header must be a cell array of texts, one for each column");
+            call.header.push_back(names(k).string_value());
+        }
+        call.headerGiven = true;
+    } else if (strcasecmp(name.c_str(), "MissingText") == 0) {
+        if (!isRowText(value)) optionError("MissingText must be a text (\"\" for an empty field)");
+        options.missing = value.string_value();
+    } else if (strcasecmp(name.c_str(), "Precision") == 0) {
+        const double digits = isRealScalar(value) ? value.double_value() : 0;
+        if (!(digits >= 1 && digits <= write::kMostDigits && digits == std::trunc(digits)))
+            optionError("Precision must be an integer from 1 to 17 (significant digits)");
+        options.number.precision = static_cast<int>(digits);
+    } else if (strcasecmp(name.c_str(), "DecimalSeparator") == 0) {
+        const std::string mark = isRowText(value) ? value.string_value() : std::string();
+        if (mark != "." && mark != ",") optionError("DecimalSeparator must be \".\" or \",\"");
+        options.number.decimal = mark[0];
+    } else if (strcasecmp(name.c_str(), "LineEnd") == 0) {
+        options.lineEnd = escapedText(value, "LineEnd must be \"\\n\" or \"\\r\\n\"");
+    } else if (strcasecmp(name.c_str(), "Append") == 0) {
+        if (!((isRealScalar(value) || value.islogical()) && value.numel() == 1))
+            optionError("Append must be true or false");
+        call.append = value.is_true();
+    } else {
+        error_with_id("tarnwrite:option", "tarnwrite: unknown option '%s' (%s)", name.c_str(), kOptionNames);
+    }
+}
+
+Call callOf(const octave_value_list& args) {
+    if (args.length() < 2) print_usage("tarnwrite");
+    if (!(args(0).is_string() && isRowText(args(0)))) optionError("FILE must be a file name, a text of one row");
+    Call call;
+    call.file = args(0).isempty() ? std::string() : octave::sys::file_ops::tilde_expand(args(0).string_value());
+    for (octave_idx_type k = 2; k < args.length(); k += 2) {
+        if (!isRowText(args(k)))
+            error_with_id("tarnwrite:option", "tarnwrite: argument %d must be an option name (%s)",
+                          static_cast<int>(k + 1), kOptionNames);
+        if (k + 1 >= args.length()) print_usage("tarnwrite");
+        setOption(call, args(k).string_value(), args(k + 1));
+    }
+    // A decimal comma takes the semicolon, as spreadsheets in such locales do.
+    if (!call.delimiterGiven && call.options.number.decimal == ',') call.options.delimiter = ';';
+    if (const char* problem = write::optionsProblem(call.options)) optionError(problem);
+    return call;
+}
+
+// Runs write(matrix) on a view of M's own elements (no copy: an Octave
+// array's data, held by the array while write runs).
+template <typename Write>
+void withMatrix(const octave_value& m, Write write) {
+    const bool usable = (m.isnumeric() || m.islogical()) && m.isreal() && !m.issparse() && m.ndims() == 2;
+    if (!usable)
+        error_with_id("tarnwrite:matrix", "tarnwrite: M must be a real numeric or logical 2-D matrix%s",
+                      m.issparse() ? " (M is sparse: write full (M))" : "");
+    write::Matrix matrix;
+    matrix.rows = static_cast<std::uint64_t>(m.rows());
+    matrix.cols = static_cast<std::uint64_t>(m.columns());
+    auto run = [&](const auto& array, write::ElementType type) {
+        matrix.data = array.data();
+        matrix.type = type;
+        write(matrix);
+    };
+    if (m.is_double_type()) run(m.array_value(), write::ElementType::Double);
+    else if (m.is_single_type()) run(m.float_array_value(), write::ElementType::Single);
+    else if (m.islogical()) run(m.bool_array_value(), write::ElementType::Logical);
+    else if (m.is_int8_type()) run(m.int8_array_value(), write::ElementType::Int8);
+    else if (m.is_uint8_type()) run(m.uint8_array_value(), write::ElementType::UInt8);
+    else if (m.is_int16_type()) run(m.int16_array_value(), write::ElementType::Int16);
+    else if (m.is_uint16_type()) run(m.uint16_array_value(), write::ElementType::UInt16);
+    else if (m.is_int32_type()) run(m.int32_array_value(), write::ElementType::Int32);
+    else if (m.is_uint32_type()) run(m.uint32_array_value(), write::ElementType::UInt32);
+    else if (m.is_int64_type()) run(m.int64_array_value(), write::ElementType::Int64);
+    else if (m.is_uint64_type()) run(m.uint64_array_value(), write::ElementType::UInt64);
+    else error_with_id("tarnwrite:matrix", "tarnwrite: M must be a real numeric or logical 2-D matrix");
+}
+
+// Octave's integers are their machine integers, one member each: the
+// writer reads them as such.
+static_assert(sizeof(octave_int8) == 1 && sizeof(octave_int16) == 2 && sizeof(octave_int32) == 4 &&
+              sizeof(octave_int64) == 8 && sizeof(octave_uint64) == 8 && sizeof(bool) == 1,
+              "Octave's integer and logical elements are not laid out as the writer reads them");
+
+[[noreturn]] void failed(const FileTarget& target, const std::string& file) {
+    const char* reason = std::strerror(target.error());
+    switch (target.failure()) {
+        case FileTarget::Failure::Folder:
+            error_with_id("tarnwrite:folder", "tarnwrite: %s is a folder, not a file", file.c_str());
+        case FileTarget::Failure::Write:
+            error_with_id("tarnwrite:write", "tarnwrite: cannot write %s: %s", file.c_str(), reason);
+        default:
+            error_with_id("tarnwrite:open", "tarnwrite: cannot open %s: %s", file.c_str(), reason);
+    }
+}
+
+}  // namespace
+
+// The module is compiled with hidden visibility; Octave finds the entry by
+// its name, so the entry alone is made visible (and tarnwrite.map keeps
+// only G__tarnwrite__, the installer, in the dynamic symbol table).
+#pragma GCC visibility push(default)
+DEFUN_DLD(__tarnwrite__, args, ,
+          "-*- texinfo -*-\n@deftypefn {} {} __tarnwrite__ (@var{file}, @var{M}, @var{name}, @var{value}, @dots{})\n"
+          "Undocumented internal function of tarnwrite.\n@end deftypefn")
+{
+    const Call call = callOf(args);
+    withMatrix(args(1), [&](const write::Matrix& matrix) {
+        if (call.headerGiven && call.header.size() != matrix.cols)
+            error_with_id("tarnwrite:option", "tarnwrite: Header has %llu names for %llu columns",
+                          static_cast<unsigned long long>(call.header.size()),
+                          static_cast<unsigned long long>(matrix.cols));
+        FileTarget target;  // its destructor undoes what was written, whatever ends the call
+        if (!target.open(call.file, call.append)) failed(target, call.file);
+        std::string start;
+        if (call.append && target.lastLineOpen()) start = call.options.lineEnd;
+        if (call.headerGiven && (!call.append || target.empty())) start += write::headerLine(call.header, call.options);
+        if (!target.write(start.data(), start.size())) failed(target, call.file);
+
+        OctaveInterrupt interrupt("tarnwrite");
+        const write::Status status = write::writeTable(matrix, call.options, target,
+                                                       tarnsplit::parallel::kThreadsFromEnvironment, &interrupt);
+        switch (status) {
+            case write::Status::Ok: break;
+            case write::Status::Interrupted: target.abandon(); interrupt.raise();
+            case write::Status::OutOfMemory: throw std::bad_alloc();
+            case write::Status::WriteError: failed(target, call.file);
+        }
+        if (!target.commit()) failed(target, call.file);
+    });
+    return octave_value_list();
+}
+#pragma GCC visibility pop

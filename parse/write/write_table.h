@@ -1,0 +1,79 @@
+// The table writer: a matrix as delimited text, one line a row, each
+// element a field in its shortest exact text (number_text.h).
+//
+// The text is made in pieces of about a megabyte, on up to `threads`
+// threads, and handed to the output in order, each piece as soon as those
+// before it are out: the bytes are the same for any number of threads.
+#ifndef TARNSPLIT_PARSE_WRITE_TABLE_H
+#define TARNSPLIT_PARSE_WRITE_TABLE_H
+
+#include "number_text.h"
+#include "threads.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace tarnsplit::write {
+
+// The element types a host's matrices hold.
+enum class ElementType : unsigned char {
+    Double, Single, Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Logical
+};
+
+// A matrix as the host holds it: column by column (Fortran order), rows x
+// cols elements of `type` (Logical: one byte, 0 or not) at data.
+struct Matrix {
+    const void* data = nullptr;
+    ElementType type = ElementType::Double;
+    std::uint64_t rows = 0;
+    std::uint64_t cols = 0;
+};
+
+struct WriteOptions {
+    char delimiter = ',';
+    NumberStyle number;             // its decimal mark and precision
+    std::string missing = "NaN";    // what a NaN is written as
+    std::string lineEnd = "\n";
+};
+
+// Why options cannot be written readably, or nullptr when they can: the
+// delimiter must not be a character numbers or the missing text use (a
+// digit, a letter, + - . or the decimal mark), a quote, CR or LF; the
+// missing text must hold no delimiter, quote, CR or LF; the line end is
+// LF or CR LF.
+const char* optionsProblem(const WriteOptions& options);
+
+// A header line of these names, ended: each name quoted ("" for a quote)
+// where it holds the delimiter, a quote, a line end, blanks at an end, or
+// starts a comment (# or %), so that a reader gets it back as it is.
+std::string headerLine(const std::vector<std::string>& names, const WriteOptions& options);
+
+// Where the text goes. write() gets the pieces in order; it returns false
+// when it failed (keeping its reason, errno, itself), and is then called no
+// more.
+class Output {
+public:
+    virtual ~Output() = default;
+    virtual bool write(const char* bytes, std::size_t size) = 0;
+};
+
+enum class Status { Ok, WriteError, Interrupted, OutOfMemory };
+
+// How much text one piece aims at. Tests make it tiny, so that pieces end
+// anywhere in a row.
+struct Sizes {
+    std::size_t piece = std::size_t{1} << 20;
+};
+
+// Writes every row of matrix to output. Returns Ok; WriteError when the
+// output failed; Interrupted when interrupt asked (both stop the threads
+// within a piece); OutOfMemory. Whatever it returns, every thread it
+// started has ended.
+Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& output, unsigned threads,
+                  parallel::Interrupt* interrupt, const Sizes& sizes = Sizes());
+
+}  // namespace tarnsplit::write
+
+#endif

@@ -30,11 +30,13 @@ string(REPLACE "|" ";" module_files "${MODULE_FILES}")
 string(REPLACE "|" " " SHARED_SOURCES "${SHARED_SOURCES}")
 string(REPLACE "|" " " LIST_SOURCES "${LIST_SOURCES}")
 string(REPLACE "|" " " TABLE_SOURCES "${TABLE_SOURCES}")
+string(REPLACE "|" " " WRITE_SOURCES "${WRITE_SOURCES}")
+string(REPLACE "|" " " PARALLEL_SOURCES "${PARALLEL_SOURCES}")
 set(TARNSPLIT_X86_32_FLAGS ${X86_32_FLAGS})
 configure_file(${SOURCE}/package/octave/Makefile.in ${stage}/src/Makefile @ONLY)
 file(COPY ${SOURCE}/package/octave/FILES ${module_files} DESTINATION ${stage}/src)
-# tarnread.m is an ordinary function: pkg installs inst/ as it is.
-file(COPY ${SOURCE}/host/octave/tarnread.m DESTINATION ${stage}/inst)
+# tarnread.m and tarnwrite.m are ordinary functions: pkg installs inst/ as it is.
+file(COPY ${SOURCE}/host/octave/tarnread.m ${SOURCE}/host/octave/tarnwrite.m DESTINATION ${stage}/inst)
 file(COPY ${FAST_FLOAT}/fast_float DESTINATION ${stage}/src)
 configure_file(${FAST_FLOAT_LICENSE} ${stage}/src/fast_float/LICENSE COPYONLY)
 

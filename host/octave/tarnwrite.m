@@ -1,13 +1,174 @@
 ## -*- texinfo -*-
 ## @deftypefn  {} {} tarnwrite (@var{file}, @var{M})
 ## @deftypefnx {} {} tarnwrite (@var{file}, @var{M}, @var{name}, @var{value}, @dots{})
-## Write the matrix @var{M} to @var{file} as delimited text, one line a row,
-## each number in the fewest digits that read back to exactly it.
-## @seealso{tarnread}
+## Write the matrix @var{M} to @var{file} as delimited text: one line a row,
+## one field an element, each number in the fewest digits that read back to
+## exactly it.
+##
+## @code{tarnread} of the file gives @var{M} back bit for bit (NaN payloads
+## aside), and so do C's @code{strtod}, @code{dlmread}, R and pandas:
+## @itemize
+## @item A whole number of at most 2^53 in magnitude is written as an
+## integer: @qcode{"3"}, @qcode{"-0"}, @qcode{"1000000"},
+## @qcode{"9007199254740992"}.
+## @item Any other number in its shortest digits (of all the decimals that
+## read back to it, one with fewest digits, the nearest of them), plain or
+## with an exponent, whichever is shorter: @qcode{"0.1"}, @qcode{"1.5e-07"},
+## @qcode{"1e+300"}, @qcode{"5e-324"}.
+## @item @qcode{"Inf"}, @qcode{"-Inf"}; NaN as the @qcode{"MissingText"}.
+## @end itemize
+##
+## @var{M} is a real matrix of doubles, singles, integers or logicals.  A
+## single is written in the fewest digits that read back to that single
+## (@code{single (0.1)} as @qcode{"0.1"}); integers of every type exactly
+## (@code{intmin ("int64")} as @qcode{"-9223372036854775808"}); logicals
+## as 0 and 1.  Complex, sparse (write @code{full (@var{M})}), cell,
+## struct, text and N-d arrays are refused.  An empty @var{M} writes the
+## header alone, or an empty file.
+##
+## @example
+## @group
+## tarnwrite ("out.csv", [0.1 2; 1e-7 NaN], "Header", @{"x", "y"@})
+## type out.csv
+##   @print{} x,y
+##   @print{} 0.1,2
+##   @print{} 1e-07,NaN
+## @end group
+## @end example
+##
+## Options, as name/value pairs (names in any case):
+## @table @asis
+## @item @qcode{"Delimiter"}
+## One character or an escape such as @qcode{'\t'} (default @qcode{","};
+## @qcode{";"} with a decimal comma).  Not a digit, a letter, @qcode{"+"},
+## @qcode{"-"}, @qcode{"."}, @qcode{"}, CR, LF or the decimal separator.
+## @item @qcode{"Header"}
+## A cell array of names, one for each column, written as the first line;
+## a name is quoted (@qcode{""} for a quote) where it holds the delimiter,
+## a quote or a line end, has blanks at an end, or starts with @qcode{"#"}
+## or @qcode{"%"}.
+## @item @qcode{"MissingText"}
+## What NaN is written as (default @qcode{"NaN"}; @qcode{""} writes an
+## empty field).  No delimiter, quote or line end.
+## @item @qcode{"Precision"}
+## Significant digits, 1 to 17, for fewer than the exact ones: each number
+## correctly rounded to them, trailing zeros left out, laid out by the rules
+## above (@code{pi} with 3 as @qcode{"3.14"}, @code{123456} as
+## @qcode{"123000"}).  Such a file no longer reads back exactly.
+## @item @qcode{"DecimalSeparator"}
+## @qcode{"."} (default) or @qcode{","}, as @code{tarnread} takes it.
+## @item @qcode{"LineEnd"}
+## @qcode{"\n"} (default) or @qcode{"\r\n"}.
+## @item @qcode{"Append"}
+## @code{true} to write at the end of @var{file} (made if missing) instead
+## of replacing it.  The header is written only into an empty or new file;
+## a last line that no line end closes is closed first.
+## @end table
+##
+## Nothing is lost on failure.  A new text is written beside @var{file}
+## under a temporary name and takes its place only once complete (a link is
+## followed: the file it points to is replaced, keeping its permissions);
+## when appending, a failure cuts the file back to its old length.  A full
+## disk, a missing folder, no permission, or Ctrl-C leaves the old file as
+## it was and no temporary file behind.  Errors carry identifiers:
+## @qcode{"tarnwrite:open"} and @qcode{"tarnwrite:write"} (with the
+## system's reason), @qcode{"tarnwrite:folder"}, @qcode{"tarnwrite:option"},
+## @qcode{"tarnwrite:matrix"}.
+##
+## Large matrices are written on several threads at once: as many as
+## @env{TARNSPLIT_THREADS} says, else @env{OMP_NUM_THREADS}, else the
+## processors Octave may run on.  The file is the same for any number of
+## threads.
+## @seealso{tarnread, tarnsplit, dlmwrite, csvwrite}
 ## @end deftypefn
 
 ## The call, its options and the file are all handled by the compiled
-## __tarnwrite__.
+## __tarnwrite__: checks here would cost more than writing a small matrix.
 function tarnwrite (varargin)
   __tarnwrite__ (varargin{:});
 endfunction
+
+%!function text = written (M, varargin)
+%!  f = [tempname() ".csv"];
+%!  unwind_protect
+%!    tarnwrite (f, M, varargin{:});
+%!    text = fileread (f);
+%!  unwind_protect_cleanup
+%!    unlink (f);
+%!  end_unwind_protect
+%!endfunction
+
+## The texts of the rules, and the round trip through tarnread.
+%!test
+%! M = [3 -0 1e6 2^53; 0.1 1.5e-7 1e300 5e-324; Inf -Inf NaN 2^53+2];
+%! assert (written (M), ["3,-0,1000000,9007199254740992\n" ...
+%!                       "0.1,1.5e-07,1e+300,5e-324\n" ...
+%!                       "Inf,-Inf,NaN,9007199254740994\n"]);
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   R = rand (200, 7) .* 10 .^ randi ([-300 300], 200, 7);
+%!   tarnwrite (f, R);
+%!   assert (isequal (tarnread (f), R));
+%! unwind_protect_cleanup
+%!   unlink (f);
+%! end_unwind_protect
+
+## Element types.
+%!assert (written (single ([0.1 pi 16777216])), "0.1,3.1415927,16777216\n")
+%!assert (written ([intmin("int64") intmax("int64")]), "-9223372036854775808,9223372036854775807\n")
+%!assert (written (intmax ("uint64")), "18446744073709551615\n")
+%!assert (written ([true false]), "1,0\n")
+%!assert (written (int8 ([1; -2])), "1\n-2\n")
+%!assert (isempty (written (zeros (0, 3))))
+
+## Options.
+%!assert (written ([1 NaN], "MissingText", ""), "1,\n")
+%!assert (written ([1.5 NaN], "DecimalSeparator", ",", "missingtext", "NA"), "1,5;NA\n")
+%!assert (written ([pi 123456 1e-5*pi], "Precision", 3), "3.14,123000,3.14e-05\n")
+%!assert (written ([1 2; 3 4], "Delimiter", '\t', "LineEnd", '\r\n'), "1\t2\r\n3\t4\r\n")
+%!assert (written ([1 2], "Header", {"a,b", "say \"hi\""}), "\"a,b\",\"say \"\"hi\"\"\"\n1,2\n")
+
+## Appending: the header only into a new file; an open last line closed.
+%!test
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   tarnwrite (f, [1 2], "Header", {"a", "b"}, "Append", true);
+%!   tarnwrite (f, [3 4], "Header", {"a", "b"}, "Append", true);
+%!   assert (fileread (f), "a,b\n1,2\n3,4\n");
+%!   fid = fopen (f, "w"); fputs (fid, "x,y\n5,6"); fclose (fid);
+%!   tarnwrite (f, [7 8], "Append", true);
+%!   assert (fileread (f), "x,y\n5,6\n7,8\n");
+%! unwind_protect_cleanup
+%!   unlink (f);
+%! end_unwind_protect
+
+## Errors leave the file as it was.
+%!test
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   fid = fopen (f, "w"); fputs (fid, "old\n"); fclose (fid);
+%!   fail ("tarnwrite (f, {1})", "tarnwrite: M must be a real numeric");
+%!   fail ("tarnwrite (f, [1 2], \"Header\", {\"a\"})", "Header has 1 names for 2 columns");
+%!   fail ("tarnwrite (f, 1, \"Delimiter\", \".\")", "Delimiter must be");
+%!   fail ("tarnwrite (f, 1, \"Precision\", 18)", "Precision must be");
+%!   fail ("tarnwrite (f, 1, \"Colour\", 1)", "unknown option 'Colour'");
+%!   assert (fileread (f), "old\n");
+%! unwind_protect_cleanup
+%!   unlink (f);
+%! end_unwind_protect
+%!error <is a folder> tarnwrite (tempdir (), 1)
+%!error <cannot open .*No such file or directory> tarnwrite (fullfile (tempname (), "x.csv"), 1)
+%!error <sparse: write full> tarnwrite ("x.csv", sparse (1))
+%!error <real numeric> tarnwrite ("x.csv", 1i)
+%!error <real numeric> tarnwrite ("x.csv", ones (2, 2, 2))
+%!error <Invalid call> tarnwrite ("x.csv")
+
+%!demo
+%! ## A table written in the shortest exact digits, and read back.
+%! f = [tempname() ".csv"];
+%! M = [0.1 2/3 1e6; -0 pi NaN];
+%! tarnwrite (f, M, "Header", {"a", "b", "c"});
+%! type (f)
+%! [R, names] = tarnread (f);
+%! isequaln (R, M)
+%! unlink (f);

@@ -38,7 +38,10 @@ function check_package (tarball, work, octave, compiler)
                              "f = [tempname() \".csv\"]; fid = fopen (f, \"w\"); fputs (fid, \"a,b\\n1,2\\n\"); fclose (fid); " ...
                              "[M, names] = tarnread (f, \"HeaderLines\", 1); delete (f); " ...
                              "assert (M, [1 2]); assert (names, {\"a\", \"b\"}); " ...
-                             "assert (! isempty (strfind (evalc (\"help tarnread\"), \"M = tarnread (FILE)\")));"]);
+                             "assert (! isempty (strfind (evalc (\"help tarnread\"), \"M = tarnread (FILE)\"))); " ...
+                             "f = [tempname() \".csv\"]; tarnwrite (f, [0.1 2; 1e-7 NaN]); " ...
+                             "assert (fileread (f), sprintf (\"0.1,2\\n1e-07,NaN\\n\")); delete (f); " ...
+                             "assert (! isempty (strfind (evalc (\"help tarnwrite\"), \"tarnwrite (FILE, M)\")));"]);
 
   check_pkg_test_and_news (work, regexp (tarball, 'tarnsplit-([0-9.]+)\.tar\.gz$', "tokens", "once"){1});
 
@@ -50,11 +53,12 @@ function check_package (tarball, work, octave, compiler)
 endfunction
 
 function check_pkg_test_and_news (work, version)
-  ## pkg test runs the self-tests of the installed tarnsplit.m and tarnread.m; it says how
+  ## pkg test runs the self-tests of the installed tarnsplit.m, tarnread.m and tarnwrite.m; it says how
   ## many passed and failed, exits normally either way, and leaves
   ## fntests.log in the current folder.
   pkg ("load", "tarnsplit");
-  blocks = test_blocks (which ("tarnsplit.m")) + test_blocks (which ("tarnread.m"));
+  blocks = test_blocks (which ("tarnsplit.m")) + test_blocks (which ("tarnread.m")) ...
+           + test_blocks (which ("tarnwrite.m"));
   here = pwd ();
   mkdir (fullfile (work, "pkg-test"));
   cd (fullfile (work, "pkg-test"));

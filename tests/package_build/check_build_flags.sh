@@ -29,4 +29,5 @@ done
 [ "$status" -eq 0 ] && echo "ok   Octave's CXXFLAGS kept: $(mkoctfile -p CXXFLAGS)"
 sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/tarnsplit.mex" mexFunction || status=1
 sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/__tarnread__.oct" G__tarnread__ || status=1
+sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/__tarnwrite__.oct" G__tarnwrite__ || status=1
 exit "$status"

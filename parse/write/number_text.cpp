@@ -77,12 +77,15 @@ char* layOut(char* out, bool negative, const char* digits, int count, int expone
     return std::to_chars(out, out + 3, magnitude).ptr;
 }
 
-// `precision` significant digits, correctly rounded by to_chars, then laid
-// out as the shortest texts are.
+// The shortest digits, or `precision` significant digits correctly
+// rounded, by to_chars, then laid out by the rules above.
 template <typename Float>
-char* writeRounded(char* out, Float value, int precision, char decimal) {
+char* writeDigits(char* out, Float value, int precision, char decimal) {
     char text[40];  // -d.<16 digits>e-308
-    const char* const end = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision - 1).ptr;
+    const std::to_chars_result written =
+        precision == kShortest
+            ? std::to_chars(text, text + sizeof text, value, std::chars_format::scientific)
+            : std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision - 1);
     const char* p = text;
     const bool negative = *p == '-';
     if (negative) ++p;
@@ -92,7 +95,7 @@ char* writeRounded(char* out, Float value, int precision, char decimal) {
         if (*p != '.') digits[count++] = *p;
     }
     int exponent = 0;
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, exponent);
     while (count > 1 && digits[count - 1] == '0') --count;
     return layOut(out, negative, digits, count, exponent, decimal);
 }
@@ -101,14 +104,18 @@ template <typename Float>
 char* writeFloat(char* out, Float value, const NumberStyle& style) {
     if (std::isnan(value)) return copy(out, "NaN", 3);
     if (std::isinf(value)) return value < 0 ? copy(out, "-Inf", 4) : copy(out, "Inf", 3);
-    if (style.precision != kShortest) return writeRounded(out, value, style.precision, style.decimal);
-    if (std::fabs(value) <= static_cast<Float>(kLargestWhole)) {
-        const auto whole = static_cast<std::int64_t>(value);
-        if (static_cast<Float>(whole) == value) {
-            if (whole == 0 && std::signbit(value)) *out++ = '-';
-            return std::to_chars(out, out + kLongestNumber, whole).ptr;
-        }
+    // Above 2^53 every double is whole, and to_chars would write one plain
+    // with all of its exact digits (123456789012345683968): the layout
+    // writes the shortest digits (123456789012345680000).
+    if (style.precision != kShortest || !(std::fabs(value) <= static_cast<Float>(kLargestWhole)))
+        return writeDigits(out, value, style.precision, style.decimal);
+    const auto whole = static_cast<std::int64_t>(value);
+    if (static_cast<Float>(whole) == value) {
+        if (whole == 0 && std::signbit(value)) *out++ = '-';
+        return std::to_chars(out, out + kLongestNumber, whole).ptr;
     }
+    // A fraction: to_chars's shortest digits, plain or with an exponent as
+    // the layout would choose, written in one step.
     return withDecimal(out, std::to_chars(out, out + kLongestNumber, value).ptr, style.decimal);
 }
 

@@ -1,0 +1,144 @@
+// tarnwrite's file: a new text replaces the old only when committed, an
+// append is cut back when abandoned, and neither leaves a temporary file.
+#include "file_target.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include <dirent.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+class FileTargetTest : public testing::Test {
+protected:
+    void SetUp() override {
+        char folder[] = "/tmp/tarnsplit-target-XXXXXX";
+        ASSERT_NE(::mkdtemp(folder), nullptr);
+        folder_ = folder;
+        path_ = folder_ + "/table.csv";
+    }
+    void TearDown() override {
+        for (const std::string& name : names()) ::unlink((folder_ + "/" + name).c_str());
+        ::rmdir(folder_.c_str());
+    }
+
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        if (DIR* dir = ::opendir(folder_.c_str())) {
+            while (dirent* entry = ::readdir(dir)) {
+                const std::string name = entry->d_name;
+                if (name != "." && name != "..") found.push_back(name);
+            }
+            ::closedir(dir);
+        }
+        return found;
+    }
+    static std::string contents(const std::string& path) {
+        std::ifstream in(path, std::ios::binary);
+        std::stringstream all;
+        all << in.rdbuf();
+        return all.str();
+    }
+    static void put(const std::string& path, const std::string& text) {
+        std::ofstream(path, std::ios::binary) << text;
+    }
+
+    std::string folder_, path_;
+};
+
+TEST_F(FileTargetTest, ReplacesOnlyWhenCommitted) {
+    put(path_, "old\n");
+    ::chmod(path_.c_str(), 0640);
+    {
+        FileTarget target;
+        ASSERT_TRUE(target.open(path_, false));
+        ASSERT_TRUE(target.write("new\n", 4));
+        EXPECT_EQ(contents(path_), "old\n");  // the new text is beside it
+        EXPECT_EQ(names().size(), 2u);
+    }  // not committed: abandoned
+    EXPECT_EQ(contents(path_), "old\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"table.csv"});
+
+    FileTarget target;
+    ASSERT_TRUE(target.open(path_, false));
+    ASSERT_TRUE(target.write("new\n", 4));
+    ASSERT_TRUE(target.commit());
+    EXPECT_EQ(contents(path_), "new\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"table.csv"});
+    struct stat status;
+    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0640u);
+}
+
+TEST_F(FileTargetTest, ReplacesWhatALinkPointsTo) {
+    put(path_, "old\n");
+    const std::string link = folder_ + "/link.csv";
+    ASSERT_EQ(::symlink(path_.c_str(), link.c_str()), 0);
+    FileTarget target;
+    ASSERT_TRUE(target.open(link, false));
+    ASSERT_TRUE(target.write("new\n", 4));
+    ASSERT_TRUE(target.commit());
+    struct stat status;
+    ASSERT_EQ(::lstat(link.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISLNK(status.st_mode));
+    EXPECT_EQ(contents(path_), "new\n");
+}
+
+TEST_F(FileTargetTest, AppendIsCutBackWhenAbandoned) {
+    put(path_, "1,2");
+    {
+        FileTarget target;
+        ASSERT_TRUE(target.open(path_, true));
+        EXPECT_FALSE(target.empty());
+        EXPECT_TRUE(target.lastLineOpen());
+        ASSERT_TRUE(target.write("\n3,4\n", 5));
+    }
+    EXPECT_EQ(contents(path_), "1,2");
+    {
+        FileTarget target;
+        ASSERT_TRUE(target.open(path_, true));
+        ASSERT_TRUE(target.write("\n3,4\n", 5));
+        ASSERT_TRUE(target.commit());
+    }
+    EXPECT_EQ(contents(path_), "1,2\n3,4\n");
+
+    // A file the append made is removed again.
+    const std::string fresh = folder_ + "/fresh.csv";
+    {
+        FileTarget target;
+        ASSERT_TRUE(target.open(fresh, true));
+        EXPECT_TRUE(target.empty());
+        EXPECT_FALSE(target.lastLineOpen());
+        ASSERT_TRUE(target.write("5\n", 2));
+    }
+    EXPECT_EQ(::access(fresh.c_str(), F_OK), -1);
+}
+
+TEST_F(FileTargetTest, Failures) {
+    FileTarget folder;
+    EXPECT_FALSE(folder.open(folder_, false));
+    EXPECT_EQ(folder.failure(), FileTarget::Failure::Folder);
+    FileTarget appendToFolder;
+    EXPECT_FALSE(appendToFolder.open(folder_, true));
+    EXPECT_EQ(appendToFolder.failure(), FileTarget::Failure::Folder);
+    FileTarget missing;
+    EXPECT_FALSE(missing.open(folder_ + "/no/such/folder.csv", false));
+    EXPECT_EQ(missing.failure(), FileTarget::Failure::Open);
+    EXPECT_EQ(missing.error(), ENOENT);
+
+    // A device is written straight into: /dev/full fails as a full disk.
+    FileTarget full;
+    if (!full.open("/dev/full", false)) GTEST_SKIP() << "no /dev/full";
+    EXPECT_FALSE(full.write("1\n", 2));
+    EXPECT_EQ(full.failure(), FileTarget::Failure::Write);
+    EXPECT_EQ(full.error(), ENOSPC);
+}
+
+}  // namespace

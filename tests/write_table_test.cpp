@@ -1,0 +1,202 @@
+// The table writer: small matrices and the exact text they give, its
+// options' checks and header lines, and the pieces - cut anywhere in a row,
+// on any number of threads, stopped by a failing output or an interrupt.
+#include "write_table.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <ostream>
+#include <random>
+#include <string>
+#include <vector>
+
+using tarnsplit::write::ElementType;
+using tarnsplit::write::Matrix;
+using tarnsplit::write::Status;
+using tarnsplit::write::WriteOptions;
+
+namespace {
+
+class TextOutput : public tarnsplit::write::Output {
+public:
+    explicit TextOutput(std::size_t failAfter = SIZE_MAX) : failAfter_(failAfter) {}
+    bool write(const char* bytes, std::size_t size) override {
+        ++calls;
+        if (failed) ADD_FAILURE() << "written to after it failed";
+        if (text.size() + size > failAfter_) {
+            failed = true;
+            return false;
+        }
+        text.append(bytes, size);
+        return true;
+    }
+    std::string text;
+    int calls = 0;
+    bool failed = false;
+
+private:
+    std::size_t failAfter_;
+};
+
+template <typename T>
+Matrix matrixOf(const std::vector<T>& columnMajor, std::uint64_t rows, std::uint64_t cols, ElementType type) {
+    Matrix m;
+    m.data = columnMajor.data();
+    m.type = type;
+    m.rows = rows;
+    m.cols = cols;
+    return m;
+}
+
+std::string written(const Matrix& m, const WriteOptions& options = WriteOptions(), unsigned threads = 1,
+                    std::size_t piece = std::size_t{1} << 20) {
+    TextOutput out;
+    tarnsplit::write::Sizes sizes;
+    sizes.piece = piece;
+    EXPECT_EQ(tarnsplit::write::writeTable(m, options, out, threads, nullptr, sizes), Status::Ok);
+    return out.text;
+}
+
+WriteOptions with(char delimiter, const char* missing = "NaN", const char* lineEnd = "\n", char decimal = '.') {
+    WriteOptions o;
+    o.delimiter = delimiter;
+    o.missing = missing;
+    o.lineEnd = lineEnd;
+    o.number.decimal = decimal;
+    return o;
+}
+
+TEST(WriteTable, RowsOfEachType) {
+    const std::vector<double> doubles = {1, 0.25, NAN, -1e300, 2, -0.0};  // 2 x 3, column by column
+    EXPECT_EQ(written(matrixOf(doubles, 2, 3, ElementType::Double)), "1,NaN,2\n0.25,-1e+300,-0\n");
+    EXPECT_EQ(written(matrixOf(doubles, 2, 3, ElementType::Double), with('\t', "", "\r\n")), "1\t\t2\r\n0.25\t-1e+300\t-0\r\n");
+    EXPECT_EQ(written(matrixOf(doubles, 2, 3, ElementType::Double), with(';', "NA", "\n", ',')),
+              "1;NA;2\n0,25;-1e+300;-0\n");
+    EXPECT_EQ(written(matrixOf(doubles, 6, 1, ElementType::Double)), "1\n0.25\nNaN\n-1e+300\n2\n-0\n");
+
+    const std::vector<float> singles = {0.1f, NAN};
+    EXPECT_EQ(written(matrixOf(singles, 1, 2, ElementType::Single), with(',', "")), "0.1,\n");
+    const std::vector<std::int16_t> shorts = {-32768, 32767};
+    EXPECT_EQ(written(matrixOf(shorts, 2, 1, ElementType::Int16)), "-32768\n32767\n");
+    const std::vector<std::uint8_t> bytes = {255, 0};
+    EXPECT_EQ(written(matrixOf(bytes, 1, 2, ElementType::UInt8)), "255,0\n");
+    const bool logical[] = {true, false, true};
+    Matrix m;
+    m.data = logical;
+    m.type = ElementType::Logical;
+    m.rows = 1;
+    m.cols = 3;
+    EXPECT_EQ(written(m), "1,0,1\n");
+    EXPECT_EQ(written(matrixOf(doubles, 0, 3, ElementType::Double)), "");
+    EXPECT_EQ(written(matrixOf(doubles, 3, 0, ElementType::Double)), "");
+}
+
+// Pieces of a few elements, ending anywhere in a row, on many threads:
+// the same bytes as one piece on one thread. A missing text longer than
+// any number makes pieces smaller still.
+TEST(WriteTable, SameBytesForAnyPiecesAndThreads) {
+    std::mt19937_64 random(7);
+    const std::uint64_t rows = 513, cols = 7;
+    std::vector<double> values(rows * cols);
+    for (double& v : values) {
+        const std::uint64_t bits = random();
+        std::memcpy(&v, &bits, sizeof v);
+        if (random() % 4 == 0) v = static_cast<double>(random() % 1000);
+    }
+    const Matrix m = matrixOf(values, rows, cols, ElementType::Double);
+    for (const WriteOptions& options : {with(','), with(' ', "a-missing-text-longer-than-any-number", "\r\n")}) {
+        const std::string whole = written(m, options);
+        for (unsigned threads : {1u, 2u, 3u, 8u}) {
+            for (std::size_t piece : {1u, 60u, 1000u}) EXPECT_EQ(written(m, options, threads, piece), whole);
+        }
+    }
+}
+
+// A failing output stops the job: no piece is handed to it after it failed.
+TEST(WriteTable, StopsWhenTheOutputFails) {
+    const std::vector<double> values(20000, 1.5);
+    for (unsigned threads : {1u, 4u}) {
+        TextOutput out(1000);
+        tarnsplit::write::Sizes sizes;
+        sizes.piece = 100;
+        EXPECT_EQ(tarnsplit::write::writeTable(matrixOf(values, 10000, 2, ElementType::Double), WriteOptions(), out,
+                                               threads, nullptr, sizes),
+                  Status::WriteError);
+        EXPECT_TRUE(out.failed);
+    }
+}
+
+class StopAfter : public tarnsplit::parallel::Interrupt {
+public:
+    explicit StopAfter(int asks) : left_(asks) {}
+    bool requested() override { return left_.fetch_sub(1) <= 0; }
+
+private:
+    std::atomic<int> left_;
+};
+
+TEST(WriteTable, Interrupted) {
+    const std::vector<double> values(20000, 1.5);
+    for (unsigned threads : {1u, 4u}) {
+        TextOutput out;
+        StopAfter interrupt(3);
+        tarnsplit::write::Sizes sizes;
+        sizes.piece = 100;
+        EXPECT_EQ(tarnsplit::write::writeTable(matrixOf(values, 10000, 2, ElementType::Double), WriteOptions(), out,
+                                               threads, &interrupt, sizes),
+                  Status::Interrupted);
+        EXPECT_LT(out.text.size(), 20000u * 4);
+    }
+}
+
+TEST(WriteOptions, Problems) {
+    const struct {
+        WriteOptions options;
+        const char* problem;  // a word of it; nullptr: none
+    } cases[] = {
+        {with(','), nullptr},
+        {with('\t'), nullptr},
+        {with(' '), nullptr},
+        {with(';', "", "\r\n", ','), nullptr},
+        {with('.'), "Delimiter"},
+        {with('-'), "Delimiter"},
+        {with('e'), "Delimiter"},
+        {with('7'), "Delimiter"},
+        {with('"'), "Delimiter"},
+        {with('\n'), "Delimiter"},
+        {with(',', "NaN", "\n", ','), "Delimiter"},
+        {with(',', "a,b"), "MissingText"},
+        {with(',', "\"NA\""), "MissingText"},
+        {with(' ', ""), "MissingText"},
+        {with(',', "NaN", "\r"), "LineEnd"},
+    };
+    for (const auto& c : cases) {
+        const char* problem = tarnsplit::write::optionsProblem(c.options);
+        if (!c.problem) EXPECT_EQ(problem, nullptr) << problem;
+        else EXPECT_NE(problem ? std::strstr(problem, c.problem) : nullptr, nullptr) << c.problem;
+    }
+    WriteOptions digits;
+    digits.number.precision = 18;
+    EXPECT_NE(tarnsplit::write::optionsProblem(digits), nullptr);
+}
+
+TEST(WriteOptions, HeaderLines) {
+    const struct {
+        std::vector<std::string> names;
+        char delimiter;
+        const char* line;
+    } cases[] = {
+        {{"x", "y z", ""}, ',', "x,y z,\n"},
+        {{"a,b", "say \"hi\"", "two\nlines"}, ',', "\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\"\n"},
+        {{" padded", "#id", "%x", "a#b"}, ',', "\" padded\",\"#id\",\"%x\",a#b\n"},
+        {{"y z", "", "t\tu"}, ' ', "\"y z\" \"\" \"t\tu\"\n"},
+        {{"a;b", "c,d"}, ';', "\"a;b\";c,d\n"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(tarnsplit::write::headerLine(c.names, with(c.delimiter)), c.line);
+}
+
+}  // namespace

@@ -89,7 +89,8 @@ TEST(NumberText, Singles) {
         const char* text;
     } cases[] = {{0.1f, "0.1"}, {3.14159265f, "3.1415927"}, {16777216.0f, "16777216"}, {-0.0f, "-0"},
                  {1e-45f, "1e-45"}, {3.4028235e38f, "3.4028235e+38"}, {1.17549435e-38f, "1.1754944e-38"},
-                 {std::ldexp(1.0f, 53), "9007199254740992"}, {std::ldexp(1.0f, 54), "1.8014399e+16"}};
+                 {16777217.0f, "16777216"}, {std::ldexp(1.0f, 25), "33554432"}, {std::ldexp(1.0f, 27), "134217730"},
+                 {std::ldexp(1.0f, 53), "9.007199e+15"}};
     for (const auto& c : cases) {
         char out[tarnsplit::write::kLongestNumber + 1];
         EXPECT_EQ(std::string(out, tarnsplit::write::writeSingle(out, c.value, NumberStyle())), c.text);

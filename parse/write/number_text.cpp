@@ -3,13 +3,19 @@
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 namespace tarnsplit::write {
 namespace {
 
-// 2^53: up to it every whole number is a double, and is written as one.
-constexpr double kLargestWhole = 9007199254740992.0;
-constexpr char kLargestWholeDigits[] = "9007199254740992";
+// Up to 2^53 every whole number is a double (up to 2^24 a single), and its
+// integer text is its shortest; such numbers are written as integers.
+template <typename Float>
+struct Whole {
+    static constexpr Float kLargest = Float(std::uint64_t{1} << std::numeric_limits<Float>::digits);
+    static constexpr const char* kLargestDigits = sizeof(Float) == 8 ? "9007199254740992" : "16777216";
+    static constexpr int kLargestExponent = sizeof(Float) == 8 ? 15 : 7;  // of its first digit
+};
 
 char* copy(char* out, const char* text, std::size_t size) {
     std::memcpy(out, text, size);
@@ -35,17 +41,19 @@ int exponentLength(int count, int exponent) {
 // Writes the number whose significant digits are digits[0, count) (no
 // trailing zero unless it is the only digit), the first standing for
 // 10^exponent, by the rules of the shortest texts: an integer when it is
-// whole and at most 2^53, else plain or with an exponent, whichever is
-// shorter, plain on a tie (as std::to_chars chooses).
+// whole and at most Whole<Float>::kLargest, else plain or with an exponent,
+// whichever is shorter, plain on a tie (as std::to_chars chooses).
+template <typename Float>
 char* layOut(char* out, bool negative, const char* digits, int count, int exponent, char decimal) {
     if (negative) *out++ = '-';
     const bool whole = exponent >= count - 1;
-    bool small = exponent < 15;
-    if (whole && exponent == 15) {
-        char padded[16];
-        std::memset(padded, '0', sizeof padded);
+    bool small = exponent < Whole<Float>::kLargestExponent;
+    if (whole && exponent == Whole<Float>::kLargestExponent) {
+        char padded[kMostDigits];
+        const std::size_t size = static_cast<std::size_t>(exponent + 1);
+        std::memset(padded, '0', size);
         std::memcpy(padded, digits, static_cast<std::size_t>(count));
-        small = std::memcmp(padded, kLargestWholeDigits, sizeof padded) <= 0;
+        small = std::memcmp(padded, Whole<Float>::kLargestDigits, size) <= 0;
     }
     const int plain = whole ? exponent + 1 : exponent >= 0 ? count + 1 : count + 1 - exponent;
     if ((whole && small) || plain <= exponentLength(count, exponent)) {
@@ -97,7 +105,7 @@ char* writeDigits(char* out, Float value, int precision, char decimal) {
     int exponent = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, exponent);
     while (count > 1 && digits[count - 1] == '0') --count;
-    return layOut(out, negative, digits, count, exponent, decimal);
+    return layOut<Float>(out, negative, digits, count, exponent, decimal);
 }
 
 template <typename Float>
@@ -107,7 +115,7 @@ char* writeFloat(char* out, Float value, const NumberStyle& style) {
     // Above 2^53 every double is whole, and to_chars would write one plain
     // with all of its exact digits (123456789012345683968): the layout
     // writes the shortest digits (123456789012345680000).
-    if (style.precision != kShortest || !(std::fabs(value) <= static_cast<Float>(kLargestWhole)))
+    if (style.precision != kShortest || !(std::fabs(value) <= Whole<Float>::kLargest))
         return writeDigits(out, value, style.precision, style.decimal);
     const auto whole = static_cast<std::int64_t>(value);
     if (static_cast<Float>(whole) == value) {

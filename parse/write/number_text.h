@@ -7,7 +7,8 @@
 // magnitude is written as an integer instead (1000000, -0,
 // 9007199254740992), as people write counts and codes; above 2^53 the
 // doubles are sparse and the shortest text is the honest one. A single is
-// written the same way with a single's shortest digits.
+// written the same way with a single's shortest digits, as an integer up
+// to 2^24.
 //
 // Every text here is read back by strtod, by our readers and by the usual
 // readers of other programs; Inf and -Inf are written so, NaN by the caller

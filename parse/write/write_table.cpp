@@ -1,8 +1,7 @@
 // The table writer's pieces: each a run of elements in row order, made into
-// text by one thread in a buffer of its own, then handed to the output when
-// its turn comes (every piece before it written). A thread waiting for its
-// turn has a piece ready; the others go on making theirs, so the output is
-// busy while the text is made.
+// text by one thread in a buffer of its own, and handed to the output in
+// order by whichever thread made the piece whose turn it is. The others go
+// on making pieces meanwhile, so the output is busy while text is made.
 #include "write_table.h"
 
 #include <algorithm>
@@ -79,8 +78,9 @@ char* writePiece(char* out, const Matrix& m, std::uint64_t first, std::uint64_t 
     return out;
 }
 
-// The pieces' buffers, kept for the next piece: no more are ever made than
-// threads run at once, and a buffer touched once is not touched fresh again.
+// The pieces' buffers, kept for the next piece: no more are made than
+// pieces may be in hand at once, and a buffer touched once is not touched
+// fresh again.
 class Buffers {
 public:
     explicit Buffers(std::size_t size) : size_(size) {}
@@ -114,31 +114,43 @@ private:
     std::vector<char*> free_;
 };
 
+// A piece's text, made and waiting for its turn.
+struct Made {
+    char* buffer = nullptr;
+    std::size_t size = 0;
+};
+
 struct Job {
     Job(const Matrix& matrix, const WriteOptions& options, Output& output, parallel::Interrupt* interrupt,
-        std::uint64_t perPiece, std::size_t bufferSize)
+        std::uint64_t perPiece, std::size_t bufferSize, std::size_t pieces, std::size_t ahead)
         : matrix(matrix), options(options), output(output), interrupt(interrupt),
-          elements(matrix.rows * matrix.cols), perPiece(perPiece), buffers(bufferSize) {}
+          elements(matrix.rows * matrix.cols), perPiece(perPiece), ahead(ahead), buffers(bufferSize), made(pieces) {}
 
     const Matrix& matrix;
     const WriteOptions& options;
     Output& output;
     parallel::Interrupt* interrupt;
-    std::uint64_t elements;       // all of the matrix's
-    std::uint64_t perPiece;       // elements a piece holds
+    const std::uint64_t elements;  // all of the matrix's
+    const std::uint64_t perPiece;  // elements a piece holds
+    const std::size_t ahead;       // pieces past the next to write that may be made: bounds the buffers
     Buffers buffers;
 
-    std::mutex mutex;             // guards next and wakes the threads waiting for their turn
-    std::condition_variable turn;
-    std::size_t next = 0;         // the piece whose turn it is to be written
+    std::mutex mutex;              // guards what follows
+    std::condition_variable room;  // next moved on
+    std::vector<Made> made;        // by piece, until written
+    std::size_t next = 0;          // the piece to write next
+    bool writing = false;          // a thread is writing pieces out
     std::atomic<bool> stop{false};
-    Status status = Status::Ok;   // the first failure; written under mutex
+    Status status = Status::Ok;    // the first failure
 
     void fail(Status why) {
         std::lock_guard<std::mutex> lock(mutex);
+        failLocked(why);
+    }
+    void failLocked(Status why) {
         if (status == Status::Ok) status = why;
         stop.store(true);
-        turn.notify_all();
+        room.notify_all();
     }
 
     bool stopping() {
@@ -147,32 +159,43 @@ struct Job {
     }
 
     void operator()(std::size_t piece) {
-        if (stopping()) return;
+        if (stopping() || !awaitRoom(piece)) return;
         char* const buffer = buffers.take();
         if (!buffer) return fail(Status::OutOfMemory);
         const std::uint64_t first = piece * perPiece;
         const std::uint64_t last = std::min(elements, first + perPiece);
         const char* const end = writePiece(buffer, matrix, first, last, options);
-        if (awaitTurn(piece)) {
-            if (output.write(buffer, static_cast<std::size_t>(end - buffer))) {
-                std::lock_guard<std::mutex> lock(mutex);
-                next = piece + 1;
-                turn.notify_all();
-            } else {
-                fail(Status::WriteError);
+
+        std::unique_lock<std::mutex> lock(mutex);
+        made[piece] = Made{buffer, static_cast<std::size_t>(end - buffer)};
+        // The thread that makes the next piece writes it, and every piece
+        // made after it that is waiting; the others go on making theirs.
+        if (piece != next || writing) return;
+        writing = true;
+        while (!stop.load() && next < made.size() && made[next].buffer) {
+            const Made out = made[next];
+            made[next] = Made();
+            lock.unlock();
+            const bool written = output.write(out.buffer, out.size);
+            buffers.give(out.buffer);
+            lock.lock();
+            if (!written) {
+                failLocked(Status::WriteError);
+                break;
             }
+            ++next;
+            room.notify_all();
         }
-        buffers.give(buffer);
+        writing = false;
     }
 
-    // Until every piece before this one is written; false when the job
-    // stops first. Wakes every millisecond to pass the host's interrupt on.
-    bool awaitTurn(std::size_t piece) {
+    // Until the piece is within `ahead` of the next to write; false when the
+    // job stops first. Wakes every millisecond to pass the host's interrupt on.
+    bool awaitRoom(std::size_t piece) {
         std::unique_lock<std::mutex> lock(mutex);
-        while (next != piece) {
-            if (stop.load()) return false;
-            turn.wait_for(lock, std::chrono::milliseconds(1));
-            if (next != piece && interrupt) {
+        while (piece >= next + ahead && !stop.load()) {
+            room.wait_for(lock, std::chrono::milliseconds(1));
+            if (interrupt) {
                 lock.unlock();
                 stopping();
                 lock.lock();
@@ -189,10 +212,15 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
     if (matrix.rows == 0 || matrix.cols == 0) return Status::Ok;
     const std::size_t fieldMost = std::max(kLongestNumber, options.missing.size()) + options.lineEnd.size();
     const std::uint64_t perPiece = std::max<std::uint64_t>(1, sizes.piece / fieldMost);
-    Job job(matrix, options, output, interrupt, perPiece, static_cast<std::size_t>(perPiece) * fieldMost);
-    const std::size_t pieces = static_cast<std::size_t>((job.elements + perPiece - 1) / perPiece);
+    const std::uint64_t elements = matrix.rows * matrix.cols;
+    const std::size_t pieces = static_cast<std::size_t>((elements + perPiece - 1) / perPiece);
+    const unsigned used = parallel::threadsFor(threads, pieces > 1);
+    // Twice the threads: a thread whose piece is made before the one to
+    // write next goes on to another instead of waiting.
+    Job job(matrix, options, output, interrupt, perPiece, static_cast<std::size_t>(perPiece) * fieldMost, pieces,
+            2 * std::size_t{used});
     auto poll = [&job] { job.stopping(); };
-    parallel::runPieces(parallel::threadsFor(threads, pieces > 1), pieces, job, poll);
+    parallel::runPieces(used, pieces, job, poll);
     return job.status;
 }
 

@@ -13,24 +13,24 @@ OCTAVE = octave-cli --no-gui --no-window-system --quiet --norc --no-history
 # Debian packages each step needs; only the missing ones are installed.
 # The main build configures its tests and benchmark too, so it needs their tools.
 # `make deps-NAME` installs PACKAGES_NAME.
-PACKAGES_build    = cmake make g++ libfast-float-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev
+PACKAGES_build    = cmake make g++ libfast-float-dev libfmt-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev
 # The Windows build: the DLL, its test host, and the Linux pieces that let
 # its tests run under wine (mends for qemu-i386, built for both loaders).
 PACKAGES_win32    = cmake make g++-mingw-w64-i686 libfast-float-dev g++ g++-i686-linux-gnu
 PACKAGES_wine     = wine wine64 wine32:i386 qemu-user g++-i686-linux-gnu
 # Packing the release archives needs no tests' tools.
-PACKAGES_dist     = cmake make g++ libfast-float-dev
+PACKAGES_dist     = cmake make g++ libfast-float-dev libfmt-dev
 # The Linux cross builds use Debian's cross compilers, which install side by
 # side (g++-multilib cannot stay beside them).
 CROSS_MACHINES    = i686 aarch64 s390x
-PACKAGES_cross    = cmake make qemu-user libfast-float-dev libgtest-dev
+PACKAGES_cross    = cmake make qemu-user libfast-float-dev libfmt-dev libgtest-dev
 PACKAGES_i686     = $(PACKAGES_cross) g++-i686-linux-gnu
 PACKAGES_aarch64  = $(PACKAGES_cross) g++-aarch64-linux-gnu
 PACKAGES_s390x    = $(PACKAGES_cross) g++-s390x-linux-gnu
 PACKAGES_bench_tables = r-cran-data.table python3-pandas python3-numpy
 # Octave draws the benchmark's chart through gnuplot, with its own font.
 PACKAGES_chart    = gnuplot-nox fonts-freefont-otf
-PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libgtest-dev
+PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libfmt-dev libgtest-dev
 PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
                     $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) $(PACKAGES_sanitize) locales
 
@@ -38,7 +38,7 @@ PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
 # from source, so that it is instrumented too.
 SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: dist dist-win32 bench bench-octave bench-tables demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
+.PHONY: dist dist-win32 bench bench-octave bench-tables bench-write demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -120,6 +120,14 @@ bench-tables: deps-build deps-bench_tables
 	cmake --build $(BUILD) -j $(JOBS) --target octave_module octave_tarnread tarnsplit-table
 	mkdir -p $(BUILD)/bench/tables
 	@$(OCTAVE) --eval 'addpath("$(BUILD)", "bench/tables", "tests/octave"); bench_tables("$(BUILD)/bench/tables", "$(BUILD)/bin/tarnsplit-table", "README.md")'
+
+# Matrices written by tarnwrite, Octave's writers, R's fwrite, pandas and
+# numpy: time, file size and values that do not read back.
+bench-write: deps-build deps-bench_tables
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target octave_tarnread octave_tarnwrite tarnsplit-table
+	mkdir -p $(BUILD)/bench/tables
+	@$(OCTAVE) --eval 'addpath("$(BUILD)", "bench/write"); bench_write("$(BUILD)/bench/tables", "$(BUILD)/bin/tarnsplit-table")'
 
 # NO_DEPS=1 skips the installer, for systems other than Debian.
 deps-%:

@@ -24,7 +24,7 @@ function(octave_module target output cxxflags ldflags)
     COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${cxxflags} -fvisibility=hidden -fvisibility-inlines-hidden -D_FILE_OFFSET_BITS=64"
             "LDFLAGS=${ldflags}"
             ${MKOCTFILE} ${kind}
-            -I${PROJECT_SOURCE_DIR}/host ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR}
+            -I${PROJECT_SOURCE_DIR}/host ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR} -I${FMT_INCLUDE_DIR}
             -o ${output} ${sources}
     DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_TARNREAD_HEADERS} ${TARNSPLIT_TARNWRITE_HEADERS}
     WORKING_DIRECTORY ${objects}

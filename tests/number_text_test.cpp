@@ -27,7 +27,7 @@ std::ostream& operator<<(std::ostream& out, const DoubleCase& c) {
 }
 
 std::string textOf(double value, int precision = 0, char decimal = '.') {
-    char out[tarnsplit::write::kLongestNumber + 1];
+    char out[tarnsplit::write::kRoom];
     NumberStyle style;
     style.precision = precision;
     style.decimal = decimal;
@@ -92,13 +92,13 @@ TEST(NumberText, Singles) {
                  {16777217.0f, "16777216"}, {std::ldexp(1.0f, 25), "33554432"}, {std::ldexp(1.0f, 27), "134217730"},
                  {std::ldexp(1.0f, 53), "9.007199e+15"}};
     for (const auto& c : cases) {
-        char out[tarnsplit::write::kLongestNumber + 1];
+        char out[tarnsplit::write::kRoom];
         EXPECT_EQ(std::string(out, tarnsplit::write::writeSingle(out, c.value, NumberStyle())), c.text);
     }
 }
 
 TEST(NumberText, Integers) {
-    char out[tarnsplit::write::kLongestNumber + 1];
+    char out[tarnsplit::write::kRoom];
     EXPECT_EQ(std::string(out, tarnsplit::write::writeInteger(out, std::numeric_limits<std::int64_t>::min())),
               "-9223372036854775808");
     EXPECT_EQ(std::string(out, tarnsplit::write::writeInteger(out, std::numeric_limits<std::uint64_t>::max())),

@@ -2,13 +2,15 @@
 // decimals, whole numbers - written and read back by the C library's
 // strtod/strtof: every text must give back its number's bits, and no text
 // of fewer significant digits may (the nearest one of n-1 digits, printf's
-// %.{n-1}g, must not). Rounded texts must be what %.{p}g rounds to. The
+// %.{n-1}g, must not); a fraction's text must be std::to_chars's. Rounded
+// texts must be what %.{p}g rounds to. The
 // count comes from TARNSPLIT_ROUND_TRIPS (ctest asks for millions natively,
 // fewer under an emulator).
 #include "number_text.h"
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -72,7 +74,7 @@ Float readBack(const char* text) {
 
 template <typename Float>
 std::string textOf(Float value, const NumberStyle& style) {
-    char out[tarnsplit::write::kLongestNumber + 1];
+    char out[tarnsplit::write::kRoom];
     char* const end = sizeof(Float) == 8 ? tarnsplit::write::writeDouble(out, static_cast<double>(value), style)
                                          : tarnsplit::write::writeSingle(out, static_cast<float>(value), style);
     return std::string(out, end);
@@ -91,6 +93,16 @@ void checkRoundTrips(std::uint64_t count, std::uint64_t seed) {
             ADD_FAILURE() << text << " does not read back to " << std::hexfloat << value;
             ++failures;
             continue;
+        }
+        // A fraction's text is std::to_chars's, which picks the same digits
+        // (fewest, then nearest) and the same form (shorter, plain on a tie).
+        if (std::trunc(value) != value) {
+            char expected[64];
+            const std::string standard(expected, std::to_chars(expected, expected + sizeof expected, value).ptr);
+            if (text != standard) {
+                ADD_FAILURE() << text << " is not std::to_chars's " << standard;
+                ++failures;
+            }
         }
         const int digits = significantDigits(text);
         char shorter[320];  // %g of at most 17 digits fits in 32; the compiler counts 310

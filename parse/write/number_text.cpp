@@ -1,5 +1,14 @@
 #include "number_text.h"
 
+#include "integer_text.h"
+
+// {fmt}'s Dragonbox gives the shortest digits of a double several times
+// faster than std::to_chars does (its digits and layout cost more than the
+// search); compiled in, header-only, as fast_float is. Quoted, so that a
+// copy beside this file, as the Octave package carries, comes first.
+#define FMT_HEADER_ONLY
+#include "fmt/format.h"
+
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -22,15 +31,6 @@ char* copy(char* out, const char* text, std::size_t size) {
     return out + size;
 }
 
-// to_chars writes the decimal mark as '.': another one replaces it.
-char* withDecimal(char* first, char* last, char decimal) {
-    if (decimal != '.') {
-        if (char* point = static_cast<char*>(std::memchr(first, '.', static_cast<std::size_t>(last - first))))
-            *point = decimal;
-    }
-    return last;
-}
-
 // The characters `count` significant digits take with an exponent: 1e+300,
 // 1.25e-07.
 int exponentLength(int count, int exponent) {
@@ -38,93 +38,116 @@ int exponentLength(int count, int exponent) {
     return count + (count > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
 }
 
-// Writes the number whose significant digits are digits[0, count) (no
-// trailing zero unless it is the only digit), the first standing for
-// 10^exponent, by the rules of the shortest texts: an integer when it is
-// whole and at most Whole<Float>::kLargest, else plain or with an exponent,
-// whichever is shorter, plain on a tie (as std::to_chars chooses).
+// Writes the number whose `count` significant digits are those of
+// significand (no trailing zero), the first standing for 10^exponent, by the
+// rules of the shortest texts: an integer when it is whole and at most
+// Whole<Float>::kLargest, else plain or with an exponent, whichever is
+// shorter, plain on a tie (as std::to_chars chooses).
+//
+// The digits are written where they belong and moved by fixed-size copies
+// (16 bytes, or 8), which may write past the text's end: out has room for
+// kRoom characters.
 template <typename Float>
-char* layOut(char* out, bool negative, const char* digits, int count, int exponent, char decimal) {
-    if (negative) *out++ = '-';
+char* layOut(char* out, bool negative, std::uint64_t significand, int count, int exponent, char decimal) {
+    *out = '-';
+    out += negative ? 1 : 0;
     const bool whole = exponent >= count - 1;
     bool small = exponent < Whole<Float>::kLargestExponent;
     if (whole && exponent == Whole<Float>::kLargestExponent) {
         char padded[kMostDigits];
         const std::size_t size = static_cast<std::size_t>(exponent + 1);
         std::memset(padded, '0', size);
-        std::memcpy(padded, digits, static_cast<std::size_t>(count));
+        writeDigits(padded, significand, count);
         small = std::memcmp(padded, Whole<Float>::kLargestDigits, size) <= 0;
     }
     const int plain = whole ? exponent + 1 : exponent >= 0 ? count + 1 : count + 1 - exponent;
     if ((whole && small) || plain <= exponentLength(count, exponent)) {
-        if (whole) {
-            out = copy(out, digits, static_cast<std::size_t>(count));
-            std::memset(out, '0', static_cast<std::size_t>(exponent + 1 - count));
-            return out + (exponent + 1 - count);
+        if (whole) {  // the digits, then at most 15 zeros
+            writeDigits(out, significand, count);
+            std::memset(out + count, '0', 16);
+            return out + exponent + 1;
         }
-        if (exponent >= 0) {
-            out = copy(out, digits, static_cast<std::size_t>(exponent + 1));
-            *out++ = decimal;
-            return copy(out, digits + exponent + 1, static_cast<std::size_t>(count - exponent - 1));
+        if (exponent >= 0) {  // the digits, the fraction's (at most 16) moved on by one for the point
+            writeDigits(out, significand, count);
+            char fraction[16];
+            std::memcpy(fraction, out + exponent + 1, sizeof fraction);
+            out[exponent + 1] = decimal;
+            std::memcpy(out + exponent + 2, fraction, sizeof fraction);
+            return out + count + 1;
         }
-        *out++ = '0';
-        *out++ = decimal;
-        std::memset(out, '0', static_cast<std::size_t>(-exponent - 1));
-        out += -exponent - 1;
-        return copy(out, digits, static_cast<std::size_t>(count));
+        // 0.000ddd: plain is no longer than the exponent form only with at
+        // most three zeros after the point.
+        std::memcpy(out, "0.000000", 8);
+        out[1] = decimal;
+        writeDigits(out + 1 - exponent, significand, count);
+        return out + count + 1 - exponent;
     }
-    *out++ = digits[0];
+    writeDigits(out + 1, significand, count);
+    out[0] = out[1];
     if (count > 1) {
-        *out++ = decimal;
-        out = copy(out, digits + 1, static_cast<std::size_t>(count - 1));
+        out[1] = decimal;
+        out += count + 1;
+    } else {
+        out += 1;
     }
     *out++ = 'e';
     *out++ = exponent < 0 ? '-' : '+';
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    if (magnitude < 10) *out++ = '0';
-    return std::to_chars(out, out + 3, magnitude).ptr;
+    unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
+    if (magnitude >= 100) {
+        *out++ = static_cast<char>('0' + magnitude / 100);
+        magnitude %= 100;
+    }
+    writePair(out, magnitude);
+    return out + 2;
 }
 
-// The shortest digits, or `precision` significant digits correctly
-// rounded, by to_chars, then laid out by the rules above.
+// `precision` significant digits, correctly rounded by to_chars, laid out
+// by the rules above.
 template <typename Float>
-char* writeDigits(char* out, Float value, int precision, char decimal) {
+char* writeRounded(char* out, Float value, int precision, char decimal) {
     char text[40];  // -d.<16 digits>e-308
-    const std::to_chars_result written =
-        precision == kShortest
-            ? std::to_chars(text, text + sizeof text, value, std::chars_format::scientific)
-            : std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision - 1);
+    const char* const end =
+        std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, precision - 1).ptr;
     const char* p = text;
     const bool negative = *p == '-';
     if (negative) ++p;
-    char digits[kMostDigits + 1];
+    std::uint64_t significand = 0;
     int count = 0;
     for (; *p != 'e'; ++p) {
-        if (*p != '.') digits[count++] = *p;
+        if (*p == '.') continue;
+        significand = significand * 10 + static_cast<unsigned>(*p - '0');
+        ++count;
     }
     int exponent = 0;
-    std::from_chars(p + (p[1] == '+' ? 2 : 1), written.ptr, exponent);
-    while (count > 1 && digits[count - 1] == '0') --count;
-    return layOut<Float>(out, negative, digits, count, exponent, decimal);
+    std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
+    for (; count > 1 && significand % 10 == 0; --count) significand /= 10;
+    return layOut<Float>(out, negative, significand, count, exponent, decimal);
+}
+
+// The shortest digits (Dragonbox's: fewest, then nearest; no trailing
+// zero), laid out by the rules above. value is finite and not zero.
+template <typename Float>
+char* writeShortest(char* out, Float value, char decimal) {
+    const auto shortest = fmt::detail::dragonbox::to_decimal(std::fabs(value));
+    const int count = digitCount(shortest.significand);
+    return layOut<Float>(out, std::signbit(value), shortest.significand, count, shortest.exponent + count - 1,
+                         decimal);
 }
 
 template <typename Float>
 char* writeFloat(char* out, Float value, const NumberStyle& style) {
     if (std::isnan(value)) return copy(out, "NaN", 3);
     if (std::isinf(value)) return value < 0 ? copy(out, "-Inf", 4) : copy(out, "Inf", 3);
-    // Above 2^53 every double is whole, and to_chars would write one plain
-    // with all of its exact digits (123456789012345683968): the layout
-    // writes the shortest digits (123456789012345680000).
-    if (style.precision != kShortest || !(std::fabs(value) <= Whole<Float>::kLargest))
-        return writeDigits(out, value, style.precision, style.decimal);
-    const auto whole = static_cast<std::int64_t>(value);
-    if (static_cast<Float>(whole) == value) {
-        if (whole == 0 && std::signbit(value)) *out++ = '-';
-        return std::to_chars(out, out + kLongestNumber, whole).ptr;
+    if (style.precision != kShortest) return writeRounded(out, value, style.precision, style.decimal);
+    const Float magnitude = std::fabs(value);
+    if (magnitude <= Whole<Float>::kLargest) {
+        const auto whole = static_cast<std::uint64_t>(magnitude);
+        if (static_cast<Float>(whole) == magnitude) {
+            if (std::signbit(value)) *out++ = '-';  // -0 too
+            return writeUnsigned(out, whole);
+        }
     }
-    // A fraction: to_chars's shortest digits, plain or with an exponent as
-    // the layout would choose, written in one step.
-    return withDecimal(out, std::to_chars(out, out + kLongestNumber, value).ptr, style.decimal);
+    return writeShortest(out, value, style.decimal);
 }
 
 }  // namespace
@@ -133,8 +156,12 @@ char* writeDouble(char* out, double value, const NumberStyle& style) { return wr
 
 char* writeSingle(char* out, float value, const NumberStyle& style) { return writeFloat(out, value, style); }
 
-char* writeInteger(char* out, std::int64_t value) { return std::to_chars(out, out + kLongestNumber, value).ptr; }
+char* writeInteger(char* out, std::int64_t value) {
+    if (value >= 0) return writeUnsigned(out, static_cast<std::uint64_t>(value));
+    *out++ = '-';
+    return writeUnsigned(out, 0 - static_cast<std::uint64_t>(value));  // the magnitude of INT64_MIN too
+}
 
-char* writeInteger(char* out, std::uint64_t value) { return std::to_chars(out, out + kLongestNumber, value).ptr; }
+char* writeInteger(char* out, std::uint64_t value) { return writeUnsigned(out, value); }
 
 }  // namespace tarnsplit::write

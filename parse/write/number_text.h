@@ -23,6 +23,10 @@ namespace tarnsplit::write {
 
 // The most characters a number takes: -2.2250738585072014e-308 is 24.
 constexpr std::size_t kLongestNumber = 24;
+// The room a number needs while it is written: its digits are moved into
+// place by fixed-size copies, which may write past its end (where the next
+// text then goes).
+constexpr std::size_t kRoom = 48;
 
 // 0: the shortest exact digits. 1-17: that many significant digits,
 // correctly rounded (trailing zeros left out), laid out by the same rules.
@@ -34,8 +38,8 @@ struct NumberStyle {
     char decimal = '.';
 };
 
-// Each writes at out, which has room for kLongestNumber characters, and
-// returns the end. A NaN is written as "NaN"; callers that write another
+// Each writes at out, which has room for kRoom characters, and returns the
+// end (at most kLongestNumber on). A NaN is written as "NaN"; callers that write another
 // text for it test for it first.
 char* writeDouble(char* out, double value, const NumberStyle& style);
 char* writeSingle(char* out, float value, const NumberStyle& style);

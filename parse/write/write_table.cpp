@@ -217,8 +217,8 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
     const unsigned used = parallel::threadsFor(threads, pieces > 1);
     // Twice the threads: a thread whose piece is made before the one to
     // write next goes on to another instead of waiting.
-    Job job(matrix, options, output, interrupt, perPiece, static_cast<std::size_t>(perPiece) * fieldMost, pieces,
-            2 * std::size_t{used});
+    Job job(matrix, options, output, interrupt, perPiece, static_cast<std::size_t>(perPiece) * fieldMost + kRoom,
+            pieces, 2 * std::size_t{used});
     auto poll = [&job] { job.stopping(); };
     parallel::runPieces(used, pieces, job, poll);
     return job.status;

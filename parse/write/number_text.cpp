@@ -124,10 +124,47 @@ char* writeRounded(char* out, Float value, int precision, char decimal) {
     return layOut<Float>(out, negative, significand, count, exponent, decimal);
 }
 
+// A short decimal such as 1234.56 - the common case in tables - found
+// without the general search: with k chosen so that |value| 10^k < 2^52,
+// the doubles near value are less than 10^-k apart, so at most one
+// multiple of 10^-k rounds to value: if w 10^-k does (the division below
+// is correctly rounded, so this is exact), no decimal with fewer digits can
+// round to value unless it is that one with its trailing zeros left out,
+// and it is the text the search would find. False when there is no such w
+// (a value of 16 or more digits): the search decides.
+bool shortDecimal(double magnitude, std::uint64_t& significand, int& count, int& exponent) {
+    static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                         1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    if (!(magnitude >= 1e-7 && magnitude < 4503599627370496.0)) return false;  // 2^52; most random bits leave here
+    std::uint64_t bits;
+    std::memcpy(&bits, &magnitude, sizeof bits);
+    const int binary = static_cast<int>(bits >> 52) - 1022;  // magnitude < 2^binary
+    const int k = ((52 - binary) * 1233) >> 12;  // about log10 (2^52 / 2^binary), never more
+    if (k < 1 || k > 22) return false;
+    const double scaled = std::nearbyint(magnitude * kPowers[k]);
+    if (scaled / kPowers[k] != magnitude) return false;
+    std::uint64_t w = static_cast<std::uint64_t>(scaled);
+    int fraction = k;
+    if (w % 100000000 == 0 && fraction >= 8) w /= 100000000, fraction -= 8;
+    if (w % 10000 == 0 && fraction >= 4) w /= 10000, fraction -= 4;
+    if (w % 100 == 0 && fraction >= 2) w /= 100, fraction -= 2;
+    if (w % 10 == 0 && fraction >= 1) w /= 10, fraction -= 1;
+    significand = w;
+    count = digitCount(w);
+    exponent = count - 1 - fraction;
+    return true;
+}
+
 // The shortest digits (Dragonbox's: fewest, then nearest; no trailing
 // zero), laid out by the rules above. value is finite and not zero.
 template <typename Float>
 char* writeShortest(char* out, Float value, char decimal) {
+    if constexpr (sizeof(Float) == 8) {
+        std::uint64_t significand;
+        int count, exponent;
+        if (shortDecimal(std::fabs(value), significand, count, exponent))
+            return layOut<Float>(out, std::signbit(value), significand, count, exponent, decimal);
+    }
     const auto shortest = fmt::detail::dragonbox::to_decimal(std::fabs(value));
     const int count = digitCount(shortest.significand);
     return layOut<Float>(out, std::signbit(value), shortest.significand, count, shortest.exponent + count - 1,

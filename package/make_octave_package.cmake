@@ -1,9 +1,13 @@
 # cmake -DSOURCE=... -DOUT=... -DVERSION=... -DDATE=... -DX86_32_FLAGS=... -DFAST_FLOAT=...
-#       -DFAST_FLOAT_LICENSE=... -DLICENSE_FOLDERS=... -DMODULE_FILES=a|b|... -P make_octave_package.cmake
+#       -DFAST_FLOAT_LICENSE=... -DLICENSE_FOLDERS=... -DFMT=... -DFMT_LICENSE=...
+#       -DMODULE_FILES=a|b|... -P make_octave_package.cmake
 # Lays out the Octave package tarnsplit-VERSION in Octave's own layout and
 # packs it as OUT/tarnsplit-VERSION.tar.gz.
 if(NOT EXISTS "${FAST_FLOAT_LICENSE}")
   message(FATAL_ERROR "fast_float's licence (copyright, LICENSE) was not found in: ${LICENSE_FOLDERS}")
+endif()
+if(NOT EXISTS "${FMT_LICENSE}")
+  message(FATAL_ERROR "{fmt}'s licence (copyright, LICENSE) was not found in /usr/share/doc/libfmt-dev or ${FMT}/fmt")
 endif()
 set(name tarnsplit-${VERSION})
 set(stage ${OUT}/stage/${name})
@@ -39,6 +43,9 @@ file(COPY ${SOURCE}/package/octave/FILES ${module_files} DESTINATION ${stage}/sr
 file(COPY ${SOURCE}/host/octave/tarnread.m ${SOURCE}/host/octave/tarnwrite.m DESTINATION ${stage}/inst)
 file(COPY ${FAST_FLOAT}/fast_float DESTINATION ${stage}/src)
 configure_file(${FAST_FLOAT_LICENSE} ${stage}/src/fast_float/LICENSE COPYONLY)
+# {fmt}, header-only: the three headers the writer's Dragonbox needs.
+file(COPY ${FMT}/fmt/core.h ${FMT}/fmt/format.h ${FMT}/fmt/format-inl.h DESTINATION ${stage}/src/fmt)
+configure_file(${FMT_LICENSE} ${stage}/src/fmt/LICENSE COPYONLY)
 
 file(REMOVE ${OUT}/${name}.tar.gz)
 execute_process(COMMAND ${CMAKE_COMMAND} -E tar czf ${OUT}/${name}.tar.gz ${name}

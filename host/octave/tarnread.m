@@ -123,7 +123,7 @@
 ##
 ## To split a text already in memory, such as one line, use
 ## @code{tarnsplit}.
-## @seealso{tarnsplit, dlmread, csvread, textscan}
+## @seealso{tarnwrite, tarnsplit, dlmread, csvread, textscan}
 ## @end deftypefn
 
 ## The call, its options and the file are all handled by the compiled

@@ -3,6 +3,7 @@
 // sizes, and again with every record a chunk of its own, windows of a few
 // bytes and four threads; the slow reference must agree with the table too.
 #include "reference_table.h"
+#include "stop_after.h"
 #include "table_of.h"
 
 #include <gtest/gtest.h>
@@ -197,16 +198,6 @@ TEST(TableRule, NaNBits) {
 }  // namespace
 
 namespace {
-
-// Asks to stop after `calls` questions.
-class StopAfter : public tarnsplit::table::Interrupt {
-public:
-    explicit StopAfter(int calls) : left_(calls) {}
-    bool requested() override { return left_.fetch_sub(1) <= 0; }
-
-private:
-    std::atomic<int> left_;
-};
 
 // An interrupt stops the scan, or the threads of the read, which return
 // (joined) with Interrupted; nothing is written outside the matrix.

@@ -1,6 +1,7 @@
 // The table writer: small matrices and the exact text they give, its
 // options' checks and header lines, and the pieces - cut anywhere in a row,
 // on any number of threads, stopped by a failing output or an interrupt.
+#include "stop_after.h"
 #include "write_table.h"
 
 #include <gtest/gtest.h>
@@ -129,15 +130,6 @@ TEST(WriteTable, StopsWhenTheOutputFails) {
         EXPECT_TRUE(out.failed);
     }
 }
-
-class StopAfter : public tarnsplit::parallel::Interrupt {
-public:
-    explicit StopAfter(int asks) : left_(asks) {}
-    bool requested() override { return left_.fetch_sub(1) <= 0; }
-
-private:
-    std::atomic<int> left_;
-};
 
 TEST(WriteTable, Interrupted) {
     const std::vector<double> values(20000, 1.5);

@@ -37,6 +37,7 @@ public:
     // Opens path for a new text (append false) or to write at its end.
     bool open(const std::string& path, bool append) {
         path_ = path;
+        if (path.empty()) return fail(Failure::Open, ENOENT);
         return append ? openToAppend() : openToReplace();
     }
 

@@ -106,6 +106,7 @@ function check_errors (work)
     {fullfile(work, "no", "x.csv"), 1},     "tarnwrite:open";
     {fullfile(work, "no", "x.csv"), 1, "Append", true}, "tarnwrite:open";
     {"/sys/tarnwrite-test.csv", 1},         "tarnwrite:open";
+    {"", 1},                                "tarnwrite:open";
   };
   for k = 1:rows (calls)
     try

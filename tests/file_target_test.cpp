@@ -77,6 +77,20 @@ TEST_F(FileTargetTest, ReplacesOnlyWhenCommitted) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// Root may write any file, as an open for writing would.
+TEST_F(FileTargetTest, RefusesAReadOnlyFile) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";
+    put(path_, "old\n");
+    ::chmod(path_.c_str(), 0444);
+    FileTarget target;
+    EXPECT_FALSE(target.open(path_, false));
+    EXPECT_EQ(target.error(), EACCES);
+    FileTarget append;
+    EXPECT_FALSE(append.open(path_, true));
+    EXPECT_EQ(contents(path_), "old\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"table.csv"});
+}
+
 TEST_F(FileTargetTest, ReplacesWhatALinkPointsTo) {
     put(path_, "old\n");
     const std::string link = folder_ + "/link.csv";

@@ -6,7 +6,9 @@
 // the temporary file. Appending writes at the file's end and, on failure,
 // cuts the file back to its old length (or removes it, if the call made
 // it). A target that exists but is no regular file (a device, a pipe) is
-// written straight into: there is nothing to keep.
+// written straight into: there is nothing to keep. A replaced file keeps
+// its permissions and, where allowed, its owner; one that may not be
+// written is refused.
 #ifndef TARNSPLIT_HOST_OCTAVE_FILE_TARGET_H
 #define TARNSPLIT_HOST_OCTAVE_FILE_TARGET_H
 
@@ -122,6 +124,9 @@ private:
         }
         const bool exists = ::stat(target_.c_str(), &status) == 0;
         if (exists && S_ISDIR(status.st_mode)) return fail(Failure::Folder, EISDIR);
+        // A file its owner made read-only stays unwritten, as an open for
+        // writing would leave it: the rename alone would not ask.
+        if (exists && ::access(target_.c_str(), W_OK) != 0) return fail(Failure::Open, errno);
         if (exists && !S_ISREG(status.st_mode)) {
             fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
             return fd_ >= 0 || fail(Failure::Open, errno);
@@ -145,7 +150,13 @@ private:
             temporary_.clear();
             return fail(Failure::Open, EEXIST);
         }
-        if (exists) (void)::fchmod(fd_, status.st_mode & 07777);
+        if (exists) {
+            // The new file is the old one's: its owner and group where this
+            // process may give them (root may), and its permissions.
+            const int owned = ::fchown(fd_, status.st_uid, status.st_gid);
+            static_cast<void>(owned);
+            (void)::fchmod(fd_, status.st_mode & 07777);
+        }
         return true;
     }
 

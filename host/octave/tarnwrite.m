@@ -67,7 +67,8 @@
 ##
 ## Nothing is lost on failure.  A new text is written beside @var{file}
 ## under a temporary name and takes its place only once complete (a link is
-## followed: the file it points to is replaced, keeping its permissions);
+## followed: the file it points to is replaced, keeping its permissions; a
+## file you may not write is refused);
 ## when appending, a failure cuts the file back to its old length.  A full
 ## disk, a missing folder, no permission, or Ctrl-C leaves the old file as
 ## it was and no temporary file behind.  Errors carry identifiers:

@@ -51,10 +51,11 @@
 ## What NaN is written as (default @qcode{"NaN"}; @qcode{""} writes an
 ## empty field).  No delimiter, quote or line end.
 ## @item @qcode{"Precision"}
-## Significant digits, 1 to 17, for fewer than the exact ones: each number
-## correctly rounded to them, trailing zeros left out, laid out by the rules
-## above (@code{pi} with 3 as @qcode{"3.14"}, @code{123456} as
-## @qcode{"123000"}).  Such a file no longer reads back exactly.
+## Significant digits, 1 to 17, for fewer than the exact ones: each double or
+## single correctly rounded to them, trailing zeros left out, laid out by the
+## rules above (@code{pi} with 3 as @qcode{"3.14"}, @code{123456} as
+## @qcode{"123000"}); integer types stay exact.  Such a file no longer reads
+## back exactly.
 ## @item @qcode{"DecimalSeparator"}
 ## @qcode{"."} (default) or @qcode{","}, as @code{tarnread} takes it.
 ## @item @qcode{"LineEnd"}

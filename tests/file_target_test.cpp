@@ -11,6 +11,7 @@
 #include <string>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -135,6 +136,26 @@ TEST_F(FileTargetTest, AppendIsCutBackWhenAbandoned) {
     EXPECT_EQ(::access(fresh.c_str(), F_OK), -1);
 }
 
+TEST_F(FileTargetTest, WritesIntoAPipeThatIsRead) {
+    const std::string pipe = folder_ + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    {
+        FileTarget target;
+        ASSERT_TRUE(target.open(pipe, false));
+        ASSERT_TRUE(target.write("1,2\n", 4));
+        ASSERT_TRUE(target.commit());
+    }
+    char got[8] = {};
+    EXPECT_EQ(::read(reader, got, sizeof got), 4);
+    EXPECT_STREQ(got, "1,2\n");
+    ::close(reader);
+    struct stat status;
+    ASSERT_EQ(::lstat(pipe.c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));  // still the pipe, not replaced by a file
+}
+
 TEST_F(FileTargetTest, Failures) {
     FileTarget folder;
     EXPECT_FALSE(folder.open(folder_, false));
@@ -146,6 +167,15 @@ TEST_F(FileTargetTest, Failures) {
     EXPECT_FALSE(missing.open(folder_ + "/no/such/folder.csv", false));
     EXPECT_EQ(missing.failure(), FileTarget::Failure::Open);
     EXPECT_EQ(missing.error(), ENOENT);
+
+    // A pipe that nobody reads is refused at once, not waited on for ever.
+    const std::string pipe = folder_ + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    for (bool append : {false, true}) {
+        FileTarget unread;
+        EXPECT_FALSE(unread.open(pipe, append));
+        EXPECT_EQ(unread.error(), ENXIO);
+    }
 
     // A device is written straight into: /dev/full fails as a full disk.
     FileTarget full;

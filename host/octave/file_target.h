@@ -127,10 +127,7 @@ private:
         // A file its owner made read-only stays unwritten, as an open for
         // writing would leave it: the rename alone would not ask.
         if (exists && ::access(target_.c_str(), W_OK) != 0) return fail(Failure::Open, errno);
-        if (exists && !S_ISREG(status.st_mode)) {
-            fd_ = ::open(target_.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-            return fd_ >= 0 || fail(Failure::Open, errno);
-        }
+        if (exists && !S_ISREG(status.st_mode)) return openDevice(target_);
         const std::size_t slash = target_.rfind('/');
         const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
@@ -160,7 +157,21 @@ private:
         return true;
     }
 
+    // A device or a pipe, written straight into. Opened without waiting: a
+    // pipe that nobody reads would hold the call, and the host, for ever
+    // (ENXIO instead); once open, its writes wait as a pipe's do.
+    bool openDevice(const std::string& path) {
+        fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd_ < 0) return fail(Failure::Open, errno);
+        const int flags = ::fcntl(fd_, F_GETFL);
+        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) return fail(Failure::Open, errno);
+        return true;
+    }
+
     bool openToAppend() {
+        struct stat status;
+        if (::stat(path_.c_str(), &status) == 0 && !S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode))
+            return openDevice(path_);  // nothing to cut back
         appending_ = true;
         // Read too, when allowed, to see how the file ends.
         fd_ = ::open(path_.c_str(), O_RDWR | O_CLOEXEC);
@@ -170,12 +181,7 @@ private:
             created_ = fd_ >= 0;
         }
         if (fd_ < 0) return fail(errno == EISDIR ? Failure::Folder : Failure::Open, errno);
-        struct stat status;
         if (::fstat(fd_, &status) != 0) return fail(Failure::Open, errno);
-        if (!S_ISREG(status.st_mode)) {
-            appending_ = false;  // a device or a pipe: nothing to cut back
-            return true;
-        }
         oldLength_ = static_cast<std::uint64_t>(status.st_size);
         char last = '\n';  // a file that may not be read is taken to end its last line
         if (oldLength_ > 0 && ::pread(fd_, &last, 1, static_cast<off_t>(oldLength_ - 1)) == 1)

@@ -101,8 +101,9 @@ dist-win32: win32
 # Benchmarks (not tests: nothing here is asserted).
 bench: deps-build
 	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench
+	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench tarnsplit-write-bench
 	$(BUILD)/bin/tarnsplit-bench --benchmark_color=false
+	$(BUILD)/bin/tarnsplit-write-bench --benchmark_color=false
 
 # Octave's readers against tarnsplit, with the chart doc/speed-race.png
 # (drawn by Octave through gnuplot), and the README's file recipes.

@@ -3,6 +3,7 @@
 #define TARNSPLIT_HOST_OCTAVE_OCTAVE_VALUES_H
 
 #include <octave/oct.h>
+#include <octave/file-ops.h>
 #include <octave/utils.h>
 
 #include <string>
@@ -25,6 +26,14 @@ inline bool oneCharacter(const octave_value& value, char& c) {
     if (text.size() > 1 && text[0] == '\\') text = octave::do_string_escapes(text);
     if (text.size() != 1) return false;
     c = text[0];
+    return true;
+}
+
+// A FILE argument: a text of one row, "~" expanded. False for anything
+// else (each function names the error its own way).
+inline bool fileName(const octave_value& value, std::string& file) {
+    if (!(value.is_string() && isRowText(value))) return false;
+    file = value.isempty() ? std::string() : octave::sys::file_ops::tilde_expand(value.string_value());
     return true;
 }
 

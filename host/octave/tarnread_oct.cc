@@ -15,15 +15,11 @@
 #include "threads.h"
 
 #include <octave/oct.h>
-#include <octave/file-ops.h>
-#include <octave/quit.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
-#include <exception>
 #include <limits>
 #include <memory>
 #include <new>
@@ -33,7 +29,6 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <pthread.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -12,8 +12,6 @@
 
 #include <octave/oct.h>
 #include <octave/oct-map.h>
-#include <octave/file-ops.h>
-#include <octave/utils.h>
 
 #include <cmath>
 #include <string>
@@ -102,9 +100,7 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
 // values (the fourth output of an earlier call).
 inline CallOptions callOptions(const octave_value_list& args, std::string& file) {
     if (args.length() < 1) print_usage("tarnread");
-    if (!(args(0).is_string() && isRowText(args(0))))
-        optionError("FILE must be a file name, a text of one row");
-    file = args(0).isempty() ? std::string() : octave::sys::file_ops::tilde_expand(args(0).string_value());
+    if (!octave_values::fileName(args(0), file)) optionError("FILE must be a file name, a text of one row");
 
     CallOptions call;
     for (octave_idx_type k = 1; k < args.length();) {

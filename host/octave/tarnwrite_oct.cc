@@ -11,7 +11,6 @@
 #include "write_table.h"
 
 #include <octave/oct.h>
-#include <octave/file-ops.h>
 #include <octave/utils.h>
 
 #include <cmath>
@@ -88,9 +87,8 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
 
 Call callOf(const octave_value_list& args) {
     if (args.length() < 2) print_usage("tarnwrite");
-    if (!(args(0).is_string() && isRowText(args(0)))) optionError("FILE must be a file name, a text of one row");
     Call call;
-    call.file = args(0).isempty() ? std::string() : octave::sys::file_ops::tilde_expand(args(0).string_value());
+    if (!octave_values::fileName(args(0), call.file)) optionError("FILE must be a file name, a text of one row");
     for (octave_idx_type k = 2; k < args.length(); k += 2) {
         if (!isRowText(args(k)))
             error_with_id("tarnwrite:option", "tarnwrite: argument %d must be an option name (%s)",

@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace tarnsplit::write {
@@ -22,22 +23,21 @@ char* copy(char* out, const std::string& text) {
     return out + text.size();
 }
 
-char* writeElement(char* out, double value, const WriteOptions& options) {
-    if (value != value) return copy(out, options.missing);
-    return writeDouble(out, value, options.number);
-}
-char* writeElement(char* out, float value, const WriteOptions& options) {
-    if (value != value) return copy(out, options.missing);
-    return writeSingle(out, value, options.number);
-}
-char* writeElement(char* out, bool value, const WriteOptions&) {
-    *out = value ? '1' : '0';
-    return out + 1;
-}
-template <typename Integer>
-char* writeElement(char* out, Integer value, const WriteOptions&) {
-    if constexpr (std::is_signed_v<Integer>) return writeInteger(out, static_cast<std::int64_t>(value));
-    else return writeInteger(out, static_cast<std::uint64_t>(value));
+// One element's field: NaN as the missing text.
+template <typename T>
+char* writeElement(char* out, T value, const WriteOptions& options) {
+    if constexpr (std::is_same_v<T, bool>) {
+        *out = value ? '1' : '0';
+        return out + 1;
+    } else if constexpr (std::is_floating_point_v<T>) {
+        if (value != value) return copy(out, options.missing);
+        if constexpr (std::is_same_v<T, double>) return writeDouble(out, value, options.number);
+        else return writeSingle(out, value, options.number);
+    } else if constexpr (std::is_signed_v<T>) {
+        return writeInteger(out, static_cast<std::int64_t>(value));
+    } else {
+        return writeInteger(out, static_cast<std::uint64_t>(value));
+    }
 }
 
 // Elements [first, last) in row order: their fields, with a delimiter
@@ -122,9 +122,9 @@ struct Made {
 
 struct Job {
     Job(const Matrix& matrix, const WriteOptions& options, Output& output, parallel::Interrupt* interrupt,
-        std::uint64_t perPiece, std::size_t bufferSize, std::size_t pieces, std::size_t ahead)
+        std::uint64_t elements, std::uint64_t perPiece, std::size_t bufferSize, std::size_t pieces, std::size_t ahead)
         : matrix(matrix), options(options), output(output), interrupt(interrupt),
-          elements(matrix.rows * matrix.cols), perPiece(perPiece), ahead(ahead), buffers(bufferSize), made(pieces) {}
+          elements(elements), perPiece(perPiece), ahead(ahead), buffers(bufferSize), made(pieces) {}
 
     const Matrix& matrix;
     const WriteOptions& options;
@@ -217,8 +217,8 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
     const unsigned used = parallel::threadsFor(threads, pieces > 1);
     // Twice the threads: a thread whose piece is made before the one to
     // write next goes on to another instead of waiting.
-    Job job(matrix, options, output, interrupt, perPiece, static_cast<std::size_t>(perPiece) * fieldMost + kRoom,
-            pieces, 2 * std::size_t{used});
+    Job job(matrix, options, output, interrupt, elements, perPiece,
+            static_cast<std::size_t>(perPiece) * fieldMost + kRoom, pieces, 2 * std::size_t{used});
     auto poll = [&job] { job.stopping(); };
     parallel::runPieces(used, pieces, job, poll);
     return job.status;

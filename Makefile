@@ -105,13 +105,15 @@ bench: deps-build
 	$(BUILD)/bin/tarnsplit-bench --benchmark_color=false
 	$(BUILD)/bin/tarnsplit-write-bench --benchmark_color=false
 
-# Octave's readers against tarnsplit, with the chart doc/speed-race.png
-# (drawn by Octave through gnuplot), and the README's file recipes.
+# A tarnsplit call in Octave against the parse's own time, Octave's readers
+# against tarnsplit, with the chart doc/speed-race.png (drawn by Octave
+# through gnuplot), and the README's file recipes.
 bench-octave: deps-build deps-chart
 	cmake -S . -B $(BUILD)
-	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_baseline_module octave_host_only_module
+	cmake --build $(BUILD) -j $(JOBS) --target tarnsplit-bench octave_module octave_mex_module octave_baseline_module
+	mkdir -p $(BUILD)/bench
 	$(BUILD)/bin/tarnsplit-bench --write-text $(BUILD)/bench/mixed-64MB.txt 64000000
-	@$(OCTAVE) --eval 'addpath("$(BUILD)", "$(BUILD)/bench", "bench/octave", "tests/octave"); bench_octave("$(BUILD)/bench/mixed-64MB.txt", "doc/speed-race.png"); bench_files("README.md")'
+	@$(OCTAVE) --eval 'addpath("$(BUILD)", "$(BUILD)/mex", "$(BUILD)/bench", "bench/octave", "tests/octave"); bench_calls("$(BUILD)/bench", "$(BUILD)/bin/tarnsplit-bench"); bench_octave("$(BUILD)/bench/mixed-64MB.txt", "doc/speed-race.png"); bench_files("README.md")'
 
 # Tables read by tarnread, Octave's readers, R's fread, pandas and numpy:
 # time and values unlike strtod's. Installs R, data.table and pandas for

@@ -16,9 +16,11 @@ inline std::size_t baselineCount(const char* text, std::size_t length) {
     return count;
 }
 
-inline void baselineParse(char* text, double* row) {
+// Returns the element after the last one written.
+inline double* baselineParse(char* text, double* row) {
     for (char* token = std::strtok(text, ","); token; token = std::strtok(nullptr, ","))
         *row++ = std::atof(token);
+    return row;
 }
 
 #endif

@@ -2,11 +2,16 @@
 // against the conversion alone, on texts of about 64 MB.
 //
 //   tarnsplit-bench [benchmark flags]          run, then print the ratios
-//   tarnsplit-bench --write-text FILE BYTES    write a mixed-numbers text
+//   tarnsplit-bench --write-text FILE BYTES [KIND]
+//                                              write a text of KIND (mixed,
+//                                              integers, 17digits, emptyfields)
+//   tarnsplit-bench --parse-time FILE          the rule's own time on FILE's
+//                                              text, 1 thread and all (ms)
 //
-// Parsing consumes its text, so every iteration restores the text from a
-// pristine copy with the timer paused. The output row is allocated once per
-// benchmark: creating it is the host's work, not the rule's.
+// The rule only reads its text; the strtok baseline cuts it, so each of its
+// iterations restores the text from a pristine copy with the timer paused.
+// The output row is allocated once per benchmark: creating it is the
+// host's work, not the rule's.
 #include "baseline_rule.h"
 #include "bench_texts.h"
 #include "number_list.h"
@@ -15,6 +20,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -49,16 +56,12 @@ void finish(benchmark::State& state, std::size_t bytesPerIteration) {
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(bytesPerIteration));
 }
 
-// Times `work` on a fresh copy of the text each iteration; the work consumes
-// its text, so the copy is restored with the timer paused.
+// Times `work` on the text, into a row made once.
 template <typename Work>
-void timeConsuming(benchmark::State& state, TextKind kind, Work work) {
+void timeReading(benchmark::State& state, TextKind kind, Work work) {
     WorkingText text(kind);
     std::vector<double> row(tarnsplit::list::countListValues(text.data(), text.length()));
     for (auto _ : state) {
-        state.PauseTiming();
-        text.restore();
-        state.ResumeTiming();
         work(text.data(), text.length(), row.data());
         benchmark::ClobberMemory();
     }
@@ -66,7 +69,7 @@ void timeConsuming(benchmark::State& state, TextKind kind, Work work) {
 }
 
 void countAndParse(benchmark::State& state, TextKind kind) {
-    timeConsuming(state, kind, [](char* text, std::size_t length, double* row) {
+    timeReading(state, kind, [](const char* text, std::size_t length, double* row) {
         tarnsplit::list::readListValues(text, length, [row](std::size_t) { return row; });
     });
 }
@@ -75,21 +78,30 @@ void countAndParse(benchmark::State& state, TextKind kind) {
 // like count, as in the module).
 void countAndParseAllThreads(benchmark::State& state, TextKind kind) {
     const unsigned threads = tarnsplit::parallel::threadBudget();
-    timeConsuming(state, kind, [threads](char* text, std::size_t length, double* row) {
+    timeReading(state, kind, [threads](const char* text, std::size_t length, double* row) {
         tarnsplit::list::readListValues(text, length, [row](std::size_t) { return row; }, threads);
     });
     state.counters["threads"] = threads;
 }
 
 void baseline(benchmark::State& state, TextKind kind) {
-    timeConsuming(state, kind, [](char* text, std::size_t length, double* row) {
-        benchmark::DoNotOptimize(baselineCount(text, length));
-        baselineParse(text, row);
-    });
+    WorkingText text(kind);
+    std::vector<double> row(baselineCount(text.data(), text.length()));
+    for (auto _ : state) {
+        state.PauseTiming();
+        text.restore();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(baselineCount(text.data(), text.length()));
+        baselineParse(text.data(), row.data());
+        benchmark::ClobberMemory();
+    }
+    finish(state, text.length());
 }
 
 void parseOnly(benchmark::State& state, TextKind kind) {
-    timeConsuming(state, kind, [](char* text, std::size_t length, double* row) { tarnsplit::list::parseListValues(text, length, row); });
+    timeReading(state, kind, [](const char* text, std::size_t length, double* row) {
+        benchmark::DoNotOptimize(tarnsplit::list::parseListValues(text, length, row));
+    });
 }
 
 void countOnly(benchmark::State& state, TextKind kind) {
@@ -165,18 +177,68 @@ private:
     std::map<std::string, double> speed_;
 };
 
+bool kindNamed(const char* name, TextKind& kind) {
+    for (TextKind k : kKinds)
+        if (std::strcmp(name, textKindName(k)) == 0) {
+            kind = k;
+            return true;
+        }
+    return false;
+}
+
+int writeText(const char* file, const char* bytes, const char* kindName) {
+    TextKind kind = TextKind::Mixed;
+    if (kindName && !kindNamed(kindName, kind)) {
+        std::fprintf(stderr, "unknown kind of text: %s\n", kindName);
+        return 2;
+    }
+    const std::string text = benchText(kind, std::strtoull(bytes, nullptr, 10));
+    std::FILE* f = std::fopen(file, "wb");
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
+        std::perror(file);
+        return 1;
+    }
+    return 0;
+}
+
+// Best of runs of count+parse on threads, in ms, into a row touched before:
+// the rule's own time, with no fresh pages in it, which a host's call is
+// measured against.
+double bestParseMs(const std::string& text, unsigned threads) {
+    std::vector<double> row(tarnsplit::list::countListValues(text.data(), text.size()));
+    double best = 1e300, total = 0;
+    for (int runs = 0; runs < 3 || (total < 1000 && runs < 30); ++runs) {
+        const auto start = std::chrono::steady_clock::now();
+        tarnsplit::list::readListValues(text.data(), text.size(), [&row](std::size_t) { return row.data(); }, threads);
+        benchmark::ClobberMemory();
+        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        best = std::min(best, ms);
+        total += ms;
+    }
+    return best;
+}
+
+int parseTime(const char* file) {
+    std::FILE* f = std::fopen(file, "rb");
+    if (!f) {
+        std::perror(file);
+        return 1;
+    }
+    std::string text;
+    char buffer[1 << 16];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) text.append(buffer, n);
+    std::fclose(f);
+    const unsigned all = tarnsplit::parallel::threadBudget();
+    std::printf("%.3f %.3f %u\n", bestParseMs(text, 1), bestParseMs(text, all), all);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::strcmp(argv[1], "--write-text") == 0) {
-        const std::string text = benchText(TextKind::Mixed, std::strtoull(argv[3], nullptr, 10));
-        std::FILE* f = std::fopen(argv[2], "wb");
-        if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0) {
-            std::perror(argv[2]);
-            return 1;
-        }
-        return 0;
-    }
+    if ((argc == 4 || argc == 5) && std::strcmp(argv[1], "--write-text") == 0)
+        return writeText(argv[2], argv[3], argc == 5 ? argv[4] : nullptr);
+    if (argc == 3 && std::strcmp(argv[1], "--parse-time") == 0) return parseTime(argv[2]);
 
     for (TextKind kind : kKinds)
         for (const auto& [name, method] : kMethods)

@@ -25,15 +25,19 @@ set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${par
 set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp)
 set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_text.h ${parse}/write/write_table.h)
 
-# What each module compiles: tarnsplit.mex the list rule, __tarnread__.oct
-# the table rule, __tarnwrite__.oct the writer.
+# What each module compiles: the list rule for mexFunction (the DLL, the
+# test host) and for tarnsplit.oct (Octave's own function), the table rule
+# for __tarnread__.oct, the writer for __tarnwrite__.oct.
 set(TARNSPLIT_SHARED_SOURCES ${TARNSPLIT_NUMBER_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})
 set(TARNSPLIT_SHARED_HEADERS ${TARNSPLIT_NUMBER_HEADERS} ${TARNSPLIT_PARALLEL_HEADERS})
 set(TARNSPLIT_MODULE_SOURCES ${PROJECT_SOURCE_DIR}/host/mex_function.cpp ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(TARNSPLIT_MODULE_HEADERS ${PROJECT_SOURCE_DIR}/host/host_api.h ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS})
 set(TARNSPLIT_TARNREAD_SOURCES ${TARNSPLIT_TABLE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(octave_host ${PROJECT_SOURCE_DIR}/host/octave)
-set(TARNSPLIT_OCTAVE_SHARED_HEADERS ${octave_host}/octave_interrupt.h ${octave_host}/octave_values.h)
+set(TARNSPLIT_OCTAVE_SHARED_HEADERS ${octave_host}/octave_interrupt.h ${octave_host}/octave_values.h
+  ${octave_host}/result_matrix.h)
+set(TARNSPLIT_OCT_SOURCES ${octave_host}/tarnsplit_oct.cc ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
+set(TARNSPLIT_OCT_HEADERS ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS})
 set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS})
 set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})

@@ -1,8 +1,8 @@
 # octave_module(TARGET OUTPUT CXXFLAGS LDFLAGS SOURCES...): builds the Octave
 # module OUTPUT with Octave's own mkoctfile, which brings Octave's headers
-# and link flags: a .mex file (tarnsplit's host interface) or an .oct file
-# (Octave's own, for tarnread). Hidden visibility keeps every symbol but
-# mexFunction inside the module (see host/host_api.h).
+# and link flags: a .mex file (the mex interface, mexFunction) or an .oct
+# file (Octave's own functions). Hidden visibility keeps every symbol but
+# the entry inside the module (see host/host_api.h).
 find_program(MKOCTFILE mkoctfile REQUIRED)
 
 function(octave_module target output cxxflags ldflags)
@@ -19,6 +19,8 @@ function(octave_module target output cxxflags ldflags)
     list(APPEND include_flags -I${folder_of_rule})
   endforeach()
   file(MAKE_DIRECTORY ${objects} ${folder})
+  # The version scripts come in through the link flags: a changed one relinks.
+  file(GLOB version_scripts ${PROJECT_SOURCE_DIR}/host/octave/*.map)
   add_custom_command(
     OUTPUT ${output}
     COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${cxxflags} -fvisibility=hidden -fvisibility-inlines-hidden -D_FILE_OFFSET_BITS=64"
@@ -26,7 +28,9 @@ function(octave_module target output cxxflags ldflags)
             ${MKOCTFILE} ${kind}
             -I${PROJECT_SOURCE_DIR}/host ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR} -I${FMT_INCLUDE_DIR}
             -o ${output} ${sources}
-    DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_TARNREAD_HEADERS} ${TARNSPLIT_TARNWRITE_HEADERS}
+    DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_OCT_HEADERS} ${TARNSPLIT_TARNREAD_HEADERS}
+            ${TARNSPLIT_TARNWRITE_HEADERS} ${version_scripts}
+            ${TARNSPLIT_GENERATED_HEADERS}
     WORKING_DIRECTORY ${objects}
     COMMENT "Building the Octave module ${output}"
     VERBATIM)

@@ -8,6 +8,7 @@
 #include "reference_row.h"
 #include "test_host.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -24,12 +25,13 @@ void expectRow(const char* by, std::string_view text, const std::vector<double>&
 }
 
 // A buffer and a row of exactly the sizes the rule is given, so that the
-// sanitizer sees any access beyond them.
-std::vector<double> rowByWalk(std::string_view text, void (*walk)(char*, std::size_t, double*)) {
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    std::vector<double> row(tarnsplit::list::countListValues(buffer.data(), text.size()));
-    walk(buffer.data(), text.size(), row.data());
+// sanitizer sees any access beyond them. The walk reads the text up to its
+// first zero byte, as the rule does.
+std::vector<double> rowByWalk(std::string_view text, double* (*walk)(const char*, const char*, double*)) {
+    const std::vector<char> buffer(text.begin(), text.end());
+    std::vector<double> row(tarnsplit::list::countListValues(buffer.data(), buffer.size()));
+    const std::size_t proper = std::min(text.size(), text.find('\0'));
+    std::fill(walk(buffer.data(), buffer.data() + proper, row.data()), row.data() + row.size(), 0.0);
     return row;
 }
 

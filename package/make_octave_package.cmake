@@ -39,6 +39,12 @@ string(REPLACE "|" " " PARALLEL_SOURCES "${PARALLEL_SOURCES}")
 set(TARNSPLIT_X86_32_FLAGS ${X86_32_FLAGS})
 configure_file(${SOURCE}/package/octave/Makefile.in ${stage}/src/Makefile @ONLY)
 file(COPY ${SOURCE}/package/octave/FILES ${module_files} DESTINATION ${stage}/src)
+# tarnsplit.oct carries its help, made from tarnsplit.m.
+execute_process(COMMAND ${CMAKE_COMMAND} -DM_FILE=${SOURCE}/host/octave/tarnsplit.m -DOUT=${stage}/src/tarnsplit_help.h
+                        -P ${SOURCE}/cmake/help_text.cmake RESULT_VARIABLE failed)
+if(failed)
+  message(FATAL_ERROR "could not make tarnsplit's help header")
+endif()
 # tarnread.m and tarnwrite.m are ordinary functions: pkg installs inst/ as it is.
 file(COPY ${SOURCE}/host/octave/tarnread.m ${SOURCE}/host/octave/tarnwrite.m DESTINATION ${stage}/inst)
 file(COPY ${FAST_FLOAT}/fast_float DESTINATION ${stage}/src)

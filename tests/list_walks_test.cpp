@@ -1,5 +1,5 @@
-// The two walks through a number list (list_walks.h), and parseListValues,
-// which picks one, give the reference's row on every text: generated lists
+// The two walks through a number list (list_walks.h), the pick between
+// them, and the whole rule give the reference's row on every text: generated lists
 // of every kind, and texts that put a token's end, a long token, a run of
 // commas or a zero byte at every position around the window walk's
 // 32-byte windows.
@@ -18,7 +18,7 @@ namespace {
 
 struct Walk {
     const char* name;
-    ParseFunction parse;
+    WalkFunction parse;
 };
 
 const Walk kWalks[] = {
@@ -26,7 +26,7 @@ const Walk kWalks[] = {
 #if defined(__SSE2__)
     {"window walk", tarnsplit::list::parseByWindows},
 #endif
-    {"parseListValues", tarnsplit::list::parseListValues},
+    {"the rule's pick", tarnsplit::list::parseTokens},
 };
 
 void expectReferenceRow(const std::string& text) {
@@ -37,6 +37,7 @@ void expectReferenceRow(const std::string& text) {
             << walk.name << ", text \"" << reference::printable(text).substr(0, 300) << "\"\n got  "
             << reference::describe(got).substr(0, 400) << "\n want " << reference::describe(want).substr(0, 400);
     }
+    ASSERT_TRUE(reference::sameRow(rowOf(text), want)) << "the rule, text \"" << reference::printable(text).substr(0, 300);
 }
 
 TEST(ListWalks, GeneratedTexts) {

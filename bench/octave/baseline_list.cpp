@@ -6,9 +6,10 @@
 
 std::size_t tarnsplit::list::countListValues(const char* text, std::size_t length) { return baselineCount(text, length); }
 
-void tarnsplit::list::parseListValues(char* text, std::size_t, double* row) { baselineParse(text, row); }
-
-// strtok keeps its place in one hidden pointer: one thread only.
-void tarnsplit::list::parseListValuesInPieces(char* text, std::size_t length, double* row, unsigned, std::size_t) {
-    tarnsplit::list::parseListValues(text, length, row);
+// strtok cuts its text and keeps its place in one hidden pointer: one thread
+// only. The text is the mex entry's own zero-ended copy (mxCalloc), which may
+// be written. It returns every token it wrote: the rest of the row is the
+// host's zeros, which the entry writes once more.
+std::size_t tarnsplit::list::parseListValuesInPieces(const char* text, std::size_t, double* row, unsigned, std::size_t) {
+    return static_cast<std::size_t>(baselineParse(const_cast<char*>(text), row) - row);
 }

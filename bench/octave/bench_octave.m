@@ -4,9 +4,8 @@ function bench_octave (text_file, chart_file)
   ## its beginnings, cut after a field.
   ##
   ## First a table at 6 MB and at 64 MB: best of several runs each, and each
-  ## one's time against tarnsplit's, tarnsplit on one thread and on all; and
-  ## the host's own share of a tarnsplit call (tarnsplit_host_only: the same
-  ## call with the parse left out). Then MB/s of each reader against the
+  ## one's time against tarnsplit's, tarnsplit on one thread and on all, and
+  ## the same rule through the mex interface. Then MB/s of each reader against the
   ## text's size, 60 kB to 64 MB, drawn as a chart into chart_file (PNG).
   fid = fopen (text_file, "r");
   whole = fread (fid, Inf, "uint8=>char")';
@@ -15,6 +14,7 @@ function bench_octave (text_file, chart_file)
   readers = {
     "tarnsplit (s), 1 thread",              @(s) one_thread (s),                                1
     "tarnsplit (s), all threads",           @(s) tarnsplit (s),                                 1
+    "tarnsplit_mex (s) [mex interface]",    @(s) tarnsplit_mex (s),                             1
     "tarnsplit_baseline (s) [strtok+atof]", @(s) tarnsplit_baseline (s),                        1
     "textscan (s, '%f', 'Delimiter', ',')", @(s) textscan (s, "%f", "Delimiter", ","),          1
     "sscanf (s, '%f,')",                    @(s) sscanf (s, "%f,"),                             1
@@ -35,9 +35,6 @@ function bench_octave (text_file, chart_file)
       printf ("%-40s %12.1f %10.0f %13.2fx\n", readers{k, 1}, best(k) * 1e3, numel (s) / best(k) / 1e6,
               best(k) / best(2));
     endfor
-    host = best_time (@(s) tarnsplit_host_only (s), s);
-    printf ("%-40s %12.1f %25s\n", "the host's own share (copy, row)", host * 1e3,
-            sprintf ("%.0f%% of all threads' call", 100 * host / best(2)));
     printf ("two threads against one: %.2fx\n", best(1) / best(2));
   endfor
 
@@ -113,7 +110,7 @@ function draw_chart (file, sizes, speed, names)
   warning ("off", "print:nogs", "local");
   graphics_toolkit ("gnuplot");
   h = figure ("visible", "off", "position", [0 0 1100 520]);
-  markers = {"o-", "s-", "d-", "^-", "v-", "x-"};
+  markers = {"o-", "s-", "+-", "d-", "^-", "v-", "x-"};
   for k = 1:rows (speed)
     loglog (sizes / 1e6, speed(k, :), markers{k}, "linewidth", 2, "markersize", 7);
     hold on;

@@ -44,9 +44,11 @@
 ## @var{s} should be a 1-by-N text.  A cell array, a numeric or integer array,
 ## a text of more than one row, or a column of text gives a single 0, which an
 ## assignment such as @code{M(k,:) = tarnsplit (@dots{})} spreads over the
-## whole row.  A numeric argument still costs a buffer of one byte per
-## column: @code{tarnsplit (1:2e9)} takes 2 GB before it gives 0.  A text of
-## more dimensions (1-by-3-by-2) is read whole, page after page.
+## whole row.  (In Octave such an argument costs nothing; the Windows DLL,
+## which takes it through the mex interface, first makes a buffer of one
+## byte per column: @code{tarnsplit (1:2e9)} takes 2 GB there before it gives
+## 0.)  A text of more dimensions (1-by-3-by-2) is read whole, page after
+## page.
 ##
 ## To read a table file into a matrix, use @code{tarnread}, which comes
 ## with tarnsplit in the Octave package: it finds the delimiter, the header
@@ -63,8 +65,9 @@
 ## @seealso{tarnread}
 ## @end deftypefn
 
-## tarnsplit is a compiled module; this file holds its help text, and the
-## self-tests and demos that "test tarnsplit" and "demo tarnsplit" run.
+## tarnsplit is a compiled function; this file holds its help text (which
+## the build also compiles into the function), and the self-tests and demos
+## that "test tarnsplit" and "demo tarnsplit" run.
 
 %!assert (tarnsplit ("4, 5.5,,x"), [4 5.5 0 0])
 %!assert (tarnsplit ("1,,3,"), [1 3 0 0])

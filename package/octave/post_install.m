@@ -1,10 +1,10 @@
 function post_install (desc)
-  ## Octave shows the help of a compiled function only from a .m file beside
-  ## it, but pkg installs compiled files into a folder of their own: put the
-  ## help file there, beside tarnsplit.mex.
-  modules = glob (fullfile (desc.archprefix, "*", "tarnsplit.mex"));
+  ## pkg installs compiled files into a folder of their own, and "test
+  ## tarnsplit" and "demo tarnsplit" look for the .m file that holds them
+  ## beside tarnsplit.oct (the module carries its help itself): put it there.
+  modules = glob (fullfile (desc.archprefix, "*", "tarnsplit.oct"));
   if (isempty (modules))
-    error ("tarnsplit: post_install: the installed tarnsplit.mex was not found");
+    error ("tarnsplit: post_install: the installed tarnsplit.oct was not found");
   endif
   for k = 1:numel (modules)
     [status, message] = copyfile (fullfile ("src", "tarnsplit.m"), fileparts (modules{k}));

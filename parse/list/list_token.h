@@ -9,18 +9,19 @@ namespace tarnsplit::list {
 using number::isCSpace;
 using number::readNumber;
 
-// The value of a token of the number list: white space before the number is
-// skipped, and a token that does not start with a number gives 0.0 and
-// returns first. Returns the position just after the number.
+// The value of the token that starts at first, which lies before last:
+// white space before the number is skipped, and a token that does not start
+// with a number gives 0.0 and returns first. Returns the position just after
+// the number. No byte at or after last is read.
 //
-// The number grammar never includes ',' or a zero byte, so reading stops at the
-// end of the token even when last lies beyond it. *last must be readable.
+// The number grammar never includes ',' or a zero byte, so reading stops at
+// the end of the token even when last lies beyond it.
 inline const char* readTokenValue(const char* first, const char* last, double& value) {
     const char* p = first;
     // One space after the comma is common and comes and goes at random, which
     // defeats branch prediction: step over it without a branch.
     p += (*p == ' ');
-    while (isCSpace(*p)) ++p;
+    while (p != last && isCSpace(*p)) ++p;
     const char* const end = readNumber(p, last, value);
     if (end == p) {
         value = 0.0;

@@ -1,5 +1,8 @@
 // Two ways through the tokens of a number list, with the same result: each
-// is parseListValues (number_list.h) for one shape of text.
+// writes the value of every token in [first, last) into the row and returns
+// the element after the last one written. The stretch holds no zero byte
+// (parseListValues stops the text at its first one); no byte outside it is
+// read.
 //
 // Converting a token costs far more than finding it, so what decides the
 // speed is whether the processor can run ahead into the next token while it
@@ -9,10 +12,10 @@
 // of commas come and go at random, "is another comma next?" is mispredicted
 // for every fourth token or so, and each miss throws away the work begun on
 // the next one. The window walk loads the 32 bytes at a token and takes both
-// the token's end and the next token's start from where their commas and
-// zero bytes lie, with no branch on either: a fixed cost on every token,
-// worth paying only where the misses cost more. Knowing the end also lets
-// the conversion stop there rather than look at the bytes after the number.
+// the token's end and the next token's start from where their commas lie,
+// with no branch on either: a fixed cost on every token, worth paying only
+// where the misses cost more. Knowing the end also lets the conversion stop
+// there rather than look at the bytes after the number.
 #ifndef TARNSPLIT_PARSE_LIST_WALKS_H
 #define TARNSPLIT_PARSE_LIST_WALKS_H
 
@@ -20,10 +23,10 @@
 
 namespace tarnsplit::list {
 
-void parseByBranches(char* text, std::size_t length, double* row);
+double* parseByBranches(const char* first, const char* last, double* row);
 
 #if defined(__SSE2__)
-void parseByWindows(char* text, std::size_t length, double* row);
+double* parseByWindows(const char* first, const char* last, double* row);
 
 // Whether the window walk is the faster for this text, judged from its first
 // kWalkSampleBytes: more than a fifth of the tokens there follow a run of
@@ -33,6 +36,9 @@ void parseByWindows(char* text, std::size_t length, double* row);
 bool commaRunsAtRandom(const char* text, std::size_t length);
 constexpr std::size_t kWalkSampleBytes = 2048;
 #endif
+
+// The walk that suits the text, as just described.
+double* parseTokens(const char* first, const char* last, double* row);
 
 }  // namespace tarnsplit::list
 

@@ -1,12 +1,15 @@
 // The number-list rule: a text of comma-separated fields becomes a row of doubles.
 //
-// The caller counts first, creates a zero-filled row of that many elements,
-// then parses into it. Nothing here allocates, calls a host, or keeps state
-// between calls; each call uses only its arguments, so calls on different
-// buffers may run on different threads at once.
+// The caller counts first, has a row of that many elements made, then
+// parses into it. The text is only read, and no byte beyond its length:
+// it may be a host's own array, with no zero byte after it. Nothing here
+// allocates, calls a host, or keeps state between calls; each call uses only
+// its arguments, so calls on different buffers may run on different threads
+// at once.
 #ifndef TARNSPLIT_PARSE_NUMBER_LIST_H
 #define TARNSPLIT_PARSE_NUMBER_LIST_H
 
+#include <algorithm>
 #include <cstddef>
 
 namespace tarnsplit::list {
@@ -15,15 +18,12 @@ namespace tarnsplit::list {
 // Every byte is examined, including any that follow a zero byte.
 std::size_t countListValues(const char* text, std::size_t length);
 
-// Splits text in place into tokens, as strtok(text, ",") would, and writes the
-// value of the k-th token into row[k]. Elements after the last token are left
-// untouched, so the values of the non-empty fields end up packed at the front.
-//
-// text must hold length + 1 bytes with text[length] == 0; tokens end at the
-// first zero byte. The commas that end tokens are overwritten with zero bytes.
+// The tokens of text[0, length), as strtok(text, ",") would cut them, up to
+// its first zero byte: writes the value of the k-th token into row[k] and
+// returns how many it wrote. The elements after them are not touched.
 // row must have countListValues(text, length) elements, counted before this
 // call: there are never more tokens than that.
-void parseListValues(char* text, std::size_t length, double* row);
+std::size_t parseListValues(const char* text, std::size_t length, double* row);
 
 // Texts shorter than this, in bytes per thread, are not worth a thread:
 // measured in Octave, two threads on 200 kB were slower than one, and
@@ -37,20 +37,22 @@ constexpr std::size_t kMinPieceBytes = 256 * 1024;
 // equal size, at least minPieceBytes each; a piece's first token goes to
 // the element that the tokens before it (counted in one SSE2 pass) leave
 // for it. The threads end before it returns.
-void parseListValuesInPieces(char* text, std::size_t length, double* row, unsigned threads,
-                             std::size_t minPieceBytes = kMinPieceBytes);
+std::size_t parseListValuesInPieces(const char* text, std::size_t length, double* row, unsigned threads,
+                                    std::size_t minPieceBytes = kMinPieceBytes);
 
-// The whole rule on one text, in the order it needs: count (before parsing
-// cuts the commas), have makeRow(count) give a zero-filled row of that many
-// elements, parse into it on up to `threads` threads. Every caller - the
-// module's entry, the tests and the benchmarks - goes through here, whatever
-// makes its row.
+// The whole rule on one text: count, have makeRow(count) give a row of that
+// many elements, parse into it on up to `threads` threads, and write 0 into
+// the elements after the last token. The row need not be zeroed before:
+// every element is written once, so a caller can hand over memory it never
+// touched. Every caller - the module's entries, the tests and the
+// benchmarks - goes through here, whatever makes its row.
 template <typename MakeRow>
-void readListValues(char* text, std::size_t length, MakeRow&& makeRow, unsigned threads = 1,
+void readListValues(const char* text, std::size_t length, MakeRow&& makeRow, unsigned threads = 1,
                     std::size_t minPieceBytes = kMinPieceBytes) {
     const std::size_t count = countListValues(text, length);
     double* const row = makeRow(count);
-    parseListValuesInPieces(text, length, row, threads, minPieceBytes);
+    const std::size_t tokens = parseListValuesInPieces(text, length, row, threads, minPieceBytes);
+    std::fill(row + tokens, row + count, 0.0);
 }
 
 }  // namespace tarnsplit::list

@@ -2,16 +2,23 @@
 #include "list_walks.h"
 #include "number_list.h"
 
+#include <cstring>
+
 namespace tarnsplit::list {
 
-void parseListValues(char* text, std::size_t length, double* row) {
+std::size_t parseListValues(const char* text, std::size_t length, double* row) {
+    if (length == 0) return 0;
+    // Tokens end at the first zero byte: only the text before it is read.
+    const void* zero = std::memchr(text, '\0', length);
+    const char* const last = zero ? static_cast<const char*>(zero) : text + length;
+    return static_cast<std::size_t>(parseTokens(text, last, row) - row);
+}
+
+double* parseTokens(const char* first, const char* last, double* row) {
 #if defined(__SSE2__)
-    if (commaRunsAtRandom(text, length)) {
-        parseByWindows(text, length, row);
-        return;
-    }
+    if (commaRunsAtRandom(first, static_cast<std::size_t>(last - first))) return parseByWindows(first, last, row);
 #endif
-    parseByBranches(text, length, row);
+    return parseByBranches(first, last, row);
 }
 
 #if defined(__SSE2__)

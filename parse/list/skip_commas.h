@@ -8,12 +8,11 @@
 
 namespace tarnsplit::list {
 
-// The first byte at or after p that is not a comma; *last must be a byte
-// that is none (the zero byte that ends the text). Where eight bytes are
-// left it takes them at once and finds the first non-comma by its bit
-// position: in texts with empty fields the runs of commas have random
+// The first byte in [p, last) that is not a comma, or last. Where eight
+// bytes are left it takes them at once and finds the first non-comma by its
+// bit position: in texts with empty fields the runs of commas have random
 // lengths, and a byte loop mispredicts where each run ends.
-inline char* skipCommas(char* p, const char* last) {
+inline const char* skipCommas(const char* p, const char* last) {
     while (last - p >= 8) {
         std::uint64_t word;
         std::memcpy(&word, p, sizeof word);
@@ -27,7 +26,7 @@ inline char* skipCommas(char* p, const char* last) {
         }
         p += 8;
     }
-    while (*p == ',') ++p;
+    while (p != last && *p == ',') ++p;
     return p;
 }
 

@@ -4,27 +4,29 @@
 
 namespace tarnsplit::list {
 
-void parseByBranches(char* text, std::size_t length, double* row) {
+double* parseByBranches(const char* first, const char* last, double* row) {
     // The tokenizer's position lives in this local variable only, so separate
     // calls never share state (unlike strtok's hidden static pointer).
-    char* p = text;
-    const char* const last = text + length;  // *last is the zero byte that ends the buffer
+    const char* p = first;
 
-    for (;;) {
+    while (p != last) {
         // A run of commas separates like one. Most tokens follow a single
         // comma: only a second one pays for the skip.
-        if (*p == ',') p = skipCommas(p + 1, last);
-        if (*p == '\0') return;
+        if (*p == ',') {
+            p = skipCommas(p + 1, last);
+            if (p == last) break;
+        }
 
         // Convert straight from the token's start: the number ends at or
         // before the token's end, so one forward pass both converts the token
         // and finds where it stops.
-        p = const_cast<char*>(readTokenValue(p, last, *row++));
+        p = readTokenValue(p, last, *row++);
 
-        while (*p != ',' && *p != '\0') ++p;  // whatever follows the number is ignored
-        if (*p == '\0') return;
-        *p++ = '\0';  // cut the token in place, as strtok does
+        while (p != last && *p != ',') ++p;  // whatever follows the number is ignored
+        if (p == last) break;
+        ++p;  // the comma that ends the token
     }
+    return row;
 }
 
 }  // namespace tarnsplit::list

@@ -14,38 +14,35 @@ namespace {
 
 constexpr std::ptrdiff_t kWindow = 32;
 
-// Bit i set where window byte i equals `byte`.
-inline std::uint32_t bytesEqual(__m128i low, __m128i high, __m128i byte) {
-    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, byte))) |
-           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, byte))) << 16;
+// Bit i set where window byte i is a comma.
+inline std::uint32_t commasIn(const char* window, __m128i comma) {
+    const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window));
+    const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16));
+    return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(low, comma))) |
+           static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(high, comma))) << 16;
 }
 
 }  // namespace
 
-void parseByWindows(char* text, std::size_t length, double* row) {
-    char* p = text;
-    const char* const last = text + length;  // *last is the zero byte that ends the buffer
-    const __m128i comma = _mm_set1_epi8(','), zero = _mm_setzero_si128();
+double* parseByWindows(const char* first, const char* last, double* row) {
+    const char* p = first;
+    const __m128i comma = _mm_set1_epi8(',');
 
-    if (*p == ',') p = skipCommas(p + 1, last);
-    // Here p is at a token's first byte, or at the zero byte after the last.
+    if (p != last && *p == ',') p = skipCommas(p + 1, last);
+    // Here p is at a token's first byte, or at last. Windows are loaded only
+    // where all 32 bytes lie before last; the branch walk takes the rest.
     while (last - p >= kWindow) {
-        const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16));
-        const std::uint32_t commas = bytesEqual(low, high, comma);
-        const std::uint32_t zeros = bytesEqual(low, high, zero);
-        char* end;
-        if (__builtin_expect((commas | zeros) != 0, 1)) {
-            end = p + __builtin_ctz(commas | zeros);
-            if (zeros >> (end - p) & 1) break;  // the last token, or none: the branch walk ends the text
+        const std::uint32_t commas = commasIn(p, comma);
+        const char* end;
+        if (__builtin_expect(commas != 0, 1)) {
+            end = p + __builtin_ctz(commas);
         } else {
             end = p + kWindow;  // a token longer than the window
-            while (*end != ',' && *end != '\0') ++end;
-            if (*end == '\0') break;
+            while (end != last && *end != ',') ++end;
+            if (end == last) break;  // the last token: the branch walk ends the text
         }
         // Given its end, the conversion stops there without looking further.
         readTokenValue(p, end, *row++);
-        *end = '\0';  // cut the token in place, as strtok does
 
         // The next token starts at the first byte that is no comma and
         // follows one: beyond this token's end, as no byte before it is a
@@ -54,7 +51,7 @@ void parseByWindows(char* text, std::size_t length, double* row) {
         const std::uint32_t starts = ~commas & (commas << 1);
         p = starts != 0 ? p + __builtin_ctz(starts) : skipCommas(end + 1, last);
     }
-    parseByBranches(p, static_cast<std::size_t>(last - p), row);
+    return parseByBranches(p, last, row);
 }
 }  // namespace tarnsplit::list
 

@@ -37,15 +37,18 @@ inline bool isCSpace(char c) {
 // exponent, or inf, infinity, nan, nan(chars) in any case. Values beyond the
 // double range become infinity or a (signed) zero; hexadecimal forms are not
 // numbers, so "0x1p3" reads as its decimal prefix "0". The decimal mark is
-// `decimal` ('.' unless a table says ','), whatever the locale. *last must be
-// readable.
+// `decimal` ('.' unless a table says ','), whatever the locale. No byte at
+// or after last is read: [p, last) may end where the text's memory does.
 inline const char* readNumber(const char* p, const char* last, double& value, char decimal = '.') {
     const char* const start = p;
+    if (p == last) return start;
     // fast_float takes no '+' and reads a '-' itself; handle the sign here so
     // both are treated alike, and so that a second sign ("+-5") is no number.
     const bool negative = (*p == '-');
-    if (*p == '-' || *p == '+') ++p;
-    if (*p == '-' || *p == '+') return start;
+    if (*p == '-' || *p == '+') {
+        ++p;
+        if (p != last && (*p == '-' || *p == '+')) return start;
+    }
 
     double magnitude;
     const fast_float::from_chars_result r = fast_float::from_chars_advanced(

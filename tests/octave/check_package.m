@@ -79,7 +79,7 @@ endfunction
 function check_compiler (work, compiler)
   ## Each compiler leaves its name in the object's .comment section; clang's
   ## module also holds GCC's, from the C runtime's start files.
-  [status, comment] = system (sprintf ("readelf -p .comment $(find '%s' -name tarnsplit.mex)", work));
+  [status, comment] = system (sprintf ("readelf -p .comment $(find '%s' -name tarnsplit.oct)", work));
   assert (status == 0, "readelf failed: %s", comment);
   by_clang = ! isempty (strfind (comment, "clang version"));
   assert (by_clang == strcmp (compiler, "clang"), "not compiled by %s: %s", compiler, comment);

@@ -20,7 +20,7 @@ if ! CPPFLAGS="-I$work/other" make -C "$src" MKOCTFILE="mkoctfile --verbose" > "
 fi
 echo "ok   built with its own fast_float and {fmt}, others on the include path"
 
-compile=$(grep -E -- ' -c .*mex_function\.cpp' "$work/build.log" | head -n 1)
+compile=$(grep -E -- ' -c .*tarnsplit_oct\.cc' "$work/build.log" | head -n 1)
 for flag in $(mkoctfile -p CXXFLAGS); do
     case " $compile " in
         *" $flag "*) ;;
@@ -28,7 +28,7 @@ for flag in $(mkoctfile -p CXXFLAGS); do
     esac
 done
 [ "$status" -eq 0 ] && echo "ok   Octave's CXXFLAGS kept: $(mkoctfile -p CXXFLAGS)"
-sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/tarnsplit.mex" mexFunction || status=1
+sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/tarnsplit.oct" Gtarnsplit || status=1
 sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/__tarnread__.oct" G__tarnread__ || status=1
 sh "$(dirname "$0")/../module_form/check_exports.sh" "$src/__tarnwrite__.oct" G__tarnwrite__ || status=1
 exit "$status"

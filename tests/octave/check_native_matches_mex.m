@@ -11,6 +11,13 @@ function check_native_matches_mex (hostile_folder, million_file)
   texts = {"4, 5.5,,x", "1,,3,", ",", ",,,", " ", "abc,2x,1;2,- 5,NA", ["1,2" char(0) ",3"], ...
            char(zeros(1, 5)), cat(3, "1,", "2,"), 'single-quoted,7', repmat("1.5,", 1, 1e5), ...
            [repmat(",", 1, 3e5) "8"], ["9" repmat(" ", 1, 1e5)], repmat("7", 1, 5000)};
+  ## Slices of a longer text, which Octave may hold as a view into it: the
+  ## bytes after a slice (digits here) belong to the longer text only. Both
+  ## walks, one thread and the pieces of several.
+  longer = {[repmat("1.5,", 1, 2e5) "9999"], [repmat(",,7,", 1, 2e5) "9999"], "1,2,345"};
+  for k = 1:numel (longer)
+    texts(end + 1:end + 2) = {longer{k}(1:end - 3), longer{k}(2:end - 2)};
+  endfor
   args = [args, texts];
   files = [glob(fullfile (hostile_folder, "*.txt")); {million_file}];
   for k = 1:numel (files)

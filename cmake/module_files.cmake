@@ -12,7 +12,7 @@ set(TARNSPLIT_PARALLEL_SOURCES ${parse}/parallel/threads.cpp)
 set(TARNSPLIT_PARALLEL_HEADERS ${parse}/parallel/threads.h)
 # The number-list rule: tarnsplit.
 set(TARNSPLIT_LIST_SOURCES
-  ${parse}/list/count_values.cpp ${parse}/list/parse_values.cpp ${parse}/list/walk_by_branches.cpp
+  ${parse}/list/count_values.cpp ${parse}/list/parse_values.cpp ${parse}/list/walk_by_branches.cpp ${parse}/list/walk_last_token.cpp
   ${parse}/list/walk_by_windows.cpp ${parse}/list/list_pieces.cpp)
 set(TARNSPLIT_LIST_HEADERS
   ${parse}/list/number_list.h ${parse}/list/list_token.h ${parse}/list/comma_count.h ${parse}/list/list_walks.h

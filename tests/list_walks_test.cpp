@@ -51,7 +51,8 @@ TEST(ListWalks, GeneratedTexts) {
 }
 
 // Each piece after every length of lead-in from 0 to 70 bytes, so that it
-// meets the window's edges at every position, with more of the list after.
+// meets the window's edges at every position, with more of the list after
+// and at the text's end.
 TEST(ListWalks, PiecesAtEveryWindowPosition) {
     const std::string pieces[] = {
         std::string(40, '7') + ",8",            // a token longer than the window
@@ -64,12 +65,17 @@ TEST(ListWalks, PiecesAtEveryWindowPosition) {
         "\0"s,                                   // ... right after the lead-in
         ",",                                     // the text ends in a comma
         "x,nan(7),-inf, 2e-320,+.5,",           // no numbers, odd numbers
+        ", -",                                   // a sign, and nothing after it
+        ",7   ",                                 // spaces after the last number
     };
     TextGenerator generator(TextGenerator::seedFromEnvironment());
     const std::string leadIn = generator.emptyFields(30);
     const std::string after = generator.emptyFields(20);
     for (const std::string& piece : pieces)
-        for (std::size_t lead = 0; lead <= 70; ++lead) expectReferenceRow(leadIn.substr(0, lead) + piece + after);
+        for (std::size_t lead = 0; lead <= 70; ++lead) {
+            expectReferenceRow(leadIn.substr(0, lead) + piece + after);
+            expectReferenceRow(leadIn.substr(0, lead) + piece);  // the text's last token, with its own checks
+        }
     for (std::size_t length = 0; length <= 70; ++length) expectReferenceRow(leadIn.substr(0, length));  // short texts
 }
 

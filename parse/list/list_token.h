@@ -15,13 +15,17 @@ using number::readNumber;
 // the number. No byte at or after last is read.
 //
 // The number grammar never includes ',' or a zero byte, so reading stops at
-// the end of the token even when last lies beyond it.
+// the end of the token even when last lies beyond it. kCommaAhead: a comma
+// lies between first and last, and stops the white space as last would; the
+// check is left out (a walk's bounds checks cost it a tenth on short
+// numbers).
+template <bool kCommaAhead = false>
 inline const char* readTokenValue(const char* first, const char* last, double& value) {
     const char* p = first;
     // One space after the comma is common and comes and goes at random, which
     // defeats branch prediction: step over it without a branch.
     p += (*p == ' ');
-    while (p != last && isCSpace(*p)) ++p;
+    while ((kCommaAhead || p != last) && isCSpace(*p)) ++p;
     const char* const end = readNumber(p, last, value);
     if (end == p) {
         value = 0.0;

@@ -37,6 +37,10 @@ bool commaRunsAtRandom(const char* text, std::size_t length);
 constexpr std::size_t kWalkSampleBytes = 2048;
 #endif
 
+// The branch walk with every bound checked, for the tokens after a text's
+// last comma (the walks' own loops rely on a comma ahead).
+double* parseLastToken(const char* first, const char* last, double* row);
+
 // The walk that suits the text, as just described.
 double* parseTokens(const char* first, const char* last, double* row);
 

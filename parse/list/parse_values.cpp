@@ -2,16 +2,11 @@
 #include "list_walks.h"
 #include "number_list.h"
 
-#include <cstring>
-
 namespace tarnsplit::list {
 
+// One piece, one thread: where the text ends at a zero byte is decided there.
 std::size_t parseListValues(const char* text, std::size_t length, double* row) {
-    if (length == 0) return 0;
-    // Tokens end at the first zero byte: only the text before it is read.
-    const void* zero = std::memchr(text, '\0', length);
-    const char* const last = zero ? static_cast<const char*>(zero) : text + length;
-    return static_cast<std::size_t>(parseTokens(text, last, row) - row);
+    return parseListValuesInPieces(text, length, row, 1);
 }
 
 double* parseTokens(const char* first, const char* last, double* row) {

@@ -12,8 +12,7 @@ namespace tarnsplit::write {
 
 // How many digits value has, 1 to 20: log10 from the highest bit (log10 2 is
 // about 1233 / 4096), corrected by one comparison.
-inline int digitCount(std::uint64_t value) {
-    static constexpr std::uint64_t kPowers[20] = {1ULL,
+inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
                                                   10ULL,
                                                   100ULL,
                                                   1000ULL,
@@ -33,9 +32,11 @@ inline int digitCount(std::uint64_t value) {
                                                   100000000000000000ULL,
                                                   1000000000000000000ULL,
                                                   10000000000000000000ULL};
+
+inline int digitCount(std::uint64_t value) {
     const int bits = 64 - __builtin_clzll(value | 1);
     const int guess = (bits * 1233) >> 12;
-    return guess + ((value | 1) >= kPowers[guess] ? 1 : 0);  // | 1: zero has a digit too
+    return guess + ((value | 1) >= kPowersOfTen[guess] ? 1 : 0);  // | 1: zero has a digit too
 }
 
 inline constexpr char kDigitPairs[] =

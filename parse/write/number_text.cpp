@@ -1,17 +1,24 @@
 #include "number_text.h"
 
 #include "integer_text.h"
+#include "sixteen_digits.h"
 
 // {fmt}'s Dragonbox gives the shortest digits of a double several times
 // faster than std::to_chars does (its digits and layout cost more than the
 // search); compiled in, header-only, as fast_float is. Quoted, so that a
 // copy beside this file, as the Octave package carries, comes first.
 #define FMT_HEADER_ONLY
+// The whole table of powers of ten (10 KB) rather than a part of it from
+// which the rest is computed: the digits of a random double take a quarter
+// less time.
+#define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include "fmt/format.h"
 
+#include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <limits>
 
 namespace tarnsplit::write {
@@ -31,44 +38,49 @@ char* copy(char* out, const char* text, std::size_t size) {
     return out + size;
 }
 
-// The characters `count` significant digits take with an exponent: 1e+300,
-// 1.25e-07.
-int exponentLength(int count, int exponent) {
-    const int magnitude = exponent < 0 ? -exponent : exponent;
-    return count + (count > 1 ? 1 : 0) + 2 + (magnitude >= 100 ? 3 : 2);
-}
-
-// Writes the number whose `count` significant digits are those of
-// significand (no trailing zero), the first standing for 10^exponent, by the
-// rules of the shortest texts: an integer when it is whole and at most
-// Whole<Float>::kLargest, else plain or with an exponent, whichever is
-// shorter, plain on a tie (as std::to_chars chooses).
+// Writes the number whose significant digits are those of significand,
+// which has `length` digits (1 to 17; trailing zeros allowed), the first
+// standing for 10^exponent, by the rules of the shortest texts: an integer
+// when it is whole and at most Whole<Float>::kLargest, else plain or with an
+// exponent, whichever is shorter, plain on a tie (as std::to_chars chooses).
 //
-// The digits are written where they belong and moved by fixed-size copies
-// (16 bytes, or 8), which may write past the text's end: out has room for
-// kRoom characters.
+// The significand is moved to the front of 17 digits (padded): the first,
+// then sixteen made at once, which also tell how many are significant.
+// They are stored whole, with no branch on their count (random doubles
+// vary it at random); what lies past the text's end is overwritten by the
+// next. out has room for kRoom characters.
 template <typename Float>
-char* layOut(char* out, bool negative, std::uint64_t significand, int count, int exponent, char decimal) {
+char* layOut(char* out, bool negative, std::uint64_t significand, int length, int exponent, char decimal) {
+    constexpr std::uint64_t kTenTo16 = 10000000000000000ULL;
     *out = '-';
     out += negative ? 1 : 0;
+    const std::uint64_t padded = significand * kPowersOfTen[17 - length];
+    const char first = static_cast<char>('0' + padded / kTenTo16);
+    const SixteenDigits rest(padded % kTenTo16);
+    const int count = 1 + rest.significant();
+    auto storeSeventeen = [&](char* at) {
+        at[0] = first;
+        rest.store(at + 1);
+    };
+    // Plain or with an exponent, decided with one branch: random doubles
+    // take the parts of the choice at random. Whole numbers up to kLargest
+    // are integers; at its exponent the 17 digits decide.
+    constexpr std::uint64_t kLargestPadded =
+        static_cast<std::uint64_t>(Whole<Float>::kLargest) * kPowersOfTen[16 - Whole<Float>::kLargestExponent];
     const bool whole = exponent >= count - 1;
-    bool small = exponent < Whole<Float>::kLargestExponent;
-    if (whole && exponent == Whole<Float>::kLargestExponent) {
-        char padded[kMostDigits];
-        const std::size_t size = static_cast<std::size_t>(exponent + 1);
-        std::memset(padded, '0', size);
-        writeDigits(padded, significand, count);
-        small = std::memcmp(padded, Whole<Float>::kLargestDigits, size) <= 0;
-    }
+    const bool small = (exponent < Whole<Float>::kLargestExponent) |
+                       ((exponent == Whole<Float>::kLargestExponent) & (padded <= kLargestPadded));
+    const int magnitude = exponent < 0 ? -exponent : exponent;
+    const int scientific = count + (count > 1) + 4 + (magnitude >= 100);  // 1.25e-07, 1e+300
     const int plain = whole ? exponent + 1 : exponent >= 0 ? count + 1 : count + 1 - exponent;
-    if ((whole && small) || plain <= exponentLength(count, exponent)) {
-        if (whole) {  // the digits, then at most 15 zeros
-            writeDigits(out, significand, count);
-            std::memset(out + count, '0', 16);
+    if ((whole & small) | (plain <= scientific)) {
+        if (whole) {  // the digits and their zeros: at most 23 characters
+            storeSeventeen(out);
+            std::memset(out + 17, '0', 8);
             return out + exponent + 1;
         }
-        if (exponent >= 0) {  // the digits, the fraction's (at most 16) moved on by one for the point
-            writeDigits(out, significand, count);
+        if (exponent >= 0) {  // the fraction's digits (at most 16) moved on by one for the point
+            storeSeventeen(out);
             char fraction[16];
             std::memcpy(fraction, out + exponent + 1, sizeof fraction);
             out[exponent + 1] = decimal;
@@ -79,26 +91,22 @@ char* layOut(char* out, bool negative, std::uint64_t significand, int count, int
         // most three zeros after the point.
         std::memcpy(out, "0.000000", 8);
         out[1] = decimal;
-        writeDigits(out + 1 - exponent, significand, count);
+        storeSeventeen(out + 1 - exponent);
         return out + count + 1 - exponent;
     }
-    writeDigits(out + 1, significand, count);
-    out[0] = out[1];
-    if (count > 1) {
-        out[1] = decimal;
-        out += count + 1;
-    } else {
-        out += 1;
-    }
-    *out++ = 'e';
-    *out++ = exponent < 0 ? '-' : '+';
-    unsigned magnitude = static_cast<unsigned>(exponent < 0 ? -exponent : exponent);
-    if (magnitude >= 100) {
-        *out++ = static_cast<char>('0' + magnitude / 100);
-        magnitude %= 100;
-    }
-    writePair(out, magnitude);
-    return out + 2;
+    out[0] = first;
+    out[1] = decimal;
+    rest.store(out + 2);
+    out += count > 1 ? count + 1 : 1;
+    out[0] = 'e';
+    out[1] = exponent < 0 ? '-' : '+';
+    // Two digits or three: the hundreds' digit, overwritten by the pair
+    // when it is 0.
+    const unsigned hundreds = static_cast<unsigned>(magnitude) / 100;
+    out[2] = static_cast<char>('0' + hundreds);
+    const int wide = hundreds != 0 ? 1 : 0;
+    writePair(out + 2 + wide, static_cast<unsigned>(magnitude) % 100);
+    return out + 4 + wide;
 }
 
 // `precision` significant digits, correctly rounded by to_chars, laid out
@@ -120,7 +128,6 @@ char* writeRounded(char* out, Float value, int precision, char decimal) {
     }
     int exponent = 0;
     std::from_chars(p + (p[1] == '+' ? 2 : 1), end, exponent);
-    for (; count > 1 && significand % 10 == 0; --count) significand /= 10;
     return layOut<Float>(out, negative, significand, count, exponent, decimal);
 }
 
@@ -132,7 +139,7 @@ char* writeRounded(char* out, Float value, int precision, char decimal) {
 // round to value unless it is that one with its trailing zeros left out,
 // and it is the text the search would find. False when there is no such w
 // (a value of 16 or more digits): the search decides.
-bool shortDecimal(double magnitude, std::uint64_t& significand, int& count, int& exponent) {
+bool shortDecimal(double magnitude, std::uint64_t& significand, int& length, int& exponent) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
     if (!(magnitude >= 1e-7 && magnitude < 4503599627370496.0)) return false;  // 2^52; most random bits leave here
@@ -141,17 +148,19 @@ bool shortDecimal(double magnitude, std::uint64_t& significand, int& count, int&
     const int binary = static_cast<int>(bits >> 52) - 1022;  // magnitude < 2^binary
     const int k = ((52 - binary) * 1233) >> 12;  // about log10 (2^52 / 2^binary), never more
     if (k < 1 || k > 22) return false;
+    // Rounded to a whole number by adding 2^52, where doubles are whole, and
+    // taking it off: exact, as the product is at most 2^52 (nearbyint is a
+    // library call, which saves and restores the floating-point state). Not
+    // where sums are held in more precision than a double's (x87).
+#if FLT_EVAL_METHOD == 0
+    const double scaled = (magnitude * kPowers[k] + 4503599627370496.0) - 4503599627370496.0;
+#else
     const double scaled = std::nearbyint(magnitude * kPowers[k]);
+#endif
     if (scaled / kPowers[k] != magnitude) return false;
-    std::uint64_t w = static_cast<std::uint64_t>(scaled);
-    int fraction = k;
-    if (w % 100000000 == 0 && fraction >= 8) w /= 100000000, fraction -= 8;
-    if (w % 10000 == 0 && fraction >= 4) w /= 10000, fraction -= 4;
-    if (w % 100 == 0 && fraction >= 2) w /= 100, fraction -= 2;
-    if (w % 10 == 0 && fraction >= 1) w /= 10, fraction -= 1;
-    significand = w;
-    count = digitCount(w);
-    exponent = count - 1 - fraction;
+    significand = static_cast<std::uint64_t>(scaled);  // its trailing zeros the layout's to count
+    length = digitCount(significand);
+    exponent = length - 1 - k;
     return true;
 }
 
@@ -161,13 +170,13 @@ template <typename Float>
 char* writeShortest(char* out, Float value, char decimal) {
     if constexpr (sizeof(Float) == 8) {
         std::uint64_t significand;
-        int count, exponent;
-        if (shortDecimal(std::fabs(value), significand, count, exponent))
-            return layOut<Float>(out, std::signbit(value), significand, count, exponent, decimal);
+        int length, exponent;
+        if (shortDecimal(std::fabs(value), significand, length, exponent))
+            return layOut<Float>(out, std::signbit(value), significand, length, exponent, decimal);
     }
     const auto shortest = fmt::detail::dragonbox::to_decimal(std::fabs(value));
-    const int count = digitCount(shortest.significand);
-    return layOut<Float>(out, std::signbit(value), shortest.significand, count, shortest.exponent + count - 1,
+    const int length = digitCount(shortest.significand);
+    return layOut<Float>(out, std::signbit(value), shortest.significand, length, shortest.exponent + length - 1,
                          decimal);
 }
 
@@ -177,12 +186,12 @@ char* writeFloat(char* out, Float value, const NumberStyle& style) {
     if (std::isinf(value)) return value < 0 ? copy(out, "-Inf", 4) : copy(out, "Inf", 3);
     if (style.precision != kShortest) return writeRounded(out, value, style.precision, style.decimal);
     const Float magnitude = std::fabs(value);
-    if (magnitude <= Whole<Float>::kLargest) {
-        const auto whole = static_cast<std::uint64_t>(magnitude);
-        if (static_cast<Float>(whole) == magnitude) {
-            if (std::signbit(value)) *out++ = '-';  // -0 too
-            return writeUnsigned(out, whole);
-        }
+    // Whole, and at most kLargest: tested without a branch on the size, which
+    // random doubles would take either way at random.
+    const auto whole = static_cast<std::uint64_t>(std::min(magnitude, Whole<Float>::kLargest));
+    if (static_cast<Float>(whole) == magnitude) {
+        *out = '-';  // -0 too
+        return writeUnsigned(out + (std::signbit(value) ? 1 : 0), whole);
     }
     return writeShortest(out, value, style.decimal);
 }

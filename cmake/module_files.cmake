@@ -23,7 +23,8 @@ set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${par
   ${parse}/table/table_scanner.h)
 # The table writer: tarnwrite (the Octave function only).
 set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp)
-set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_text.h ${parse}/write/write_table.h)
+set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_text.h ${parse}/write/sixteen_digits.h
+    ${parse}/write/write_table.h)
 
 # What each module compiles: the list rule for mexFunction (the DLL, the
 # test host) and for tarnsplit.oct (Octave's own function), the table rule

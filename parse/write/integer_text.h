@@ -1,7 +1,8 @@
 // An unsigned integer's decimal digits, two at a time from a table, into a
 // place whose length is known first: no division by 10 per digit, no
-// reversal, no branch per digit. The writer's integers, the whole numbers
-// among doubles and the significant digits of every other number take it.
+// reversal, no branch per digit. The writer's integers and the whole
+// numbers among doubles take it; the significant digits of other numbers
+// go sixteen at a time (sixteen_digits.h), which falls back on it.
 #ifndef TARNSPLIT_PARSE_WRITE_INTEGER_TEXT_H
 #define TARNSPLIT_PARSE_WRITE_INTEGER_TEXT_H
 
@@ -10,29 +11,31 @@
 
 namespace tarnsplit::write {
 
+// 10^0 to 10^19, every power of ten a 64-bit integer holds.
+inline constexpr std::uint64_t kPowersOfTen[20] = {
+    1ULL,
+    10ULL,
+    100ULL,
+    1000ULL,
+    10000ULL,
+    100000ULL,
+    1000000ULL,
+    10000000ULL,
+    100000000ULL,
+    1000000000ULL,
+    10000000000ULL,
+    100000000000ULL,
+    1000000000000ULL,
+    10000000000000ULL,
+    100000000000000ULL,
+    1000000000000000ULL,
+    10000000000000000ULL,
+    100000000000000000ULL,
+    1000000000000000000ULL,
+    10000000000000000000ULL};
+
 // How many digits value has, 1 to 20: log10 from the highest bit (log10 2 is
 // about 1233 / 4096), corrected by one comparison.
-inline constexpr std::uint64_t kPowersOfTen[20] = {1ULL,
-                                                  10ULL,
-                                                  100ULL,
-                                                  1000ULL,
-                                                  10000ULL,
-                                                  100000ULL,
-                                                  1000000ULL,
-                                                  10000000ULL,
-                                                  100000000ULL,
-                                                  1000000000ULL,
-                                                  10000000000ULL,
-                                                  100000000000ULL,
-                                                  1000000000000ULL,
-                                                  10000000000000ULL,
-                                                  100000000000000ULL,
-                                                  1000000000000000ULL,
-                                                  10000000000000000ULL,
-                                                  100000000000000000ULL,
-                                                  1000000000000000000ULL,
-                                                  10000000000000000000ULL};
-
 inline int digitCount(std::uint64_t value) {
     const int bits = 64 - __builtin_clzll(value | 1);
     const int guess = (bits * 1233) >> 12;

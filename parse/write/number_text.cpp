@@ -14,11 +14,11 @@
 #define FMT_USE_FULL_CACHE_DRAGONBOX 1
 #include "fmt/format.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <charconv>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <limits>
 
 namespace tarnsplit::write {
@@ -29,7 +29,6 @@ namespace {
 template <typename Float>
 struct Whole {
     static constexpr Float kLargest = Float(std::uint64_t{1} << std::numeric_limits<Float>::digits);
-    static constexpr const char* kLargestDigits = sizeof(Float) == 8 ? "9007199254740992" : "16777216";
     static constexpr int kLargestExponent = sizeof(Float) == 8 ? 15 : 7;  // of its first digit
 };
 
@@ -137,8 +136,9 @@ char* writeRounded(char* out, Float value, int precision, char decimal) {
 // multiple of 10^-k rounds to value: if w 10^-k does (the division below
 // is correctly rounded, so this is exact), no decimal with fewer digits can
 // round to value unless it is that one with its trailing zeros left out,
-// and it is the text the search would find. False when there is no such w
-// (a value of 16 or more digits): the search decides.
+// and it is the text the search would find. w keeps its trailing zeros:
+// the layout counts the significant digits as it makes them. False when
+// there is no such w (a value of 16 or more digits): the search decides.
 bool shortDecimal(double magnitude, std::uint64_t& significand, int& length, int& exponent) {
     static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                          1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};

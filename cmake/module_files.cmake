@@ -42,7 +42,7 @@ set(TARNSPLIT_OCT_HEADERS ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS} 
 set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS})
 set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})
-set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
+set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${octave_host}/background_close.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
   ${TARNSPLIT_PARALLEL_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
 set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/table ${parse}/write)

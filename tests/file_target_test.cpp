@@ -78,6 +78,39 @@ TEST_F(FileTargetTest, ReplacesOnlyWhenCommitted) {
     EXPECT_EQ(status.st_mode & 07777, 0640u);
 }
 
+// The replaced file is held open across the rename and closed on another
+// thread: once that is done, no descriptor of this process is left on a
+// file of the folder, replaced or abandoned, and the old text's space is
+// given back.
+TEST_F(FileTargetTest, LeavesNoFileOpen) {
+    auto openHere = [this] {
+        int count = 0;
+        if (DIR* fds = ::opendir("/proc/self/fd")) {
+            while (dirent* entry = ::readdir(fds)) {
+                char link[4096];
+                const std::string fd = std::string("/proc/self/fd/") + entry->d_name;
+                const ssize_t size = ::readlink(fd.c_str(), link, sizeof link - 1);
+                if (size > 0 && std::string(link, static_cast<std::size_t>(size)).rfind(folder_, 0) == 0) ++count;
+            }
+            ::closedir(fds);
+        }
+        return count;
+    };
+    put(path_, std::string(1 << 20, 'x'));
+    for (int k = 0; k < 3; ++k) {
+        FileTarget target;
+        ASSERT_TRUE(target.open(path_, false));
+        ASSERT_TRUE(target.write("new\n", 4));
+        if (k != 1) {  // the second abandoned
+            ASSERT_TRUE(target.commit());
+        }
+    }
+    BackgroundClose::drain();
+    EXPECT_EQ(openHere(), 0);
+    EXPECT_EQ(contents(path_), "new\n");
+    EXPECT_EQ(names(), std::vector<std::string>{"table.csv"});
+}
+
 // Root may write any file, as an open for writing would.
 TEST_F(FileTargetTest, RefusesAReadOnlyFile) {
     if (::geteuid() == 0) GTEST_SKIP() << "root may write a read-only file";

@@ -12,6 +12,7 @@
 #ifndef TARNSPLIT_HOST_OCTAVE_FILE_TARGET_H
 #define TARNSPLIT_HOST_OCTAVE_FILE_TARGET_H
 
+#include "background_close.h"
 #include "write_table.h"
 
 #include <atomic>
@@ -78,6 +79,8 @@ public:
         }
         temporary_.clear();
         committed_ = true;
+        if (old_ >= 0) BackgroundClose::hand(old_);  // the replaced file's blocks are freed there
+        old_ = -1;
         return true;
     }
 
@@ -96,6 +99,8 @@ public:
         }
         if (fd_ >= 0) ::close(fd_);
         fd_ = -1;
+        if (old_ >= 0) ::close(old_);  // it keeps its name: nothing to free
+        old_ = -1;
         if (!temporary_.empty()) ::unlink(temporary_.c_str());
         temporary_.clear();
     }
@@ -148,6 +153,11 @@ private:
             return fail(Failure::Open, EEXIST);
         }
         if (exists) {
+#ifdef O_PATH
+            // Held across the rename, which then does not free the old
+            // file's blocks; commit() has them freed on another thread.
+            old_ = ::open(target_.c_str(), O_PATH | O_CLOEXEC);
+#endif
             // The new file is the old one's: its owner and group where this
             // process may give them (root may), and its permissions.
             const int owned = ::fchown(fd_, status.st_uid, status.st_gid);
@@ -194,6 +204,7 @@ private:
     std::string target_;       // the file itself, links followed
     std::string temporary_;    // while it exists
     int fd_ = -1;
+    int old_ = -1;             // the file replaced, held open until the rename is done
     bool appending_ = false;
     bool created_ = false;
     bool committed_ = false;

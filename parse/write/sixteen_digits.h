@@ -56,11 +56,12 @@ private:
         const __m128i doubled = _mm_unpacklo_epi16(quarters, quarters);
         const __m128i spread = _mm_unpacklo_epi32(doubled, doubled);
         // abcd / 1000, / 100, / 10, / 1 in the four lanes (a, ab, abc, abcd):
-        // a multiplication's high half by 2^k / 10^n, then by 2^j to shift.
+        // a multiplication's high half by 2^k / 10^n, then by 2^j to shift
+        // (the lanes are unsigned: -0x8000 is 2^15).
         const __m128i scaled =
-            _mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -32768, 8389, 5243, 13108, -32768));
+            _mm_mulhi_epu16(spread, _mm_setr_epi16(8389, 5243, 13108, -0x8000, 8389, 5243, 13108, -0x8000));
         const __m128i prefixes = _mm_mulhi_epu16(
-            scaled, _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, 1 << 15, 1 << 7, 1 << 11, 1 << 13, 1 << 15));
+            scaled, _mm_setr_epi16(1 << 7, 1 << 11, 1 << 13, -0x8000, 1 << 7, 1 << 11, 1 << 13, -0x8000));
         // abc - 10 ab = c: each lane less ten times the lane before it.
         const __m128i tens = _mm_slli_epi64(_mm_mullo_epi16(prefixes, _mm_set1_epi16(10)), 16);
         return _mm_sub_epi16(prefixes, tens);

@@ -14,7 +14,9 @@
 ## @item Any other number in its shortest digits (of all the decimals that
 ## read back to it, one with fewest digits, the nearest of them), plain or
 ## with an exponent, whichever is shorter: @qcode{"0.1"}, @qcode{"1.5e-07"},
-## @qcode{"1e+300"}, @qcode{"5e-324"}.
+## @qcode{"1e+300"}, @qcode{"5e-324"}; but never more than 18 digits before
+## the point (R's @code{fread} takes a longer integer for text):
+## @qcode{"1.2345678901234568e+20"}.
 ## @item @qcode{"Inf"}, @qcode{"-Inf"}; NaN as the @qcode{"MissingText"}.
 ## @end itemize
 ##
@@ -102,10 +104,11 @@ endfunction
 
 ## The texts of the rules, and the round trip through tarnread.
 %!test
-%! M = [3 -0 1e6 2^53; 0.1 1.5e-7 1e300 5e-324; Inf -Inf NaN 2^53+2];
+%! M = [3 -0 1e6 2^53; 0.1 1.5e-7 1e300 5e-324; Inf -Inf NaN 2^53+2; 2^60 1e18 -1e17 0.5];
 %! assert (written (M), ["3,-0,1000000,9007199254740992\n" ...
 %!                       "0.1,1.5e-07,1e+300,5e-324\n" ...
-%!                       "Inf,-Inf,NaN,9007199254740994\n"]);
+%!                       "Inf,-Inf,NaN,9007199254740994\n" ...
+%!                       "1.152921504606847e+18,1e+18,-1e+17,0.5\n"]);
 %! f = [tempname() ".csv"];
 %! unwind_protect
 %!   R = rand (200, 7) .* 10 .^ randi ([-300 300], 200, 7);

@@ -24,6 +24,10 @@
 namespace tarnsplit::write {
 namespace {
 
+// The most digits a number has before its point when written plain; beyond
+// them it takes the exponent form even where that is longer.
+constexpr int kMostPlainDigits = 18;
+
 // Up to 2^53 every whole number is a double (up to 2^24 a single), and its
 // integer text is its shortest; such numbers are written as integers.
 template <typename Float>
@@ -41,7 +45,8 @@ char* copy(char* out, const char* text, std::size_t size) {
 // which has `length` digits (1 to 17; trailing zeros allowed), the first
 // standing for 10^exponent, by the rules of the shortest texts: an integer
 // when it is whole and at most Whole<Float>::kLargest, else plain or with an
-// exponent, whichever is shorter, plain on a tie (as std::to_chars chooses).
+// exponent, whichever is shorter, plain on a tie (as std::to_chars chooses),
+// but never plain with more than kMostPlainDigits before the point.
 //
 // The significand is moved to the front of 17 digits (padded): the first,
 // then sixteen made at once, which also tell how many are significant.
@@ -72,7 +77,10 @@ char* layOut(char* out, bool negative, std::uint64_t significand, int length, in
     const int magnitude = exponent < 0 ? -exponent : exponent;
     const int scientific = count + (count > 1) + 4 + (magnitude >= 100);  // 1.25e-07, 1e+300
     const int plain = whole ? exponent + 1 : exponent >= 0 ? count + 1 : count + 1 - exponent;
-    if ((whole & small) | (plain <= scientific)) {
+    // No integer of more than kMostPlainDigits: R's fread takes a longer
+    // one for text (its number reader stops at 18 digits before the point),
+    // and the whole column with it.
+    if ((whole & small) | ((plain <= scientific) & (exponent < kMostPlainDigits))) {
         if (whole) {  // the digits and their zeros: at most 23 characters
             storeSeventeen(out);
             std::memset(out + 17, '0', 8);

@@ -3,7 +3,9 @@
 // A double is written as the digits of std::to_chars, which gives, of all
 // the decimals that round to it, one with fewest significant digits (the
 // nearest of them), plain or with an exponent, whichever is shorter
-// (0.1, 1.5e-07, 1e+300, 5e-324). A whole number of at most 2^53 in
+// (0.1, 1.5e-07, 1e+300, 5e-324), but with no more than 18 digits before
+// the point (1.2345678901234568e+20: R's fread reads a longer integer as
+// text). A whole number of at most 2^53 in
 // magnitude is written as an integer instead (1000000, -0,
 // 9007199254740992), as people write counts and codes; above 2^53 the
 // doubles are sparse and the shortest text is the honest one. A single is

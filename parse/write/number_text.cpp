@@ -194,8 +194,9 @@ char* writeFloat(char* out, Float value, const NumberStyle& style) {
     if (std::isinf(value)) return value < 0 ? copy(out, "-Inf", 4) : copy(out, "Inf", 3);
     if (style.precision != kShortest) return writeRounded(out, value, style.precision, style.decimal);
     const Float magnitude = std::fabs(value);
-    // Whole, and at most kLargest: tested without a branch on the size, which
-    // random doubles would take either way at random.
+    // Whole, and at most kLargest: a larger magnitude is clamped to kLargest
+    // and so fails the comparison. (Compilers may branch on the clamp; doing
+    // it on the bits with a conditional move measured no faster.)
     const auto whole = static_cast<std::uint64_t>(std::min(magnitude, Whole<Float>::kLargest));
     if (static_cast<Float>(whole) == magnitude) {
         *out = '-';  // -0 too

@@ -81,9 +81,10 @@ char* layOut(char* out, bool negative, std::uint64_t significand, int length, in
     // one for text (its number reader stops at 18 digits before the point),
     // and the whole column with it.
     if ((whole & small) | ((plain <= scientific) & (exponent < kMostPlainDigits))) {
-        if (whole) {  // the digits and their zeros: at most 23 characters
+        if (whole) {  // at most kMostPlainDigits: the seventeen, then a zero
+            static_assert(kMostPlainDigits == 18, "one zero after the seventeen digits");
             storeSeventeen(out);
-            std::memset(out + 17, '0', 8);
+            out[17] = '0';
             return out + exponent + 1;
         }
         if (exponent >= 0) {  // the fraction's digits (at most 16) moved on by one for the point

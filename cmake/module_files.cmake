@@ -39,7 +39,7 @@ set(TARNSPLIT_OCTAVE_SHARED_HEADERS ${octave_host}/octave_interrupt.h ${octave_h
   ${octave_host}/result_matrix.h)
 set(TARNSPLIT_OCT_SOURCES ${octave_host}/tarnsplit_oct.cc ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(TARNSPLIT_OCT_HEADERS ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS})
-set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
+set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${octave_host}/utf16_source.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS})
 set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})
 set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${octave_host}/background_close.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}

@@ -49,6 +49,16 @@ const DetectCase kCases[] = {
     {"numbers decide between equally consistent splits", "1,2;3,4\n5,6;7,8\n", ';', ',', "", 0},
     {"then the first in order", "a,b c\nd,e f\n", ',', '.', "", 0},
     {"an empty file", "", ',', '.', "", 0},
+    {"a missing text is no comment line", "#N/A,1\n2,3\n", ',', '.', "", 0},
+    {"... but a comment above it is", "# exported\nx,y\n1,2\n#N/A,3\n", ',', '.', "#", 2},
+    {"commas that may group thousands: no decimal comma", "id\tpop\n1\t1,234\n2\t15,678\n3\t950\n", '\t', '.', "", 1},
+    {"... one beyond doubt decides", "x\ty\n1,234\t0,5\n", '\t', ',', "", 1},
+    {"a first record with a number is data", "-,2\n3,4\n5,6\n", ',', '.', "", 0},
+    {"... so is one of years", "id,2019,2020\na,1,2\n", ',', '.', "", 0},
+    {"quoted numbers above plain ones are names", "\"2019\",\"2020\"\n1,2\n", ',', '.', "", 1},
+    {"quoted numbers above quoted ones are data", "\"1\",\"2\"\n\"3\",\"4\"\n", ',', '.', "", 0},
+    {"a file of a header alone", "a,b,c\n", ',', '.', "", 1},
+    {"a header name over two lines", "id,\"Temp\n(C)\"\n1,2\n", ',', '.', "", 2},
 };
 
 Options detected(const std::string& bytes, const Given& given = {}, Options options = {}) {
@@ -83,6 +93,23 @@ TEST(Detect, GivenOptionsStay) {
     EXPECT_EQ(o.delimiter, ';');
     EXPECT_EQ(o.headerLines, 0u);
     EXPECT_EQ(o.decimal, ',');
+}
+
+// A decimal comma given alone: the delimiter is found among the others
+// (the default comma would be refused), for one column too.
+TEST(Detect, DecimalCommaGivenAlone) {
+    Options mine;
+    mine.decimal = ',';
+    Given given;
+    given.decimal = true;
+    for (const auto& [bytes, delimiter] : {std::pair<std::string, char>{"x;y\n1,5;2,25\n", ';'},
+                                           {"x\ty\n1,5\t2,25\n", '\t'},
+                                           {"1,5\n2,25\n", ';'}}) {
+        const Options o = detected(bytes, given, mine);
+        EXPECT_EQ(o.delimiter, delimiter) << bytes;
+        EXPECT_EQ(o.decimal, ',');
+        EXPECT_TRUE(tarnsplit::table::optionsValid(o));
+    }
 }
 
 // Decimal commas that only the middle of a large file shows, and a header

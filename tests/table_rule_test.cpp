@@ -63,6 +63,13 @@ Options missing(std::vector<std::string> texts, double empty) {
     return o;
 }
 
+Options thousands(char separator, char decimal = '.', char delimiter = '\t') {
+    Options o = header(0, delimiter);
+    o.thousands = separator;
+    o.decimal = decimal;
+    return o;
+}
+
 Options columns(std::vector<std::uint64_t> chosen, std::uint64_t lines = 0) {
     Options o = header(lines);
     o.columns = std::move(chosen);
@@ -102,8 +109,8 @@ const TableCase kCases[] = {
     {"quoted CR LF inside", "\"1\r\n\",2\r\n", 1, 2, {N, 2}, {}, {}, 0, {1, 0}},
     {"header line skipped, names", "a,\"b,c\", d \n1,2,3\n", 1, 3, {1, 2, 3}, {"a", "b,c", "d"}, header(1)},
     {"several header lines", "title\n\"x\",y\r\n1,2\n", 1, 2, {1, 2}, {"x", "y"}, header(2)},
-    {"header lines whatever they hold", "\"open\n1,2\n", 1, 2, {1, 2}, {"open"}, header(1)},
-    {"more header lines than the file", "a,b\n", 0, 0, {}, {"a", "b"}, header(3)},
+    {"header lines whatever they hold", "\"open\n1,2\n", 1, 2, {1, 2}, {"", "open"}, header(1)},
+    {"more header lines than the file: no rows, a column a name", "a,b\n", 0, 2, {}, {"a", "b"}, header(3)},
     {"header after a byte order mark", "\xEF\xBB\xBF" "t\n1\n", 1, 1, {1}, {"t"}, header(1)},
     {"another delimiter", "1;2,5;3\n", 1, 3, {1, N, 3}, {}, header(0, ';'), 0, {0, 1, 0}},
     {"tab delimiter, spaces still blanks", "1\t 2 \t\t4\n", 1, 4, {1, 2, E, 4}, {}, header(0, '\t')},
@@ -126,6 +133,28 @@ const TableCase kCases[] = {
     {"... unless the header names it", "a,b,c\n1,2,\n", 1, 3, {1, 2, E}, {"a", "b", "c"}, header(1)},
     {"... and not when one record lacks it", "1,2,\n3,4\n", 2, 3, {1, 2, E, 3, 4, E}},
     {"chosen columns, in their order", "1,2,3\n4,5\n", 2, 2, {3, 1, E, 4}, {}, columns({2, 0})},
+    {"a missing text that starts like a comment is no comment", "#N/A,1\n# note\n#N/A\n2,#N/A\n#N/Ax,3\n#N/A", 4, 2,
+     {E, 1, E, E, 2, E, E, E}, {}, comments("#")},
+    {"... a blank after it, CR LF, at a window's end", "#N/A \t,1\r\n#N/\r\n#\n#N/A", 2, 2, {E, 1, E, E}, {}, comments("#")},
+    {"... under a longer comment text", "//NA,1\n//N\n", 1, 2, {7, 1}, {}, [] {
+         Options o = comments("//");
+         o.missing = {"//NA", "//N/A"};
+         o.emptyValue = 7;
+         return o;
+     }()},
+    {"thousands grouped by a comma", "1,234\t-1,234,567.5\t12,34\t1,2345\t,123\t1,234,5\t1234\t\"2,000\"\n", 1, 8,
+     {1234, -1234567.5, N, N, N, N, 1234, 2000}, {}, thousands(','), 0, {0, 0, 1, 1, 1, 1, 0, 0}},
+    {"thousands by a point, decimal comma", "1.234,5;1.000.000;1,5;1.5\n", 1, 4, {1234.5, 1e6, 1.5, N}, {},
+     thousands('.', ',', ';'), 0, {0, 0, 0, 1}},
+    {"thousands by a space or an apostrophe", "1 234\t1'234\t1 234e3\n", 1, 3, {1234, N, 1234e3}, {}, thousands(' '), 0,
+     {0, 1, 0}},
+    {"a header record over two lines", "id,\"Temp\n(C)\",\"a\rb\"\n1,2,3\n", 1, 3, {1, 2, 3},
+     {"id", "Temp\n(C)", "a\rb"}, header(3)},
+    {"a header one name short of every record: the first names the rows", "x,y\nr1,1.5,2\nr2,3.5,4\n", 2, 3,
+     {N, 1.5, 2, N, 3.5, 4}, {"", "x", "y"}, header(1), 0, {1, 0, 0}},
+    {"... not where one record is longer", "a,b\n1,2\n3,4,\n", 2, 3, {1, 2, E, 3, 4, E}, {"a", "b", ""}, header(1)},
+    {"a header wider than the records", "a,b,c,d\n1,2\n", 1, 4, {1, 2, E, E}, {"a", "b", "c", "d"}, header(1)},
+    {"a sep= line names nothing", "sep=;\n1;2\n", 1, 2, {1, 2}, {}, header(1, ';')},
     {"unclosed quote", "1,2\n3,\"4\n5\n", 0, 0, {}, {}, {}, 2},
     {"unclosed quote after quoted line ends", "x\n\"a\nb\",\"c\n", 0, 0, {}, {}, header(1), 3},
 };

@@ -14,6 +14,7 @@
 #include "table.h"
 #include "tarnread_options.h"
 #include "threads.h"
+#include "utf16_source.h"
 
 #include <octave/oct.h>
 
@@ -96,7 +97,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // Not blocking: opening a FIFO would wait for a writer.
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) error_with_id("tarnread:open", "tarnread: cannot open %s: %s", file.c_str(), std::strerror(errno));
-    FileSource source(fd);
+    FileSource fileSource(fd);
     struct stat status;
     if (::fstat(fd, &status) != 0)
         error_with_id("tarnread:open", "tarnread: cannot open %s: %s", file.c_str(), std::strerror(errno));
@@ -105,6 +106,16 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // A device or a pipe may never end (/dev/zero): files only.
     if (!S_ISREG(status.st_mode))
         error_with_id("tarnread:open", "tarnread: cannot open %s: not a regular file", file.c_str());
+
+    // UTF-16 is decoded first, into memory; everything else is read as it
+    // is, UTF-8 or any single-byte encoding.
+    Utf16Source decoded;
+    char mark[2];
+    const bool utf16 = tarnsplit::table::readFully(fileSource, 0, mark, 2) == 2 && Utf16Source::marks(mark, 2);
+    if (utf16 && !decoded.decode(fileSource))
+        error_with_id("tarnread:encoding", "tarnread: %s starts with a UTF-16 byte order mark but is no UTF-16: %s",
+                      file.c_str(), std::strerror(errno));
+    tarnsplit::table::Source& source = utf16 ? static_cast<tarnsplit::table::Source&>(decoded) : fileSource;
 
     // What the caller did not say, found from a sample of the file.
     int error = 0;
@@ -164,6 +175,13 @@ DEFUN_DLD(__tarnread__, args, nargout,
         out(2) = octave_value(textOutput(columns, textColumns, rows));
     }
     if (nargout >= 4) out(3) = octave_value(tarnread::usedOptions(call));
+
+    // Rewritten in place while it was read, with the same records: the
+    // matrix may mix the two texts, though every count matched.
+    struct stat after;
+    if (!utf16 && (::fstat(fd, &after) != 0 || after.st_size != status.st_size ||
+                   after.st_mtim.tv_sec != status.st_mtim.tv_sec || after.st_mtim.tv_nsec != status.st_mtim.tv_nsec))
+        changed(file);
     return out;
 }
 #pragma GCC visibility pop

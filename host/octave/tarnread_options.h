@@ -14,6 +14,7 @@
 #include <octave/oct-map.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -38,7 +39,7 @@ using octave_values::oneCharacter;
 using octave_values::textRow;
 
 inline const char kOptionNames[] =
-    "HeaderLines, Delimiter, DecimalSeparator, CommentStyle, MissingValues, EmptyValue or Columns";
+    "HeaderLines, Delimiter, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue or Columns";
 
 inline void setOption(CallOptions& call, const std::string& name, const octave_value& value) {
     tarnsplit::table::Options& options = call.table;
@@ -56,6 +57,11 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         if (mark != "." && mark != ",") optionError("DecimalSeparator must be \".\" or \",\"");
         options.decimal = mark[0];
         call.given.decimal = true;
+    } else if (strcasecmp(name.c_str(), "ThousandsSeparator") == 0) {
+        const std::string mark = isRowText(value) ? value.string_value() : std::string(1, 'x');
+        if (!(mark.empty() || (mark.size() == 1 && std::strchr(",. '", mark[0]) != nullptr)))
+            optionError("ThousandsSeparator must be \",\", \".\", \" \", \"'\" or \"\" for none");
+        options.thousands = mark.empty() ? '\0' : mark[0];
     } else if (strcasecmp(name.c_str(), "CommentStyle") == 0) {
         if (!isRowText(value)) optionError("CommentStyle must be a text (\"\" for none)");
         options.comment = value.string_value();
@@ -118,13 +124,24 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
         setOption(call, arg.string_value(), args(k + 1));
         k += 2;
     }
-    if (!tarnsplit::table::optionsValid(call.table)) {
-        tarnsplit::table::Options alone = call.table;
+    // The options given, checked together; one not given is found from the
+    // file and never checked against them (a decimal comma alone must not
+    // meet the default comma delimiter).
+    tarnsplit::table::Options given = call.table;
+    if (!call.given.delimiter) given.delimiter = given.decimal == ',' || given.thousands == ',' ? ';' : ',';
+    if (!call.given.decimal) given.decimal = given.thousands == '.' ? ',' : '.';
+    if (!tarnsplit::table::optionsValid(given)) {
+        tarnsplit::table::Options alone = given;
         alone.comment.clear();
+        alone.thousands = '\0';
         if (!tarnsplit::table::optionsValid(alone))
             optionError("Delimiter must be one character, not a digit, '+', '-', '\"', CR, LF or the DecimalSeparator");
-        optionError("CommentStyle must hold no blank, quote, line end or the delimiter");
+        alone.comment = given.comment;
+        if (!tarnsplit::table::optionsValid(alone))
+            optionError("CommentStyle must hold no blank, quote, line end or the delimiter");
+        optionError("ThousandsSeparator must not be the DecimalSeparator, nor \" \" with Delimiter \" \"");
     }
+    if (!call.given.decimal) call.table.decimal = given.decimal;
     return call;
 }
 
@@ -147,6 +164,7 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     octave_scalar_map used;
     used.assign("Delimiter", octave_value(std::string(1, o.delimiter)));
     used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
+    used.assign("ThousandsSeparator", octave_value(o.thousands ? std::string(1, o.thousands) : std::string()));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
     used.assign("CommentStyle", octave_value(o.comment));
     used.assign("MissingValues", octave_value(textRow(o.missing)));

@@ -46,8 +46,12 @@ std::string wholeLines(const std::string& bytes) {
     return bytes.substr(first + 1, last - first - 1);
 }
 
-// A sampled record: its fields' texts as written.
-using Record = std::vector<std::string>;
+// A sampled field: its text as written, and whether it was quoted.
+struct SampledField {
+    std::string text;
+    bool quoted = false;
+};
+using Record = std::vector<SampledField>;
 
 // The records of a sample by the grammar (blank and comment lines left
 // out), at most kMostRecords; firstEnd: where the first one ends.
@@ -70,7 +74,8 @@ std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& gr
         Record record;
         p = grammar.eachField(p, end, [&](const RecordGrammar::Field& field) {
             record.emplace_back();
-            grammar.appendText(field, record.back());
+            grammar.appendText(field, record.back().text);
+            record.back().quoted = field.quoted;
         });
         if (firstEnd && records.empty()) *firstEnd = static_cast<std::size_t>(p - begin);
         records.push_back(std::move(record));
@@ -78,18 +83,23 @@ std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& gr
     return records;
 }
 
-// Whether a field is text: neither empty, a number (with the decimal mark
-// of any of values) nor a missing text.
-bool isText(const std::string& field, const std::vector<FieldValue>& values, const RecordGrammar& grammar) {
+// What a field is: the first of Blank (empty or a missing text) or Number
+// that one of values (each with its decimal mark) makes of it, else Text.
+FieldKind kindOf(const std::string& field, const std::vector<FieldValue>& values, const RecordGrammar& grammar) {
     const char* const first = field.c_str();
     const char* const last = first + field.size();
     const RecordGrammar::Field f{first, last, last, true, true};  // quoted: trimmed at both ends
+    FieldKind kind = FieldKind::Text;
     for (const FieldValue& value : values) {
-        bool text = false;
-        value.of(grammar, f, text);
-        if (!text) return false;
+        const FieldKind k = value.kindOf(grammar, f);
+        if (k != FieldKind::Text) kind = k;
+        if (k == FieldKind::Number) break;
     }
-    return true;
+    return kind;
+}
+
+bool isText(const SampledField& field, const std::vector<FieldValue>& values, const RecordGrammar& grammar) {
+    return kindOf(field.text, values, grammar) == FieldKind::Text;
 }
 
 // How well a delimiter splits the samples: the share of records with the
@@ -110,7 +120,7 @@ Fit fitOf(const std::vector<std::vector<Record>>& samples, const RecordGrammar& 
             if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);
             ++counts[record.size()];
             ++records;
-            for (const std::string& field : record) {
+            for (const SampledField& field : record) {
                 ++fields;
                 if (!isText(field, values, grammar)) ++numbers;
             }
@@ -138,6 +148,22 @@ bool usesDecimal(const std::string& text, char c) {
     return number::readNumber(first, last, value, c) == last && text.find(c, at + 1) == std::string::npos;
 }
 
+// Whether a number's one comma could as well group its thousands: 1 to 3
+// digits before it, the first not 0, and exactly three after it, nothing
+// more ("1,234", "-15,678"; not "0,500", "1,5" or "1,2345").
+bool couldGroupThousands(const std::string& text) {
+    std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    const std::size_t lead = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const std::size_t digits = i - lead;
+    if (digits < 1 || digits > 3 || text[lead] == '0' || i == text.size() || text[i] != ',') return false;
+    const std::size_t group = text.size() - i - 1;
+    if (group != 3) return false;
+    for (std::size_t j = i + 1; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9') return false;
+    return true;
+}
+
 // The samples as the options so far split them.
 std::vector<std::vector<Record>> split(const std::vector<std::string>& samples, const Options& options,
                                        std::size_t* firstEnd) {
@@ -155,6 +181,36 @@ std::uint64_t linesIn(const std::string& bytes, std::size_t n) {
     return lines;
 }
 
+// Whether the first sampled record is a header of names: none of its fields
+// is a number, and one is a text above a column of numbers, empty fields
+// and missing texts (or the file holds that record alone). A quoted field
+// above a column whose fields are not quoted counts as text whatever it
+// holds: a writer quotes names that would read as numbers ("2019").
+bool firstRecordIsNames(const std::vector<std::vector<Record>>& records, bool wholeFile, const Options& options) {
+    if (records[0].empty()) return false;
+    const RecordGrammar grammar(options);
+    const std::vector<FieldValue> chosen{FieldValue(options)};
+    const Record& first = records[0][0];
+    const bool alone = wholeFile && records[0].size() == 1;
+    bool names = false;
+    for (std::size_t j = 0; j < first.size(); ++j) {
+        std::size_t below = 0;
+        bool numbers = true, quotedBelow = false;
+        for (std::size_t k = 0; k < records.size(); ++k)
+            for (std::size_t r = (k == 0 ? 1 : 0); r < records[k].size(); ++r) {
+                if (j >= records[k][r].size()) continue;
+                ++below;
+                if (numbers && isText(records[k][r][j], chosen, grammar)) numbers = false;
+                if (records[k][r][j].quoted) quotedBelow = true;
+            }
+        FieldKind kind = kindOf(first[j].text, chosen, grammar);
+        if (first[j].quoted && !quotedBelow && kind == FieldKind::Number) kind = FieldKind::Text;
+        if (kind == FieldKind::Number) return false;
+        if (kind == FieldKind::Text && (alone || (numbers && below > 0))) names = true;
+    }
+    return names;
+}
+
 }  // namespace
 
 Status detectOptions(Source& source, const Given& given, Options& options, int& error, bool* headerFound) {
@@ -164,6 +220,7 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     std::size_t start = head.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     // The head, to its last line end unless it is the whole file.
     const std::uint64_t size = source.size();
+    const bool wholeFile = head.size() >= size;
     if (head.size() < size) {
         std::size_t last = head.size();
         while (last > start && !isLineEnd(head[last - 1])) --last;
@@ -173,10 +230,14 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
 
     // "sep=X" on the first line.
     std::uint64_t skipped = 0;  // lines before the records
+    bool delimiterFound = given.delimiter;
     if (head.compare(0, 4, "sep=") == 0 && head.size() >= 5 && (head.size() == 5 || isLineEnd(head[5]))) {
         Options sep = options;
         sep.delimiter = head[4];
-        if (!given.delimiter && optionsValid(sep)) options.delimiter = sep.delimiter;
+        if (!given.delimiter && optionsValid(sep)) {
+            options.delimiter = sep.delimiter;
+            delimiterFound = true;
+        }
         std::size_t n = 5;
         if (n < head.size() && head[n] == '\r') ++n;
         if (n < head.size() && head[n] == '\n') ++n;
@@ -194,9 +255,13 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
                 continue;
             }
             if (head[i] == '#' || head[i] == '%') {
+                // Unless a missing text explains the line ("#N/A,1").
                 Options commented = options;
                 commented.comment = std::string(1, head[i]);
-                if (optionsValid(commented)) options.comment = commented.comment;
+                const char* const at = head.c_str() + i;
+                if (optionsValid(commented) &&
+                    RecordGrammar(commented).commentAt(at, head.c_str() + head.size(), true) == RecordGrammar::kYes)
+                    options.comment = commented.comment;
             }
             break;
         }
@@ -219,10 +284,10 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         values.emplace_back(comma);
     }
 
-    if (!given.delimiter && skipped == 0) {
+    if (!delimiterFound) {
         static const char kCandidates[] = {',', '\t', ';', '|', kWhitespace};
         Fit best;
-        char chosen = ',';
+        char chosen = options.decimal == ',' ? ';' : ',';  // one column: any that the decimal mark is not
         for (const char candidate : kCandidates) {
             Options trial = options;
             trial.delimiter = candidate;
@@ -246,14 +311,17 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     const std::vector<std::vector<Record>> records = split(samples, options, &firstEnd);
 
     if (!given.decimal) {
-        options.decimal = '.';
-        if (options.delimiter != ',') {
+        // A comma groups thousands or marks decimals; a decimal comma is
+        // taken only where a number shows it beyond doubt ("1,5", not
+        // "1,234"), and none shows a decimal point.
+        options.decimal = options.thousands == '.' ? ',' : '.';
+        if (options.delimiter != ',' && options.thousands == '\0') {
             std::size_t commas = 0, points = 0;
             for (const std::vector<Record>& sample : records)
                 for (const Record& record : sample)
-                    for (const std::string& field : record) {
-                        if (usesDecimal(field, ',')) ++commas;
-                        if (usesDecimal(field, '.')) ++points;
+                    for (const SampledField& field : record) {
+                        if (usesDecimal(field.text, ',') && !couldGroupThousands(field.text)) ++commas;
+                        if (usesDecimal(field.text, '.')) ++points;
                     }
             Options comma = options;
             comma.decimal = ',';
@@ -262,24 +330,7 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     }
 
     if (!given.headerLines) {
-        const RecordGrammar grammar(options);
-        const std::vector<FieldValue> chosen{FieldValue(options)};
-        bool header = false;
-        if (!records[0].empty()) {
-            const Record& first = records[0][0];
-            for (std::size_t j = 0; j < first.size() && !header; ++j) {
-                if (!isText(first[j], chosen, grammar)) continue;
-                std::size_t below = 0;
-                bool numbers = true;
-                for (std::size_t k = 0; k < records.size() && numbers; ++k)
-                    for (std::size_t r = (k == 0 ? 1 : 0); r < records[k].size() && numbers; ++r) {
-                        if (j >= records[k][r].size()) continue;
-                        ++below;
-                        numbers = !isText(records[k][r][j], chosen, grammar);
-                    }
-                header = numbers && below > 0;
-            }
-        }
+        const bool header = firstRecordIsNames(records, wholeFile, options);
         // Every line up to the header's own line end.
         options.headerLines = skipped;
         if (header) options.headerLines += linesIn(head, firstEnd + 1) + (firstEnd >= head.size() ? 1 : 0);

@@ -5,17 +5,19 @@
 // - A first line "sep=X" (spreadsheet programs write it) sets the delimiter
 //   and is skipped.
 // - Leading lines whose first non-blank byte is '#' or '%' make that byte
-//   the comment text.
+//   the comment text, unless a missing text explains it ("#N/A").
 // - The delimiter, among ',', tab, ';', '|' and whitespace: the one that
 //   splits the sampled records most consistently into one number of fields
 //   (more than one), quote-aware; among equally consistent ones the one
 //   whose fields are more often numbers, then the one giving more fields,
 //   then the first in that order. None: one column (',').
-// - The decimal mark: ',' when the delimiter is not ',' and the sampled
-//   numbers use ',' and never '.' as their decimal mark.
-// - The header: the first record is names when one of its fields is text
-//   in a column whose sampled fields below are all numbers, empty or
-//   missing.
+// - The decimal mark: ',' when the delimiter is not ',' and a sampled
+//   number uses ',' as a decimal mark beyond doubt (not "1,234", which may
+//   group thousands) and none uses '.'; with a thousands separator '.',
+//   ','.
+// - The header: the first record is names when none of its fields is a
+//   number and one is text in a column whose sampled fields below are all
+//   numbers, empty or missing, or the file has no other record.
 //
 // A given option is never second-guessed: only those not given are found.
 #ifndef TARNSPLIT_PARSE_TABLE_DETECT_H

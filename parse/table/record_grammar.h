@@ -13,6 +13,9 @@
 //   delimiter, blanks, CR and LF are ordinary and "" stands for one '"', up
 //   to the closing '"'. After it the field runs on, unquoted, to its end. A
 //   '"' anywhere else is an ordinary byte.
+// - A line whose first field is a missing text that begins with the comment
+//   text ("#N/A" under "#", as spreadsheets write it) is a record, not a
+//   comment: that text, followed by a field's end, guards the line.
 //
 // step() is the grammar, one byte at a time: the scan runs it over every
 // byte. lexField() takes a whole field at once for the read and the header;
@@ -24,8 +27,10 @@
 
 #include "table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -39,22 +44,36 @@ public:
     // record; kFieldStart: after a field's end, blanks skipped. A '"' opens
     // a quoted field only at either; one inside a quoted field closes it or,
     // doubled, stands for itself. kCommentPrefix + k - 1: the record so far
-    // is blanks and the comment text's first k bytes.
+    // is blanks and the comment text's first k bytes. kGuard + (g << 8) + k:
+    // blanks and the first k bytes of guard g (and of those after it that
+    // share them), the comment text among them.
     using State = unsigned;
     static constexpr State kLineStart = 0, kFieldStart = 1, kUnquoted = 2, kQuoted = 3, kQuoteInQuoted = 4,
-                           kComment = 5, kCommentPrefix = 6;
+                           kComment = 5, kCommentPrefix = 6, kGuard = 1u << 30;
 
     // What a byte does beyond moving to its state. kFieldBegins: the first
     // byte of a field (kQuoteOpens too begins one). kCommentLine: the record
     // is a comment after all, its field begun at the prefix's first byte
-    // none.
-    enum Event : unsigned char { kNone, kFieldBegins, kFieldEnd, kRecordEnd, kQuoteOpens, kLineInQuotes, kCommentLine };
+    // none. kCommentLineEnd: the same, and the line ends with this byte.
+    enum Event : unsigned char {
+        kNone, kFieldBegins, kFieldEnd, kRecordEnd, kQuoteOpens, kLineInQuotes, kCommentLine, kCommentLineEnd
+    };
 
     static constexpr char kQuote = '"';
 
     explicit RecordGrammar(const Options& options)
         : delimiter_(options.delimiter), whitespace_(options.delimiter == kWhitespace), decimal_(options.decimal),
-          comment_(options.comment) {}
+          comment_(options.comment) {
+        // The guards: missing texts longer than the comment text that begin
+        // with it, sorted, so that those sharing their first k bytes stand
+        // together.
+        if (comment_.empty()) return;
+        for (const std::string& text : options.missing)
+            if (text.size() > comment_.size() && text.size() < kGuardMost && text.compare(0, comment_.size(), comment_) == 0)
+                guards_.push_back(text);
+        std::sort(guards_.begin(), guards_.end());
+        guards_.erase(std::unique(guards_.begin(), guards_.end()), guards_.end());
+    }
 
     char delimiter() const { return delimiter_; }
     bool whitespace() const { return whitespace_; }
@@ -81,6 +100,12 @@ public:
 
     // The grammar itself: the state after byte c, and what c did.
     Event step(State& state, char c) const {
+        if (state >= kGuard) {
+            const Event event = stepGuard(state, c);
+            if (event != kNone || state != kUnquoted) return event;
+            // A guard followed by a field's end: a field after all, and c
+            // is taken as after any field's bytes.
+        }
         if (state == kQuoted) {
             if (c == kQuote) state = kQuoteInQuoted;
             return isLineEnd(c) ? kLineInQuotes : kNone;
@@ -104,8 +129,7 @@ public:
                     ++state;
                     return kNone;
                 }
-                state = kComment;
-                return kCommentLine;
+                return commentMatched(state);
             }
             state = kUnquoted;  // the prefix was a field's first bytes
         }
@@ -131,8 +155,12 @@ public:
         }
         if (state == kLineStart && !comment_.empty() && c == comment_[0]) {
             if (comment_.size() == 1) {
-                state = kComment;
-                return kCommentLine;
+                if (guards_.empty()) {
+                    state = kComment;
+                    return kCommentLine;
+                }
+                state = kGuard + 1;
+                return kFieldBegins;
             }
             state = kCommentPrefix;
         } else {
@@ -194,9 +222,26 @@ public:
         const std::size_t have = static_cast<std::size_t>(end - p);
         const std::size_t n = have < comment_.size() ? have : comment_.size();
         if (std::memcmp(p, comment_.data(), n) != 0) return kNo;
-        if (n == comment_.size()) return kYes;
-        return atEnd ? kNo : kMore;
+        if (n < comment_.size()) return atEnd ? kNo : kMore;
+        for (const std::string& guard : guards_) {
+            const std::size_t m = have < guard.size() ? have : guard.size();
+            if (std::memcmp(p, guard.data(), m) != 0) continue;
+            if (m < guard.size()) {
+                if (atEnd) continue;
+                return kMore;
+            }
+            if (have == guard.size()) {
+                if (atEnd) return kNo;
+                return kMore;
+            }
+            if (guardEnds(p[guard.size()])) return kNo;
+        }
+        return kYes;
     }
+
+    // After the file's last byte, in `state`: whether the record that no
+    // line end ended is a comment after all (a guard begun, not finished).
+    bool commentAtEnd(State state) const { return state >= kGuard && guards_[(state - kGuard) >> 8].size() != (state & 0xFF); }
 
     // One field, lexed from where the one before it ended.
     struct Field {
@@ -261,6 +306,47 @@ public:
     }
 
 private:
+    static constexpr std::size_t kGuardMost = 256;
+
+    // What ends a guard's text as a whole field: a field's end, or a blank
+    // (trimmed from it).
+    bool guardEnds(char c) const { return endsField(c) || isBlank(c); }
+
+    // The comment text is matched: a comment, unless a guard may follow.
+    Event commentMatched(State& state) const {
+        if (guards_.empty()) {
+            state = kComment;
+            return kCommentLine;
+        }
+        state = kGuard + static_cast<State>(comment_.size());
+        return kNone;
+    }
+
+    // A byte in a guard state: kNone with the state moved on while a guard
+    // still matches; kNone and kUnquoted when a whole guard is followed by
+    // the field's end (c still to take); else the line is a comment.
+    Event stepGuard(State& state, char c) const {
+        const std::size_t k = state & 0xFF;
+        const std::size_t first = (state - kGuard) >> 8;
+        const std::string& matched = guards_[first];
+        if (matched.size() == k && guardEnds(c)) {
+            state = kUnquoted;
+            return kNone;
+        }
+        for (std::size_t g = first; g < guards_.size() && guards_[g].compare(0, k, matched, 0, k) == 0; ++g) {
+            if (guards_[g].size() > k && guards_[g][k] == c) {
+                state = kGuard + static_cast<State>(g << 8) + static_cast<State>(k + 1);
+                return kNone;
+            }
+        }
+        if (isLineEnd(c)) {
+            state = kLineStart;
+            return kCommentLineEnd;
+        }
+        state = kComment;
+        return kCommentLine;
+    }
+
     bool lexQuoted(const char* open, const char* end, bool atEnd, Field& field) const {
         bool doubled = false;
         const char* close;
@@ -287,6 +373,7 @@ private:
     bool whitespace_;
     char decimal_;
     std::string comment_;
+    std::vector<std::string> guards_;
 };
 
 }  // namespace tarnsplit::table

@@ -20,11 +20,17 @@
 // - an empty field, and one that equals a missing text, gives emptyValue;
 //   a field that is exactly one number, as strtod reads it in the "C"
 //   locale (hexadecimal forms aside) but with `decimal` as its decimal
-//   mark, gives that double, correctly rounded; anything else gives NaN;
+//   mark, gives that double, correctly rounded; so does one whose integer
+//   digits are grouped in threes by `thousands`, when set ("1,234.5");
+//   anything else gives NaN;
 // - the table has as many columns as the record with most fields, less one
 //   when every record ends with the delimiter and the header, if any, has
 //   no name for that last column; shorter records are padded with
-//   emptyValue. The matrix holds the chosen columns of the table.
+//   emptyValue. The matrix holds the chosen columns of the table;
+// - the header's names are one per column: a header one short of every
+//   record names the columns from the second on (the first named ""); a
+//   longer one widens the table (its columns padded with emptyValue); a
+//   shorter one is padded with "".
 //
 #ifndef TARNSPLIT_PARSE_TABLE_H
 #define TARNSPLIT_PARSE_TABLE_H
@@ -49,6 +55,7 @@ struct Options {
     std::uint64_t headerLines = 0;
     char delimiter = ',';  // or kWhitespace
     char decimal = '.';    // or ','; never the delimiter
+    char thousands = '\0'; // groups a number's integer digits in threes: ',', '.', ' ', '\'' or none
     std::string comment;   // a comment line's first non-blank bytes; none when empty
     double emptyValue = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::string> missing = defaultMissingTexts();
@@ -58,8 +65,10 @@ struct Options {
 };
 
 // Whether the options can be read by: the delimiter neither the decimal
-// mark, a digit, a sign, '"', CR nor LF; the comment text free of blanks,
-// quotes, line ends and the delimiter. Hosts check their callers' options
+// mark, a digit, a sign, '"', CR nor LF; the thousands separator none or
+// one of ',', '.', ' ', '\'', not the decimal mark, and no blank in a
+// whitespace table; the comment text free of blanks, quotes, line ends and
+// the delimiter. Hosts check their callers' options
 // against it; the rule assumes it.
 bool optionsValid(const Options& options);
 
@@ -117,8 +126,9 @@ struct Scan {
     int error = 0;                // ReadError: errno
     std::uint64_t rows = 0;
     std::uint64_t fields = 0;  // the most fields a record has
+    std::uint64_t fewest = 0;  // the fewest fields a record has
     std::uint64_t cols = 0;    // the table's columns: fields, less an empty last one (the rule above)
-    std::vector<std::string> names;  // the last header line's fields, unquoted; one per column at most
+    std::vector<std::string> names;  // the last header record's fields, unquoted; one per column
     std::vector<Cut> cuts;           // the chunks, then one past the last: {end of data, rows}
 };
 

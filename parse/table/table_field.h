@@ -14,10 +14,55 @@
 
 namespace tarnsplit::table {
 
+// What a field holds: nothing (empty, or a missing text), a number, or text.
+enum class FieldKind { Blank, Number, Text };
+
+// A number whose integer digits are grouped in threes by `separator`
+// ("-1,234,567.5"), read from [first, last) whole: false when the text is
+// not exactly one such number, or holds no separator.
+inline bool readGrouped(const char* first, const char* last, char decimal, char separator, double& value) {
+    if (std::memchr(first, separator, static_cast<std::size_t>(last - first)) == nullptr) return false;
+    char small[96];
+    std::string large;
+    const std::size_t n = static_cast<std::size_t>(last - first);
+    char* out = small;
+    if (n > sizeof small) {
+        large.resize(n);
+        out = &large[0];
+    }
+    char* const start = out;
+    const char* p = first;
+    if (p != last && (*p == '+' || *p == '-')) *out++ = *p++;
+    std::size_t digits = 0;  // in the group being read
+    bool grouped = false;
+    for (; p != last; ++p) {
+        if (*p >= '0' && *p <= '9') {
+            *out++ = *p;
+            ++digits;
+        } else if (*p == separator) {
+            // The first group has 1 to 3 digits, every later one 3.
+            if (digits == 0 || digits > 3 || (grouped && digits != 3)) return false;
+            grouped = true;
+            digits = 0;
+        } else {
+            break;
+        }
+    }
+    if (!grouped || digits != 3) return false;
+    // The rest (the decimal mark, a fraction, an exponent) holds no separator.
+    for (; p != last; ++p) {
+        if (*p == separator) return false;
+        *out++ = *p;
+    }
+    const char* const end = number::readNumber(start, out, value, decimal);
+    return end == out;
+}
+
 class FieldValue {
 public:
     explicit FieldValue(const Options& options)
-        : empty_(options.emptyValue), decimal_(options.decimal), missing_(options.missing) {
+        : empty_(options.emptyValue), decimal_(options.decimal), thousands_(options.thousands),
+          missing_(options.missing) {
         for (const std::string& text : missing_) {
             double value;
             const char* const first = text.c_str();
@@ -29,7 +74,9 @@ public:
     double empty() const { return empty_; }
 
     // Whether a missing text is also a number ("-999"): then every field
-    // must be compared with them before it is converted.
+    // must be compared with them before it is converted. (A thousands
+    // separator needs no such care: a number read from a field's first
+    // byte stops at the separator, which ends no field.)
     bool missingNumbers() const { return missingNumbers_; }
 
     // The value of a whole field: emptyValue when its text (blanks at both
@@ -37,27 +84,40 @@ public:
     // is exactly one (white space before it skipped, as strtod does); else
     // NaN, and text set. *field.end must be readable.
     double of(const RecordGrammar& grammar, const RecordGrammar::Field& field, bool& text) const {
-        if (!field.plain) {
-            text = true;
-            return std::numeric_limits<double>::quiet_NaN();
-        }
+        double value;
+        const FieldKind kind = read(grammar, field, value);
+        text = kind == FieldKind::Text;
+        return value;
+    }
+
+    FieldKind kindOf(const RecordGrammar& grammar, const RecordGrammar::Field& field) const {
+        double value;
+        return read(grammar, field, value);
+    }
+
+private:
+    FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value) const {
+        value = std::numeric_limits<double>::quiet_NaN();
+        if (!field.plain) return FieldKind::Text;
         const char* first = field.first;
         const char* last = field.last;
         if (field.quoted) {
             first = grammar.skipBlanks(first, last);
             last = grammar.trimEnd(first, last);
         }
-        if (first == last || isMissing(first, last)) return empty_;
+        if (first == last || isMissing(first, last)) {
+            value = empty_;
+            return FieldKind::Blank;
+        }
         const char* p = first;
         while (p != last && number::isCSpace(*p)) ++p;
-        double value;
         const char* const end = number::readNumber(p, last, value, decimal_);
-        if (end != p && end == last) return value;
-        text = true;
-        return std::numeric_limits<double>::quiet_NaN();
+        if (end != p && end == last) return FieldKind::Number;
+        if (thousands_ != '\0' && readGrouped(p, last, decimal_, thousands_, value)) return FieldKind::Number;
+        value = std::numeric_limits<double>::quiet_NaN();
+        return FieldKind::Text;
     }
 
-private:
     bool isMissing(const char* first, const char* last) const {
         const std::size_t n = static_cast<std::size_t>(last - first);
         for (const std::string& text : missing_)
@@ -67,6 +127,7 @@ private:
 
     double empty_;
     char decimal_;
+    char thousands_;
     std::vector<std::string> missing_;
     bool missingNumbers_ = false;
 };

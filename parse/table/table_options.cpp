@@ -2,6 +2,7 @@
 // column each table column goes to.
 #include "table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace tarnsplit::table {
@@ -11,6 +12,9 @@ bool optionsValid(const Options& options) {
     if (options.decimal != '.' && options.decimal != ',') return false;
     if (d == options.decimal || (d >= '0' && d <= '9') || std::memchr("+-\"\r\n", d, 5) != nullptr)
         return false;
+    const char t = options.thousands;
+    if (t != '\0' && (std::memchr(",. '", t, 4) == nullptr || t == options.decimal || (t == ' ' && d == kWhitespace)))
+        return false;
     for (char c : options.comment)
         if (c == ' ' || c == '\t' || c == '"' || c == '\r' || c == '\n' ||
             (d != kWhitespace && c == d))
@@ -19,7 +23,8 @@ bool optionsValid(const Options& options) {
 }
 
 bool mapColumns(const Options& options, const Scan& scan, ColumnMap& map, std::uint64_t& bad) {
-    map.target.assign(scan.fields, ColumnMap::kNotRead);
+    // Columns that only the header names have no field in any record.
+    map.target.assign(std::max(scan.fields, scan.cols), ColumnMap::kNotRead);
     if (options.columns.empty()) {
         for (std::uint64_t c = 0; c < scan.cols; ++c) map.target[c] = c;
         map.cols = scan.cols;

@@ -86,8 +86,8 @@ std::uint64_t scanStretch(Scanner& scanner, bool fresh, Source& source, std::uin
 }
 
 // The byte order mark and the header lines (each ending at LF, CR LF or a
-// lone CR): where the data begins, its first line's number, and the last
-// header line's names.
+// lone CR): where the data begins, its first line's number, and the names
+// of the last header record (whose quoted fields may span lines).
 struct Header {
     std::uint64_t dataStart = 0;
     std::uint64_t line = 1;
@@ -102,10 +102,16 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
     if (readFully(source, 0, bom, 3) == 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0) header.dataStart = 3;
     if (options.headerLines == 0) return header;
 
+    // The names are the last header record's: a quoted name may hold line
+    // ends, so the grammar follows the quotes over the header lines.
+    Options plain = options;
+    plain.comment.clear();
+    const RecordGrammar grammar(plain);
+    RecordGrammar::State state = RecordGrammar::kLineStart;
     std::uint64_t left = options.headerLines;
-    std::string line;   // the last header line read: its names, should it be the last one
-    bool ended = false;  // line is complete
-    bool crLast = false;  // the last line ended at a CR: an LF right after it is that line end's
+    std::string record;    // the record being read, its line ends in quotes kept
+    std::string last;      // the last record that a line end closed
+    bool crLast = false;   // the last line ended at a CR: an LF right after it is that line end's
     readStretch(source, header.dataStart, kToTheEnd, interrupt, sizes, status,
                 [&](const char* data, std::size_t n, std::uint64_t offset) {
                     std::size_t i = 0;
@@ -113,28 +119,40 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
                         if (crLast) {
                             crLast = false;
                             if (data[i] == '\n') {
+                                if (grammar.step(state, '\n') == RecordGrammar::kLineInQuotes) record += '\n';
                                 ++i;
                                 continue;
                             }
                         }
                         if (left == 0) break;
                         std::size_t j = i;
-                        while (j < n && !RecordGrammar::isLineEnd(data[j])) ++j;
-                        if (ended) line.clear();
-                        ended = (j < n);
-                        line.append(data + i, j - i);
+                        while (j < n && !RecordGrammar::isLineEnd(data[j])) grammar.step(state, data[j++]);
+                        record.append(data + i, j - i);
                         i = j;
-                        if (ended) {
-                            --left;
-                            ++header.line;
-                            crLast = (data[i] == '\r');
-                            ++i;
+                        if (i == n) break;
+                        --left;
+                        ++header.line;
+                        crLast = (data[i] == '\r');
+                        if (grammar.step(state, data[i]) == RecordGrammar::kLineInQuotes) {
+                            record += data[i];
+                        } else {
+                            last.swap(record);
+                            record.clear();
                         }
+                        ++i;
                     }
                     header.dataStart = offset + i;
                     return left > 0 || crLast;
                 });
-    if (!line.empty()) header.names = headerNames(line, RecordGrammar(options));
+    // A record still open (at the file's end, or in a quote that the header
+    // lines leave open: it takes their text, not their last line end) is
+    // the last.
+    if (!record.empty() && record.back() == '\n') record.pop_back();
+    if (!record.empty() && record.back() == '\r') record.pop_back();
+    const std::string& names = record.empty() ? last : record;
+    // A "sep=;" line alone names nothing.
+    const bool sepLine = names.size() == 5 && names.compare(0, 4, "sep=") == 0;
+    if (!names.empty() && !sepLine) header.names = headerNames(names, grammar);
     return header;
 }
 
@@ -165,6 +183,18 @@ std::vector<std::uint64_t> stretchStarts(Source& source, std::uint64_t dataStart
         }
     }
     return starts;
+}
+
+// One name for every column: a header one name short of every record
+// names the columns from the second on (the first holds the rows' names,
+// named ""); a longer
+// one gives the table a column for every name (padded with the empty
+// value); a shorter one is padded with "".
+void alignNames(Scan& scan) {
+    if (scan.names.empty()) return;
+    if (scan.names.size() + 1 == scan.cols && scan.fewest == scan.fields && scan.cols > 1) scan.names.insert(scan.names.begin(), std::string());
+    if (scan.names.size() > scan.cols) scan.cols = scan.names.size();
+    scan.names.resize(scan.cols);
 }
 
 }  // namespace
@@ -221,6 +251,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     // scanner, which goes on from where it stopped.
     Scanner* live = nullptr;
     bool trailing = true;  // every record so far ends with the delimiter
+    std::uint64_t fewest = ~std::uint64_t{0};
     std::uint64_t liveFirstLine = header.line;  // the line on which the live scanner began
     std::uint64_t line = header.line;           // the line on which stretch k begins
     for (std::size_t k = 0; k < count; ++k) {
@@ -243,6 +274,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         for (const Cut& cut : stretch.cuts) scan.cuts.push_back({cut.offset, scan.rows + cut.record});
         scan.rows += stretch.rows;
         scan.fields = std::max(scan.fields, stretch.fields);
+        fewest = std::min(fewest, stretch.fewest);
         trailing = trailing && stretch.trailingDelimiter;
         line += stretch.lines;
     }
@@ -257,6 +289,8 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     }
     scan.rows += last.rows;
     scan.fields = std::max(scan.fields, last.fields);
+    scan.fewest = std::min(fewest, last.fewest);
+    if (scan.rows == 0) scan.fewest = 0;
     trailing = trailing && last.trailingDelimiter;
     scan.cuts.push_back({fileEnd, scan.rows});
 
@@ -268,6 +302,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         scan.cols = scan.fields - 1;
         if (scan.names.size() == scan.fields) scan.names.pop_back();
     }
+    alignNames(scan);
     return scan;
 }
 

@@ -27,6 +27,7 @@ namespace tarnsplit::table {
 struct Stretch {
     std::uint64_t rows = 0;
     std::uint64_t fields = 0;  // the most a record has
+    std::uint64_t fewest = ~std::uint64_t{0};  // the fewest a record has
     bool trailingDelimiter = true;  // every record ends with the delimiter
     std::uint64_t lines = 0;  // its line ends (CR LF as one), in quotes or not
     std::vector<Cut> cuts;    // records counted from the stretch's first row
@@ -71,6 +72,7 @@ public:
     // when a quoted field is still open.
     bool finish() {
         if (state_ == RecordGrammar::kQuoted) return false;
+        if (grammar_.commentAtEnd(state_)) begun_ = 0;
         countRecord(state_);
         return true;
     }
@@ -89,7 +91,9 @@ private:
     void countRecord(RecordGrammar::State state) {
         if (begun_ == 0 && ended_ == 0) return;
         ++out_->rows;
-        out_->fields = std::max(out_->fields, grammar_.whitespace() ? begun_ : ended_ + 1);
+        const std::uint64_t fields = grammar_.whitespace() ? begun_ : ended_ + 1;
+        out_->fields = std::max(out_->fields, fields);
+        out_->fewest = std::min(out_->fewest, fields);
         // Ends with the delimiter: after it, only blanks.
         if (grammar_.whitespace() || state != RecordGrammar::kFieldStart) out_->trailingDelimiter = false;
     }
@@ -129,6 +133,11 @@ private:
                 break;
             case RecordGrammar::kLineInQuotes: countLine(c); break;
             case RecordGrammar::kCommentLine: begun_ = 0; break;
+            case RecordGrammar::kCommentLineEnd:
+                begun_ = 0;
+                countLine(c);
+                endRecord(before, offset + 1);
+                break;
             case RecordGrammar::kNone: break;
         }
         lastCr_ = (c == '\r');

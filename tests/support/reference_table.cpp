@@ -1,5 +1,6 @@
 #include "reference_table.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -55,6 +56,30 @@ double value(const Field& f, const Options& o, bool& text) {
         if (t == m) return o.emptyValue;
     text = true;
     if (t.find('\0') != std::string::npos) return NAN;
+    if (o.thousands != '\0' && t.find(o.thousands) != std::string::npos) {
+        // Grouped in threes before the decimal mark or an exponent: drop
+        // the separators and read what is left.
+        std::size_t i = 0;
+        while (i < t.size() && isspace_l(static_cast<unsigned char>(t[i]), cLocale())) ++i;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
+        std::size_t end = i;
+        while (end < t.size() && ((t[end] >= '0' && t[end] <= '9') || t[end] == o.thousands)) ++end;
+        const std::string integer = t.substr(i, end - i);
+        std::vector<std::string> groups;
+        for (std::size_t from = 0;;) {
+            const std::size_t at = integer.find(o.thousands, from);
+            groups.push_back(integer.substr(from, at == std::string::npos ? std::string::npos : at - from));
+            if (at == std::string::npos) break;
+            from = at + 1;
+        }
+        bool ok = groups.size() > 1 && !groups[0].empty() && groups[0].size() <= 3 &&
+                  t.find(o.thousands, end) == std::string::npos;
+        for (std::size_t g = 1; g < groups.size(); ++g) ok = ok && groups[g].size() == 3;
+        if (!ok) return NAN;
+        std::string joined = t.substr(0, i);
+        for (const std::string& g : groups) joined += g;
+        t = joined + t.substr(end);
+    }
     if (o.decimal == ',') {  // strtod in the "C" locale takes '.': a '.' is then no part of a number
         if (t.find('.') != std::string::npos) return NAN;
         for (char& c : t)
@@ -118,6 +143,31 @@ struct Reader {
     }
 };
 
+// Whether the line at i starts with a missing text that begins with the
+// comment text, as a whole field: then it is no comment.
+bool guarded(const std::string& bytes, std::size_t i, const Options& o) {
+    for (const std::string& m : o.missing) {
+        if (m.size() <= o.comment.size() || m.size() >= 256 || m.compare(0, o.comment.size(), o.comment) != 0) continue;
+        if (bytes.compare(i, m.size(), m) != 0) continue;
+        const std::size_t after = i + m.size();
+        if (after == bytes.size() || endsField(bytes[after], o) || blank(bytes[after], o)) return true;
+    }
+    return false;
+}
+
+// Whether a quote in text is left open, as the header's records split.
+bool quoteOpen(const std::string& text, const Options& o) {
+    Reader r{text, o};
+    for (;;) {
+        while (!r.atEnd() && blank(text[r.i], o)) r.take();
+        Field f;
+        std::uint64_t ignored;
+        if (!r.field(f, ignored)) return true;
+        if (r.atEnd()) return false;
+        r.take();
+    }
+}
+
 // Splits a header line into its names (a quote left open takes the rest).
 std::vector<std::string> names(const std::string& line, const Options& o) {
     std::vector<std::string> out;
@@ -143,14 +193,25 @@ TableResult table(const std::string& bytes, const Options& o) {
     TableResult result;
     Reader r{bytes, o};
     r.i = (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) ? 3 : 0;
-    std::string header;
+    // The header lines, joined into records where a quote runs over a line
+    // end; the names are the last record's.
+    std::string record, last;
     for (std::uint64_t h = 0; h < o.headerLines && !r.atEnd(); ++h) {
-        header.clear();
-        while (!r.atEnd() && !lineEnd(bytes[r.i])) header += r.take();
-        if (!r.atEnd() && r.take() == '\r' && !r.atEnd() && bytes[r.i] == '\n') r.take();
+        std::string line, end;
+        while (!r.atEnd() && !lineEnd(bytes[r.i])) line += r.take();
+        if (!r.atEnd()) end += r.take();
+        if (end == "\r" && !r.atEnd() && bytes[r.i] == '\n') end += r.take();
+        record += line;
+        if (quoteOpen(record, o) && h + 1 < o.headerLines && !end.empty()) {
+            record += end;
+        } else if (!end.empty() && !quoteOpen(record, o)) {
+            last = record;
+            record.clear();
+        }
     }
-    if (o.headerLines > 0 && !header.empty()) result.names = names(header, o);
-
+    const std::string& header = record.empty() ? last : record;
+    const bool sep = header.size() == 5 && header.compare(0, 4, "sep=") == 0;
+    if (o.headerLines > 0 && !header.empty() && !sep) result.names = names(header, o);
     std::vector<std::vector<Field>> records;
     bool trailing = true;  // every record ends with the delimiter
     while (!r.atEnd()) {
@@ -160,7 +221,7 @@ TableResult table(const std::string& bytes, const Options& o) {
             r.take();
             continue;
         }
-        if (!o.comment.empty() && bytes.compare(r.i, o.comment.size(), o.comment) == 0) {
+        if (!o.comment.empty() && bytes.compare(r.i, o.comment.size(), o.comment) == 0 && !guarded(bytes, r.i, o)) {
             while (!r.atEnd() && !lineEnd(bytes[r.i])) r.take();
             continue;
         }
@@ -197,6 +258,16 @@ TableResult table(const std::string& bytes, const Options& o) {
     if (trailing && !records.empty() && width > 1 && !named) {
         tableCols = width - 1;
         if (result.names.size() == width) result.names.pop_back();
+    }
+    // One name a column: one short of every record names the columns from
+    // the second on; more widen the table; fewer are padded.
+    std::size_t fewest = width;
+    for (const auto& f : records) fewest = std::min(fewest, f.size());
+    if (!result.names.empty()) {
+        if (result.names.size() + 1 == tableCols && tableCols > 1 && fewest == width)
+            result.names.insert(result.names.begin(), std::string());
+        tableCols = std::max(tableCols, result.names.size());
+        result.names.resize(tableCols);
     }
     std::vector<std::size_t> chosen;
     if (o.columns.empty()) {

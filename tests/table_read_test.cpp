@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <vector>
 
 using tarnsplit::table::Options;
 using tarnsplit::table::Scan;
@@ -135,6 +136,42 @@ TEST(TableRead, StopSeenWhileWaitingReachesThePieces) {
     }
     EXPECT_TRUE(stoppedByFlag);
     EXPECT_GT(polls, 0);
+}
+
+// An interrupt that says stop once, at its k-th question, from whichever
+// thread asks it (the host's says so once, on its own thread): the pass
+// that asked it must end Interrupted, even when the calling thread asked
+// it while waiting and no piece asks again.
+class StopOnce : public tarnsplit::parallel::Interrupt {
+public:
+    explicit StopOnce(int k) : k_(k) {}
+    bool requested() override { return ++asked_ == k_; }
+    bool said() const { return asked_ >= k_; }
+
+private:
+    const int k_;
+    std::atomic<int> asked_{0};
+};
+
+TEST(TableRead, AStopSaidOnceIsNeverLost) {
+    std::string bytes;
+    for (int r = 0; r < 400; ++r) bytes += "1,2,3\n";
+    Sizes sizes;
+    sizes.window = 64;
+    sizes.chunk = 256;
+    for (int k = 1; k < 120; k += 3) {
+        MemorySource source(bytes);
+        StopOnce scanStop(k);
+        const Scan scan = tarnsplit::table::scanTable(source, Options(), 2, &scanStop, sizes);
+        EXPECT_EQ(scan.status == Status::Interrupted, scanStop.said()) << "scan, stop at question " << k;
+        if (scan.status != Status::Ok) continue;
+        std::vector<double> matrix(scan.rows * 3);
+        StopOnce readStop(k);
+        int error = 0;
+        const Status read = tarnsplit::table::readTable(source, Options(), scan, allColumns(scan), matrix.data(), nullptr,
+                                                        2, &readStop, error, sizes);
+        EXPECT_EQ(read == Status::Interrupted, readStop.said()) << "read, stop at question " << k;
+    }
 }
 
 TEST(TableRead, MatrixFitsTheHostsIndex) {

@@ -19,6 +19,7 @@
 #include <cstring>
 #include <limits>
 #include <new>
+#include <stdexcept>
 
 namespace tarnsplit::table {
 
@@ -279,9 +280,11 @@ struct ChunkReading {
     }
 
     // work(k) for every chunk k on up to `threads` threads; the calling
-    // thread polls for a stop while it waits. No exception may leave a
-    // thread: memory that runs out (a field too long for it, a sink's
-    // vectors) fails the read.
+    // thread polls for a stop while it waits, and an interrupt it sees
+    // there fails the read even when every chunk is past its last check. No
+    // exception may leave a thread: memory that runs out (a field too long
+    // for it, a sink's vectors; on 32 bits a buffer past what a vector may
+    // hold, length_error) fails the read.
     template <typename Work>
     Status run(unsigned threads, Work work, int& errorOut) {
         auto guarded = [this, &work](std::size_t k) {
@@ -289,10 +292,12 @@ struct ChunkReading {
                 work(k);
             } catch (const std::bad_alloc&) {
                 fail(Status::OutOfMemory, ENOMEM);
+            } catch (const std::length_error&) {
+                fail(Status::OutOfMemory, ENOMEM);
             }
         };
         auto poll = [this] {
-            if (interrupt) interrupt->requested();
+            if (interrupt && interrupt->requested()) fail(Status::Interrupted, 0);
         };
         const std::size_t chunks = chunkCount();
         parallel::runPieces(parallel::threadsFor(threads, chunks > 1), chunks, guarded, poll);
@@ -374,6 +379,8 @@ Status readTexts(Source& source, const Options& options, const Scan& scan, const
             }
         }
     } catch (const std::bad_alloc&) {
+        return Status::OutOfMemory;
+    } catch (const std::length_error&) {
         return Status::OutOfMemory;
     }
     return finished(status, source, scan, error);

@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 
 namespace tarnsplit::table {
 
@@ -162,12 +163,16 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
 // file's end, however long it is by then. Each search reads at most a
 // chunk: a line longer than that joins the stretches it spans.
 std::vector<std::uint64_t> stretchStarts(Source& source, std::uint64_t dataStart, std::uint64_t size,
-                                         std::uint64_t chunk, unsigned threads, Interrupt* interrupt) {
+                                         std::uint64_t chunk, unsigned threads, Interrupt* interrupt,
+                                         bool& interrupted) {
     std::vector<std::uint64_t> starts{dataStart};
     if (threads < 2) return starts;
     std::vector<char> buffer(static_cast<std::size_t>(std::min<std::uint64_t>(chunk, 4096)));
     for (std::uint64_t from = dataStart + chunk - 1; from < size; from += chunk) {
-        if (interrupt && interrupt->requested()) return starts;  // the scan of the first stretch will stop
+        if (interrupt && interrupt->requested()) {
+            interrupted = true;
+            return starts;
+        }
         const std::uint64_t limit = std::min(from + chunk, size);
         for (std::uint64_t at = from; at < limit;) {
             const std::size_t want = static_cast<std::size_t>(std::min<std::uint64_t>(buffer.size(), limit - at));
@@ -214,7 +219,13 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     // Two chunks of data at least, or one stretch does.
     const std::uint64_t size = source.size();
     threads = parallel::threadsFor(threads, size > header.dataStart && (size - header.dataStart) / 2 >= chunk);
-    const std::vector<std::uint64_t> starts = stretchStarts(source, header.dataStart, size, chunk, threads, interrupt);
+    bool interrupted = false;  // seen outside the stretches' scans
+    const std::vector<std::uint64_t> starts =
+        stretchStarts(source, header.dataStart, size, chunk, threads, interrupt, interrupted);
+    if (interrupted) {
+        scan.status = Status::Interrupted;
+        return scan;
+    }
     const std::size_t count = starts.size();
     auto endOf = [&](std::size_t k) { return k + 1 < count ? starts[k + 1] : kToTheEnd; };
 
@@ -236,15 +247,24 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         } catch (const std::bad_alloc&) {
             stretch.status = Status::OutOfMemory;
             stretch.error = ENOMEM;
+        } catch (const std::length_error&) {
+            stretch.status = Status::OutOfMemory;
+            stretch.error = ENOMEM;
         }
         stretches[k] = std::move(stretch);
         scanners[k] = scanner;
         scanners[k].countInto(stretches[k], chunk, endOf(k));  // not the stack's, gone when this returns
     };
-    auto poll = [interrupt] {
-        if (interrupt) interrupt->requested();
+    // An interrupt seen here, on the calling thread, stops the scan even
+    // when every stretch is past its last check.
+    auto poll = [interrupt, &interrupted] {
+        if (interrupt && interrupt->requested()) interrupted = true;
     };
     parallel::runPieces(threads, count, scanOne, poll);
+    if (interrupted) {
+        scan.status = Status::Interrupted;
+        return scan;
+    }
 
     // In order: each guess checked against the scan of the stretch before
     // it; a stretch that begins inside quotes is scanned again by that

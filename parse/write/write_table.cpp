@@ -12,6 +12,7 @@
 #include <memory>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <type_traits>
 #include <vector>
 
@@ -98,6 +99,8 @@ public:
             all_.push_back(std::make_unique<char[]>(size_));
             return all_.back().get();
         } catch (const std::bad_alloc&) {
+            return nullptr;
+        } catch (const std::length_error&) {
             return nullptr;
         }
     }

@@ -41,9 +41,11 @@ set(TARNSPLIT_OCT_SOURCES ${octave_host}/tarnsplit_oct.cc ${TARNSPLIT_LIST_SOURC
 set(TARNSPLIT_OCT_HEADERS ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS})
 set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${octave_host}/utf16_source.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS})
-set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_PARALLEL_SOURCES})
+# The writer asks the table rule's field value (headers only, and the
+# number conversion) how a text reads back.
+set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${octave_host}/background_close.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
-  ${TARNSPLIT_PARALLEL_HEADERS})
+  ${TARNSPLIT_TABLE_HEADERS} ${TARNSPLIT_SHARED_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
 set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/table ${parse}/write)
 unset(parse)

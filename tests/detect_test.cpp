@@ -58,6 +58,9 @@ const DetectCase kCases[] = {
     {"quoted numbers above plain ones are names", "\"2019\",\"2020\"\n1,2\n", ',', '.', "", 1},
     {"quoted numbers above quoted ones are data", "\"1\",\"2\"\n\"3\",\"4\"\n", ',', '.', "", 0},
     {"a file of a header alone", "a,b,c\n", ',', '.', "", 1},
+    {"names above numbers and one mark for missing values", "x,y\n-,1\n2,-\n-,3\n", ',', '.', "", 1},
+    {"... but not two marks", "x\n-\n.\n1\n", ',', '.', "", 0},
+    {"... and the mark is no name", "-,-\n1,2\n-,3\n", ',', '.', "", 0},
     {"a header name over two lines", "id,\"Temp\n(C)\"\n1,2\n", ',', '.', "", 2},
 };
 

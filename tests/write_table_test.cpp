@@ -80,7 +80,7 @@ TEST(WriteTable, RowsOfEachType) {
     EXPECT_EQ(written(matrixOf(doubles, 6, 1, ElementType::Double)), "1\n0.25\nNaN\n-1e+300\n2\n-0\n");
 
     const std::vector<float> singles = {0.1f, NAN};
-    EXPECT_EQ(written(matrixOf(singles, 1, 2, ElementType::Single), with(',', "")), "0.1,\n");
+    EXPECT_EQ(written(matrixOf(singles, 1, 2, ElementType::Single), with(',', "")), "0.1,\"\"\n");
     const std::vector<std::int16_t> shorts = {-32768, 32767};
     EXPECT_EQ(written(matrixOf(shorts, 2, 1, ElementType::Int16)), "-32768\n32767\n");
     const std::vector<std::uint8_t> bytes = {255, 0};
@@ -94,6 +94,42 @@ TEST(WriteTable, RowsOfEachType) {
     EXPECT_EQ(written(m), "1,0,1\n");
     EXPECT_EQ(written(matrixOf(doubles, 0, 3, ElementType::Double)), "");
     EXPECT_EQ(written(matrixOf(doubles, 3, 0, ElementType::Double)), "");
+}
+
+// NaN as a text that a reader would not take back as written: an empty
+// field in the last column (a blank record, or a delimiter ending every
+// record), a comment mark in the first column, a first row of nothing but
+// a text (names); and the "sep=" line for one column with a decimal comma.
+TEST(WriteTable, WhatReadsBack) {
+    const std::vector<double> values = {NAN, 1, NAN, NAN};  // 2 x 2, column by column
+    const Matrix square = matrixOf(values, 2, 2, ElementType::Double);
+    const Matrix column = matrixOf(values, 4, 1, ElementType::Double);
+    const std::vector<double> nans = {NAN, NAN};
+    WriteOptions starts = with(',', "missing");
+    starts.firstRowStartsFile = true;
+    WriteOptions startsNA = with(',', "NA");
+    startsNA.firstRowStartsFile = true;
+    const struct {
+        Matrix matrix;
+        WriteOptions options;
+        const char* text;
+    } cases[] = {
+        {square, with(',', ""), ",\"\"\n1,\"\"\n"},
+        {column, with(',', ""), "\"\"\n1\n\"\"\n\"\"\n"},
+        {square, with(',', "#N/A"), "\"#N/A\",#N/A\n1,#N/A\n"},
+        {column, with(';', "%"), "\"%\"\n1\n\"%\"\n\"%\"\n"},
+        {square, starts, ",\"\"\n1,missing\n"},
+        {square, with(',', "missing"), "missing,missing\n1,missing\n"},  // rows follow a header or rows
+        {square, startsNA, "NA,NA\n1,NA\n"},                              // NA reads as missing
+        {matrixOf(nans, 1, 2, ElementType::Double), starts, ",\"\"\n"},
+    };
+    for (const auto& c : cases)
+        for (unsigned threads : {1u, 3u}) EXPECT_EQ(written(c.matrix, c.options, threads, 1), c.text);
+    const std::vector<std::string> names = {"x"};
+    EXPECT_EQ(tarnsplit::write::fileStart(&names, 1, with(';', "NaN", "\r\n", ',')), "sep=;\r\nx\r\n");
+    EXPECT_EQ(tarnsplit::write::fileStart(nullptr, 1, with('\t', "NaN", "\n", ',')), "sep=\t\n");
+    EXPECT_EQ(tarnsplit::write::fileStart(nullptr, 2, with(';', "NaN", "\n", ',')), "");
+    EXPECT_EQ(tarnsplit::write::fileStart(&names, 1, with(',')), "x\n");
 }
 
 // Pieces of a few elements, ending anywhere in a row, on many threads:
@@ -182,11 +218,12 @@ TEST(WriteOptions, HeaderLines) {
         char delimiter;
         const char* line;
     } cases[] = {
-        {{"x", "y z", ""}, ',', "x,y z,\n"},
+        {{"x", "y z", ""}, ',', "x,\"y z\",\"\"\n"},
+        {{"2019", "-1.5e3", "NA", "nan", "N/A2"}, ',', "\"2019\",\"-1.5e3\",\"NA\",\"nan\",N/A2\n"},
         {{"a,b", "say \"hi\"", "two\nlines"}, ',', "\"a,b\",\"say \"\"hi\"\"\",\"two\nlines\"\n"},
         {{" padded", "#id", "%x", "a#b"}, ',', "\" padded\",\"#id\",\"%x\",a#b\n"},
         {{"y z", "", "t\tu"}, ' ', "\"y z\" \"\" \"t\tu\"\n"},
-        {{"a;b", "c,d"}, ';', "\"a;b\";c,d\n"},
+        {{"a;b", "c,d"}, ';', "\"a;b\";\"c,d\"\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(tarnsplit::write::headerLine(c.names, with(c.delimiter)), c.line);
 }

@@ -127,7 +127,46 @@ endfunction
 %!assert (isempty (written (zeros (0, 3))))
 
 ## Options.
-%!assert (written ([1 NaN], "MissingText", ""), "1,\n")
+%!assert (written ([1 NaN], "MissingText", ""), "1,\"\"\n")
+
+## What must be written so that it reads back: an empty last field, a
+## comment mark first, a first row that would read as names, names that
+## read as numbers, one column with a decimal comma, a decimal comma that
+## could group thousands.
+%!assert (written ([NaN; 1], "MissingText", ""), "\"\"\n1\n")
+%!assert (written ([NaN NaN; 1 NaN], "MissingText", "#N/A"), "\"#N/A\",#N/A\n1,#N/A\n")
+%!assert (written ([NaN NaN; 1 2], "MissingText", "missing"), ",\"\"\n1,2\n")
+%!assert (written ([1 2], "Header", {"2019", "x y"}), "\"2019\",\"x y\"\n1,2\n")
+%!assert (written ([1.5; 2.25], "DecimalSeparator", ","), "sep=;\n1,5\n2,25\n")
+%!assert (written ([1.234 -15.678 0.5], "DecimalSeparator", ","), "1,2340;-15,6780;0,5\n")
+%!test
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   cases = {[1.5; 2.25], {"DecimalSeparator", ","};
+%!            [NaN; 1; 2], {"MissingText", ""};
+%!            [1 NaN; 2 NaN], {"MissingText", ""};
+%!            [NaN NaN; 1 2; NaN 3], {"MissingText", "missing"};
+%!            [1.234 2; 3 4], {"DecimalSeparator", ",", "Delimiter", "\t"};
+%!            [NaN 1; 2 3], {"MissingText", "#N/A"}};
+%!   for k = 1:rows (cases)
+%!     tarnwrite (f, cases{k, 1}, cases{k, 2}{:});
+%!     assert (tarnread (f), cases{k, 1});
+%!   endfor
+%!   tarnwrite (f, [1 2; 3 4], "Header", {"2019", "2020"});
+%!   [M, names] = tarnread (f);
+%!   assert (M, [1 2; 3 4]);
+%!   assert (names, {"2019", "2020"});
+%!   tarnwrite (f, zeros (0, 2), "Header", {"a", "b"});
+%!   [M, names] = tarnread (f);
+%!   assert (size (M), [0 2]);
+%!   assert (names, {"a", "b"});
+%!   tarnwrite (f, [1 2], "Header", {"id", "Temp\n(C)"});
+%!   [M, names] = tarnread (f);
+%!   assert (names, {"id", "Temp\n(C)"});
+%!   assert (tarnread (f, "Columns", "id"), 1);
+%! unwind_protect_cleanup
+%!   unlink (f);
+%! end_unwind_protect
 %!assert (written ([1.5 NaN], "DecimalSeparator", ",", "missingtext", "NA"), "1,5;NA\n")
 %!assert (written ([pi 123456 1e-5*pi], "Precision", 3), "3.14,123000,3.14e-05\n")
 %!assert (written ([1 2; 3 4], "Delimiter", '\t', "LineEnd", '\r\n'), "1\t2\r\n3\t4\r\n")

@@ -170,11 +170,14 @@ DEFUN_DLD(__tarnwrite__, args, ,
         if (!target.open(call.file, call.append)) failed(target, call.file);
         std::string start;
         if (call.append && target.lastLineOpen()) start = call.options.lineEnd;
-        if (call.headerGiven && (!call.append || target.empty())) start += write::headerLine(call.header, call.options);
+        const bool fileStarts = !call.append || target.empty();
+        if (fileStarts) start += write::fileStart(call.headerGiven ? &call.header : nullptr, matrix.cols, call.options);
         if (!target.write(start.data(), start.size())) failed(target, call.file);
 
+        write::WriteOptions options = call.options;
+        options.firstRowStartsFile = fileStarts && !call.headerGiven;
         OctaveInterrupt interrupt("tarnwrite");
-        const write::Status status = write::writeTable(matrix, call.options, target,
+        const write::Status status = write::writeTable(matrix, options, target,
                                                        tarnsplit::parallel::kThreadsFromEnvironment, &interrupt);
         switch (status) {
             case write::Status::Ok: break;

@@ -50,6 +50,7 @@ std::string wholeLines(const std::string& bytes) {
 struct SampledField {
     std::string text;
     bool quoted = false;
+    bool tail = false;  // text after its closing quote, or none: a delimiter that splits it ill
 };
 using Record = std::vector<SampledField>;
 
@@ -76,6 +77,8 @@ std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& gr
             record.emplace_back();
             grammar.appendText(field, record.back().text);
             record.back().quoted = field.quoted;
+            record.back().tail = field.quoted && (field.last == field.end ||  // never closed
+                                                  grammar.trimEnd(field.last + 1, field.end) != field.last + 1);
         });
         if (firstEnd && records.empty()) *firstEnd = static_cast<std::size_t>(p - begin);
         records.push_back(std::move(record));
@@ -100,41 +103,6 @@ FieldKind kindOf(const std::string& field, const std::vector<FieldValue>& values
 
 bool isText(const SampledField& field, const std::vector<FieldValue>& values, const RecordGrammar& grammar) {
     return kindOf(field.text, values, grammar) == FieldKind::Text;
-}
-
-// How well a delimiter splits the samples: the share of records with the
-// most common number of fields, that number, and the share of fields that
-// are numbers.
-struct Fit {
-    double consistency = 0;
-    std::size_t fields = 0;
-    double numeric = 0;
-};
-
-Fit fitOf(const std::vector<std::vector<Record>>& samples, const RecordGrammar& grammar,
-          const std::vector<FieldValue>& values) {
-    std::vector<std::size_t> counts;  // records by number of fields
-    std::size_t records = 0, fields = 0, numbers = 0;
-    for (const std::vector<Record>& sample : samples) {
-        for (const Record& record : sample) {
-            if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);
-            ++counts[record.size()];
-            ++records;
-            for (const SampledField& field : record) {
-                ++fields;
-                if (!isText(field, values, grammar)) ++numbers;
-            }
-        }
-    }
-    Fit fit;
-    if (records == 0) return fit;
-    std::size_t most = 0;
-    for (std::size_t n = 0; n < counts.size(); ++n)
-        if (counts[n] > counts[most]) most = n;
-    fit.fields = most;
-    fit.consistency = static_cast<double>(counts[most]) / static_cast<double>(records);
-    fit.numeric = fields ? static_cast<double>(numbers) / static_cast<double>(fields) : 0;
-    return fit;
 }
 
 // Whether a number's text uses c as its decimal mark: digits on at least
@@ -164,6 +132,55 @@ bool couldGroupThousands(const std::string& text) {
     return true;
 }
 
+// How well a delimiter splits the samples: the share of records with the
+// most common number of fields, that number, the share of fields that are
+// numbers, and the share split cleanly: whose quotes close where the field
+// ends, and which, when unquoted text, hold no quote and no other delimiter.
+struct Fit {
+    double consistency = 0;
+    std::size_t fields = 0;
+    double numeric = 0;
+    double clean = 0;
+    std::size_t decimalCommas = 0;  // unquoted numbers with a decimal comma: commas this delimiter explains
+};
+
+Fit fitOf(const std::vector<std::vector<Record>>& samples, const RecordGrammar& grammar,
+          const std::vector<FieldValue>& values) {
+    std::vector<std::size_t> counts;  // records by number of fields
+    Fit fit;
+    std::size_t records = 0, fields = 0, numbers = 0, clean = 0;
+    static const char kOthers[] = {',', '\t', ';', '|'};
+    // A quote inside an unquoted field: split where it was not written to
+    // be; so is a blank inside one, where runs of blanks split too.
+    std::string others = grammar.whitespace() ? "\"" : "\" ";
+    for (char c : kOthers)
+        if (c != grammar.delimiter()) others += c;
+    for (const std::vector<Record>& sample : samples) {
+        for (const Record& record : sample) {
+            if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);
+            ++counts[record.size()];
+            ++records;
+            for (const SampledField& field : record) {
+                ++fields;
+                const bool text = isText(field, values, grammar);
+                if (!text) ++numbers;
+                if (!text && !field.quoted && usesDecimal(field.text, ',')) ++fit.decimalCommas;
+                if (!field.tail && !(text && !field.quoted && field.text.find_first_of(others) != std::string::npos))
+                    ++clean;
+            }
+        }
+    }
+    if (records == 0) return fit;
+    std::size_t most = 0;
+    for (std::size_t n = 0; n < counts.size(); ++n)
+        if (counts[n] > counts[most]) most = n;
+    fit.fields = most;
+    fit.consistency = static_cast<double>(counts[most]) / static_cast<double>(records);
+    fit.numeric = fields ? static_cast<double>(numbers) / static_cast<double>(fields) : 0;
+    fit.clean = fields ? static_cast<double>(clean) / static_cast<double>(fields) : 0;
+    return fit;
+}
+
 // The samples as the options so far split them.
 std::vector<std::vector<Record>> split(const std::vector<std::string>& samples, const Options& options,
                                        std::size_t* firstEnd) {
@@ -183,30 +200,50 @@ std::uint64_t linesIn(const std::string& bytes, std::size_t n) {
 
 // Whether the first sampled record is a header of names: none of its fields
 // is a number, and one is a text above a column of numbers, empty fields
-// and missing texts (or the file holds that record alone). A quoted field
-// above a column whose fields are not quoted counts as text whatever it
-// holds: a writer quotes names that would read as numbers ("2019").
+// and missing texts, with at most one other text repeated (or the file
+// holds that record alone). A quoted number counts as text, unless the
+// column below has quoted numbers too: a writer quotes names that would
+// read as numbers ("2019").
 bool firstRecordIsNames(const std::vector<std::vector<Record>>& records, bool wholeFile, const Options& options) {
     if (records[0].empty()) return false;
     const RecordGrammar grammar(options);
     const std::vector<FieldValue> chosen{FieldValue(options)};
     const Record& first = records[0][0];
     const bool alone = wholeFile && records[0].size() == 1;
+    // Each column below the first record: numbers, empty fields and missing
+    // texts, and at most one text besides where numbers are too: the
+    // column's own mark for a missing value ("-", "n.a.", a writer's
+    // MissingText).
+    struct Below {
+        std::size_t fields = 0;
+        bool numbers = true, anyNumber = false, quotedNumbers = false;
+        const std::string* mark = nullptr;
+    };
+    std::vector<Below> columns(first.size());
+    for (std::size_t k = 0; k < records.size(); ++k)
+        for (std::size_t r = (k == 0 ? 1 : 0); r < records[k].size(); ++r)
+            for (std::size_t j = 0; j < first.size() && j < records[k][r].size(); ++j) {
+                const SampledField& field = records[k][r][j];
+                Below& below = columns[j];
+                ++below.fields;
+                const FieldKind kind = kindOf(field.text, chosen, grammar);
+                if (kind == FieldKind::Number) below.anyNumber = true;
+                if (field.quoted && kind == FieldKind::Number) below.quotedNumbers = true;
+                if (kind != FieldKind::Text) continue;
+                if (below.mark == nullptr) below.mark = &field.text;
+                else if (*below.mark != field.text) below.numbers = false;
+            }
     bool names = false;
     for (std::size_t j = 0; j < first.size(); ++j) {
-        std::size_t below = 0;
-        bool numbers = true, quotedBelow = false;
-        for (std::size_t k = 0; k < records.size(); ++k)
-            for (std::size_t r = (k == 0 ? 1 : 0); r < records[k].size(); ++r) {
-                if (j >= records[k][r].size()) continue;
-                ++below;
-                if (numbers && isText(records[k][r][j], chosen, grammar)) numbers = false;
-                if (records[k][r][j].quoted) quotedBelow = true;
-            }
+        const Below& below = columns[j];
         FieldKind kind = kindOf(first[j].text, chosen, grammar);
-        if (first[j].quoted && !quotedBelow && kind == FieldKind::Number) kind = FieldKind::Text;
+        if (first[j].quoted && !below.quotedNumbers && kind == FieldKind::Number) kind = FieldKind::Text;
         if (kind == FieldKind::Number) return false;
-        if (kind == FieldKind::Text && (alone || (numbers && below > 0))) names = true;
+        // A mark is no name: "-,-" above "1,2" and "-,3" is a row like them.
+        bool mark = false;
+        for (const Below& other : columns) mark = mark || (other.mark && *other.mark == first[j].text);
+        const bool numbers = below.numbers && below.fields > 0 && (below.mark == nullptr || below.anyNumber);
+        if (kind == FieldKind::Text && !mark && (alone || numbers)) names = true;
     }
     return names;
 }
@@ -294,9 +331,16 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
             if (!optionsValid(trial)) continue;
             const Fit fit = fitOf(split(samples, trial, nullptr), RecordGrammar(trial), values);
             if (fit.fields < 2) continue;
-            const bool better = fit.consistency > best.consistency ||
-                                (fit.consistency == best.consistency &&
-                                 (fit.numeric > best.numeric || (fit.numeric == best.numeric && fit.fields > best.fields)));
+            const bool better =
+                fit.consistency > best.consistency ||
+                (fit.consistency == best.consistency &&
+                 (fit.clean > best.clean ||
+                  (fit.clean == best.clean &&
+                   (fit.numeric > best.numeric ||
+                    (fit.numeric == best.numeric &&
+                     (fit.decimalCommas > best.decimalCommas ||
+                      (fit.decimalCommas == best.decimalCommas && fit.fields > best.fields &&
+                       candidate != kWhitespace)))))));
             if (best.fields < 2 || better) {
                 best = fit;
                 chosen = candidate;
@@ -317,9 +361,12 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         options.decimal = options.thousands == '.' ? ',' : '.';
         if (options.delimiter != ',' && options.thousands == '\0') {
             std::size_t commas = 0, points = 0;
-            for (const std::vector<Record>& sample : records)
-                for (const Record& record : sample)
-                    for (const SampledField& field : record) {
+            // Quoted fields of the first record are names more likely than
+            // numbers ("-1.5e3" as a writer quotes it): they do not vote.
+            for (std::size_t k = 0; k < records.size(); ++k)
+                for (std::size_t r = 0; r < records[k].size(); ++r)
+                    for (const SampledField& field : records[k][r]) {
+                        if (k == 0 && r == 0 && field.quoted) continue;
                         if (usesDecimal(field.text, ',') && !couldGroupThousands(field.text)) ++commas;
                         if (usesDecimal(field.text, '.')) ++points;
                     }

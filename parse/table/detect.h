@@ -9,15 +9,21 @@
 // - The delimiter, among ',', tab, ';', '|' and whitespace: the one that
 //   splits the sampled records most consistently into one number of fields
 //   (more than one), quote-aware; among equally consistent ones the one
-//   whose fields are more often numbers, then the one giving more fields,
-//   then the first in that order. None: one column (',').
+//   that splits more fields cleanly (a quoted one ends at its closing
+//   quote, a text holds no other delimiter), then whose
+//   fields are more often numbers, then the one that leaves more decimal
+//   commas inside numbers, then the one giving more fields (runs
+//   of blanks never by that alone: names hold blanks), then the first in
+//   that order. None: one column (',', or ';' with a decimal comma).
 // - The decimal mark: ',' when the delimiter is not ',' and a sampled
 //   number uses ',' as a decimal mark beyond doubt (not "1,234", which may
 //   group thousands) and none uses '.'; with a thousands separator '.',
 //   ','.
 // - The header: the first record is names when none of its fields is a
-//   number and one is text in a column whose sampled fields below are all
-//   numbers, empty or missing, or the file has no other record.
+//   number (a quoted one above unquoted fields is a name) and one is text
+//   in a column whose sampled fields below are all numbers, empty or
+//   missing, but for one text that stands for a missing value ("-") among
+//   numbers; or the file has no other record.
 //
 // A given option is never second-guessed: only those not given are found.
 #ifndef TARNSPLIT_PARSE_TABLE_DETECT_H

@@ -1,5 +1,8 @@
-// The writer's options checked, and the header line.
+// The writer's options checked, and the lines before the rows.
 #include "write_table.h"
+
+#include "record_grammar.h"
+#include "table_field.h"
 
 #include <cctype>
 
@@ -23,12 +26,26 @@ const char* optionsProblem(const WriteOptions& options) {
     return nullptr;
 }
 
+table::FieldKind readAs(const std::string& text, char decimal) {
+    table::Options options;
+    options.decimal = decimal;
+    options.delimiter = decimal == ',' ? ';' : ',';
+    const table::RecordGrammar grammar(options);
+    const char* const first = text.c_str();
+    const char* const last = first + text.size();
+    return table::FieldValue(options).kindOf(grammar, {first, last, last, false, true});
+}
+
 namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
-bool needsQuotes(const std::string& name, char delimiter) {
-    if (name.empty()) return delimiter == ' ';
+bool needsQuotes(const std::string& name, const WriteOptions& options) {
+    const char delimiter = options.delimiter;
+    // A number with either decimal mark: a reader finds the mark itself.
+    if (name.empty() || readAs(name, '.') != table::FieldKind::Text || readAs(name, ',') != table::FieldKind::Text)
+        return true;
+    if (name.compare(0, 4, "sep=") == 0) return true;  // a reader would take the line for the delimiter's
     if (blank(name.front()) || blank(name.back()) || name.front() == '#' || name.front() == '%') return true;
     for (char c : name) {
         if (c == delimiter || c == '"' || c == '\r' || c == '\n' || (blank(delimiter) && blank(c))) return true;
@@ -43,7 +60,11 @@ std::string headerLine(const std::vector<std::string>& names, const WriteOptions
     for (std::size_t k = 0; k < names.size(); ++k) {
         if (k > 0) line += options.delimiter;
         const std::string& name = names[k];
-        if (!needsQuotes(name, options.delimiter)) {
+        // A reader that finds the delimiter itself must not split a name
+        // at another it knows, blanks too (a header alone, or one column,
+        // shows no other).
+        const bool splits = name.find_first_of(",\t;| ") != std::string::npos;
+        if (!splits && !needsQuotes(name, options)) {
             line += name;
             continue;
         }
@@ -55,6 +76,13 @@ std::string headerLine(const std::vector<std::string>& names, const WriteOptions
         line += '"';
     }
     return line + options.lineEnd;
+}
+
+std::string fileStart(const std::vector<std::string>* names, std::uint64_t cols, const WriteOptions& options) {
+    std::string start;
+    if (cols == 1 && options.number.decimal == ',') start = std::string("sep=") + options.delimiter + options.lineEnd;
+    if (names) start += headerLine(*names, options);
+    return start;
 }
 
 }  // namespace tarnsplit::write

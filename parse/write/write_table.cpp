@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -24,16 +25,49 @@ char* copy(char* out, const std::string& text) {
     return out + text.size();
 }
 
+// A number written with a decimal comma that could as well be a whole
+// number with its thousands grouped ("1,234", "-15,678") gets a fourth
+// decimal, 0: a reader must not take 1.234 for 1234, nor give up on it.
+// [out, end) is the number's text; returns its new end.
+inline char* unlikeThousands(char* out, char* end) {
+    const char* p = out + (*out == '-');
+    const std::ptrdiff_t lead = end - p - 4;  // digits before the comma
+    if (lead < 1 || lead > 3 || p[lead] != ',' || *p == '0') return end;
+    for (const char* q = p; q != end; ++q)
+        if ((*q < '0' || *q > '9') && q != p + lead) return end;
+    *end = '0';
+    return end + 1;
+}
+
+// What a NaN is written as in the first, the last and the other columns
+// (write_table.h says why they differ).
+struct MissingTexts {
+    MissingTexts(const std::string& missing, std::uint64_t cols, char delimiter) : middle(missing), last(missing) {
+        const std::string quoted = '"' + missing + '"';
+        if (missing.empty()) last = quoted;
+        if (missing.empty() && delimiter == ' ') middle = quoted;  // runs of blanks are one delimiter
+        const bool comment = !missing.empty() && (missing[0] == '#' || missing[0] == '%');
+        first = comment || (missing.empty() && (cols == 1 || delimiter == ' ')) ? quoted : missing;
+    }
+    const std::string& of(std::uint64_t col, std::uint64_t cols) const {
+        return col == 0 ? first : col + 1 == cols ? last : middle;
+    }
+    std::size_t longest() const { return std::max(first.size(), last.size()); }
+
+    std::string first, middle, last;
+};
+
 // One element's field: NaN as the missing text.
 template <typename T>
-char* writeElement(char* out, T value, const WriteOptions& options) {
+char* writeElement(char* out, T value, const WriteOptions& options, const std::string& missing) {
     if constexpr (std::is_same_v<T, bool>) {
         *out = value ? '1' : '0';
         return out + 1;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (value != value) return copy(out, options.missing);
-        if constexpr (std::is_same_v<T, double>) return writeDouble(out, value, options.number);
-        else return writeSingle(out, value, options.number);
+        if (value != value) return copy(out, missing);
+        char* const end = std::is_same_v<T, double> ? writeDouble(out, static_cast<double>(value), options.number)
+                                                    : writeSingle(out, static_cast<float>(value), options.number);
+        return options.number.decimal == ',' ? unlikeThousands(out, end) : end;
     } else if constexpr (std::is_signed_v<T>) {
         return writeInteger(out, static_cast<std::int64_t>(value));
     } else {
@@ -45,12 +79,12 @@ char* writeElement(char* out, T value, const WriteOptions& options) {
 // between fields and the line end after each row's last.
 template <typename T>
 char* writeElements(char* out, const Matrix& matrix, std::uint64_t first, std::uint64_t last,
-                    const WriteOptions& options) {
+                    const WriteOptions& options, const MissingTexts& missing) {
     const T* const data = static_cast<const T*>(matrix.data);
     std::uint64_t row = first / matrix.cols;
     std::uint64_t col = first % matrix.cols;
     for (std::uint64_t e = first; e < last; ++e) {
-        out = writeElement(out, data[col * matrix.rows + row], options);
+        out = writeElement(out, data[col * matrix.rows + row], options, missing.of(col, matrix.cols));
         if (++col < matrix.cols) {
             *out++ = options.delimiter;
         } else {
@@ -62,19 +96,20 @@ char* writeElements(char* out, const Matrix& matrix, std::uint64_t first, std::u
     return out;
 }
 
-char* writePiece(char* out, const Matrix& m, std::uint64_t first, std::uint64_t last, const WriteOptions& o) {
+char* writePiece(char* out, const Matrix& m, std::uint64_t first, std::uint64_t last, const WriteOptions& o,
+                 const MissingTexts& t) {
     switch (m.type) {
-        case ElementType::Double: return writeElements<double>(out, m, first, last, o);
-        case ElementType::Single: return writeElements<float>(out, m, first, last, o);
-        case ElementType::Int8: return writeElements<std::int8_t>(out, m, first, last, o);
-        case ElementType::UInt8: return writeElements<std::uint8_t>(out, m, first, last, o);
-        case ElementType::Int16: return writeElements<std::int16_t>(out, m, first, last, o);
-        case ElementType::UInt16: return writeElements<std::uint16_t>(out, m, first, last, o);
-        case ElementType::Int32: return writeElements<std::int32_t>(out, m, first, last, o);
-        case ElementType::UInt32: return writeElements<std::uint32_t>(out, m, first, last, o);
-        case ElementType::Int64: return writeElements<std::int64_t>(out, m, first, last, o);
-        case ElementType::UInt64: return writeElements<std::uint64_t>(out, m, first, last, o);
-        case ElementType::Logical: return writeElements<bool>(out, m, first, last, o);
+        case ElementType::Double: return writeElements<double>(out, m, first, last, o, t);
+        case ElementType::Single: return writeElements<float>(out, m, first, last, o, t);
+        case ElementType::Int8: return writeElements<std::int8_t>(out, m, first, last, o, t);
+        case ElementType::UInt8: return writeElements<std::uint8_t>(out, m, first, last, o, t);
+        case ElementType::Int16: return writeElements<std::int16_t>(out, m, first, last, o, t);
+        case ElementType::UInt16: return writeElements<std::uint16_t>(out, m, first, last, o, t);
+        case ElementType::Int32: return writeElements<std::int32_t>(out, m, first, last, o, t);
+        case ElementType::UInt32: return writeElements<std::uint32_t>(out, m, first, last, o, t);
+        case ElementType::Int64: return writeElements<std::int64_t>(out, m, first, last, o, t);
+        case ElementType::UInt64: return writeElements<std::uint64_t>(out, m, first, last, o, t);
+        case ElementType::Logical: return writeElements<bool>(out, m, first, last, o, t);
     }
     return out;
 }
@@ -124,15 +159,18 @@ struct Made {
 };
 
 struct Job {
-    Job(const Matrix& matrix, const WriteOptions& options, Output& output, parallel::Interrupt* interrupt,
-        std::uint64_t elements, std::uint64_t perPiece, std::size_t bufferSize, std::size_t pieces, std::size_t ahead)
-        : matrix(matrix), options(options), output(output), interrupt(interrupt),
+    Job(const Matrix& matrix, const WriteOptions& options, const MissingTexts& missing, Output& output,
+        parallel::Interrupt* interrupt, std::uint64_t begin, std::uint64_t elements, std::uint64_t perPiece,
+        std::size_t bufferSize, std::size_t pieces, std::size_t ahead)
+        : matrix(matrix), options(options), missing(missing), output(output), interrupt(interrupt), begin(begin),
           elements(elements), perPiece(perPiece), ahead(ahead), buffers(bufferSize), made(pieces) {}
 
     const Matrix& matrix;
     const WriteOptions& options;
+    const MissingTexts& missing;
     Output& output;
     parallel::Interrupt* interrupt;
+    const std::uint64_t begin;     // the first element the pieces hold
     const std::uint64_t elements;  // all of the matrix's
     const std::uint64_t perPiece;  // elements a piece holds
     const std::size_t ahead;       // pieces past the next to write that may be made: bounds the buffers
@@ -165,9 +203,9 @@ struct Job {
         if (stopping() || !awaitRoom(piece)) return;
         char* const buffer = buffers.take();
         if (!buffer) return fail(Status::OutOfMemory);
-        const std::uint64_t first = piece * perPiece;
+        const std::uint64_t first = begin + piece * perPiece;
         const std::uint64_t last = std::min(elements, first + perPiece);
-        const char* const end = writePiece(buffer, matrix, first, last, options);
+        const char* const end = writePiece(buffer, matrix, first, last, options, missing);
 
         std::unique_lock<std::mutex> lock(mutex);
         made[piece] = Made{buffer, static_cast<std::size_t>(end - buffer)};
@@ -208,19 +246,49 @@ struct Job {
     }
 };
 
+// Whether the matrix's first row is all NaN.
+bool firstRowMissing(const Matrix& matrix) {
+    for (std::uint64_t c = 0; c < matrix.cols; ++c) {
+        const std::uint64_t at = c * matrix.rows;
+        const bool nan = matrix.type == ElementType::Double   ? std::isnan(static_cast<const double*>(matrix.data)[at])
+                         : matrix.type == ElementType::Single ? std::isnan(static_cast<const float*>(matrix.data)[at])
+                                                              : false;
+        if (!nan) return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& output, unsigned threads,
                   parallel::Interrupt* interrupt, const Sizes& sizes) {
     if (matrix.rows == 0 || matrix.cols == 0) return Status::Ok;
-    const std::size_t fieldMost = std::max(kLongestNumber, options.missing.size()) + options.lineEnd.size();
-    const std::uint64_t perPiece = std::max<std::uint64_t>(1, sizes.piece / fieldMost);
+    const MissingTexts missing(options.missing, matrix.cols, options.delimiter);
     const std::uint64_t elements = matrix.rows * matrix.cols;
-    const std::size_t pieces = static_cast<std::size_t>((elements + perPiece - 1) / perPiece);
+    std::uint64_t begin = 0;
+    if (options.firstRowStartsFile && readAs(options.missing, options.number.decimal) == table::FieldKind::Text &&
+        firstRowMissing(matrix)) {
+        // Written apart, with empty fields: a row of such texts would read as names.
+        try {
+            const MissingTexts empty(std::string(), matrix.cols, options.delimiter);
+            std::string row(static_cast<std::size_t>(matrix.cols) * (empty.longest() + 1) + options.lineEnd.size(), '\0');
+            const char* const end = writePiece(&row[0], matrix, 0, matrix.cols, options, empty);
+            if (!output.write(row.data(), static_cast<std::size_t>(end - row.data()))) return Status::WriteError;
+        } catch (const std::bad_alloc&) {
+            return Status::OutOfMemory;
+        } catch (const std::length_error&) {
+            return Status::OutOfMemory;
+        }
+        begin = matrix.cols;
+        if (begin == elements) return Status::Ok;
+    }
+    const std::size_t fieldMost = std::max(kLongestNumber, missing.longest()) + options.lineEnd.size();
+    const std::uint64_t perPiece = std::max<std::uint64_t>(1, sizes.piece / fieldMost);
+    const std::size_t pieces = static_cast<std::size_t>((elements - begin + perPiece - 1) / perPiece);
     const unsigned used = parallel::threadsFor(threads, pieces > 1);
     // Twice the threads: a thread whose piece is made before the one to
     // write next goes on to another instead of waiting.
-    Job job(matrix, options, output, interrupt, elements, perPiece,
+    Job job(matrix, options, missing, output, interrupt, begin, elements, perPiece,
             static_cast<std::size_t>(perPiece) * fieldMost + kRoom, pieces, 2 * std::size_t{used});
     auto poll = [&job] { job.stopping(); };
     parallel::runPieces(used, pieces, job, poll);

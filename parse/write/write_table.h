@@ -8,6 +8,7 @@
 #define TARNSPLIT_PARSE_WRITE_TABLE_H
 
 #include "number_text.h"
+#include "table_field.h"
 #include "threads.h"
 
 #include <cstddef>
@@ -36,7 +37,22 @@ struct WriteOptions {
     NumberStyle number;             // its decimal mark and precision
     std::string missing = "NaN";    // what a NaN is written as
     std::string lineEnd = "\n";
+    // The first row starts the file, no names above it: a row of nothing
+    // but a missing text that reads as text would read as a header there,
+    // so such a row is written with empty fields.
+    bool firstRowStartsFile = false;
 };
+
+// What the text written must hold to read back, field by field:
+// - a NaN written as an empty field is written as "" in the last column
+//   (else a one-column record would be blank, and a delimiter at the end
+//   of every record no column);
+// - a missing text that starts with '#' or '%' is quoted in the first
+//   column, where a reader would take its line for a comment;
+// - a header name that reads as a number, a missing text or nothing is
+//   quoted, so that the header reads as names;
+// - one column with a decimal comma: a first line "sep=X" names the
+//   delimiter, which no record shows.
 
 // Why options cannot be written readably, or nullptr when they can: the
 // delimiter must not be a character numbers or the missing text use (a
@@ -45,10 +61,21 @@ struct WriteOptions {
 // LF or CR LF.
 const char* optionsProblem(const WriteOptions& options);
 
+// How the table reader takes a field's text, unquoted: as nothing (empty,
+// a missing text), a number, or text.
+table::FieldKind readAs(const std::string& text, char decimal);
+
 // A header line of these names, ended: each name quoted ("" for a quote)
-// where it holds the delimiter, a quote, a line end, blanks at an end, or
-// starts a comment (# or %), so that a reader gets it back as it is.
+// where it holds the delimiter, a quote, a line end, blanks at an end,
+// starts a comment (# or %) or "sep=", or would read as no name (a
+// number, with either decimal mark, a missing text, nothing) or holds any
+// delimiter a reader may find (, tab ; | space), so that a reader gets it back
+// as it is.
 std::string headerLine(const std::vector<std::string>& names, const WriteOptions& options);
+
+// What a new file of cols columns starts with: the "sep=" line where one
+// is needed, then the header line when names are given.
+std::string fileStart(const std::vector<std::string>* names, std::uint64_t cols, const WriteOptions& options);
 
 // Where the text goes. write() gets the pieces in order; it returns false
 // when it failed (keeping its reason, errno, itself), and is then called no

@@ -139,6 +139,71 @@ TEST_F(FileTargetTest, ReplacesWhatALinkPointsTo) {
     EXPECT_EQ(contents(path_), "new\n");
 }
 
+// A link whose file is missing (relative, and through a second link): the
+// file is made where the links lead, and the links stay, replaced or
+// appended to; with Sync too.
+TEST_F(FileTargetTest, MakesTheFileADanglingLinkNames) {
+    ASSERT_EQ(::symlink("made.csv", (folder_ + "/inner").c_str()), 0);
+    ASSERT_EQ(::symlink("inner", (folder_ + "/outer").c_str()), 0);
+    const std::string made = folder_ + "/made.csv";
+    for (bool append : {false, true}) {
+        ::unlink(made.c_str());
+        FileTarget target;
+        target.sync(true);
+        ASSERT_TRUE(target.open(folder_ + "/outer", append)) << append;
+        ASSERT_TRUE(target.write("1\n", 2));
+        ASSERT_TRUE(target.commit());
+        EXPECT_EQ(contents(made), "1\n");
+        struct stat status;
+        for (const char* link : {"/outer", "/inner"}) {
+            ASSERT_EQ(::lstat((folder_ + link).c_str(), &status), 0);
+            EXPECT_TRUE(S_ISLNK(status.st_mode)) << link;
+        }
+    }
+}
+
+// The text is the owner's alone until it is whole: the temporary file of
+// a 0600 file is never readable by others, and the file keeps its mode.
+TEST_F(FileTargetTest, TheTemporaryFileIsPrivate) {
+    put(path_, "secret\n");
+    ::chmod(path_.c_str(), 0600);
+    const mode_t mask = ::umask(0);  // the widest a new file could be
+    FileTarget target;
+    ASSERT_TRUE(target.open(path_, false));
+    ::umask(mask);
+    for (const std::string& name : names()) {
+        struct stat status;
+        ASSERT_EQ(::stat((folder_ + "/" + name).c_str(), &status), 0);
+        EXPECT_EQ(status.st_mode & 0777, 0600u) << name;
+    }
+    ASSERT_TRUE(target.commit());
+    struct stat status;
+    ASSERT_EQ(::stat(path_.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u);
+}
+
+// A pipe whose reader takes nothing: the write waits until the interrupt
+// says stop, and fails then, instead of holding the caller for ever.
+TEST_F(FileTargetTest, AnInterruptEndsAWriteIntoAPipeNobodyReads) {
+    class StopAfter : public tarnsplit::parallel::Interrupt {
+    public:
+        bool requested() override { return ++asked_ > 3; }
+        int asked_ = 0;
+    } stop;
+    const std::string pipe = folder_ + "/pipe";
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    FileTarget target;
+    target.interruptWith(&stop);
+    ASSERT_TRUE(target.open(pipe, false));
+    const std::string text(1 << 22, 'x');  // more than any pipe holds
+    EXPECT_FALSE(target.write(text.data(), text.size()));
+    EXPECT_EQ(target.error(), EINTR);
+    EXPECT_GT(stop.asked_, 3);
+    ::close(reader);
+}
+
 TEST_F(FileTargetTest, AppendIsCutBackWhenAbandoned) {
     put(path_, "1,2");
     {

@@ -6,9 +6,18 @@
 // the temporary file. Appending writes at the file's end and, on failure,
 // cuts the file back to its old length (or removes it, if the call made
 // it). A target that exists but is no regular file (a device, a pipe) is
-// written straight into: there is nothing to keep. A replaced file keeps
-// its permissions and, where allowed, its owner; one that may not be
-// written is refused.
+// written straight into: there is nothing to keep; its writes wait without
+// blocking, asking the interrupt between waits, so that Ctrl-C ends a write
+// into a pipe nobody reads. A replaced file keeps its permissions and,
+// where allowed, its owner (never its set-user or set-group bit when the
+// owner could not be kept); the temporary file is its owner's alone until
+// then. One that may not be written is refused. A link is followed to the
+// file it names, made there if missing.
+//
+// What survives: a failure of the call or of the process leaves the old
+// file. A power cut or a crash of the system may leave neither text unless
+// sync() is asked for: then the new text is forced to the disk before the
+// rename and the folder's entry after it, at some milliseconds a call.
 #ifndef TARNSPLIT_HOST_OCTAVE_FILE_TARGET_H
 #define TARNSPLIT_HOST_OCTAVE_FILE_TARGET_H
 
@@ -23,6 +32,7 @@
 #include <string>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -39,10 +49,16 @@ public:
 
     // Opens path for a new text (append false) or to write at its end.
     bool open(const std::string& path, bool append) {
-        path_ = path;
         if (path.empty()) return fail(Failure::Open, ENOENT);
+        path_ = followLinks(path);
         return append ? openToAppend() : openToReplace();
     }
+
+    // Asked between waits on a pipe or a device that takes no more.
+    void interruptWith(tarnsplit::parallel::Interrupt* interrupt) { interrupt_ = interrupt; }
+
+    // Forces the text, and the folder's entry for it, to the disk at commit.
+    void sync(bool on) { sync_ = on; }
 
     // For appending: whether the file held nothing, and whether its last
     // line is still open (no line end), so that a row would join it.
@@ -53,7 +69,14 @@ public:
         while (size > 0) {
             const ssize_t done = ::write(fd_, bytes, size);
             if (done < 0) {
-                if (errno == EINTR) continue;
+                if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) {
+                    if (interrupt_ && interrupt_->requested()) return fail(Failure::Write, EINTR);
+                    if (errno != EINTR) {
+                        pollfd ready{fd_, POLLOUT, 0};
+                        ::poll(&ready, 1, 50);
+                    }
+                    continue;
+                }
                 return fail(Failure::Write, errno);
             }
             if (done == 0) return fail(Failure::Write, ENOSPC);
@@ -65,6 +88,11 @@ public:
 
     // Makes the text the file's: false (and the file as it was) on failure.
     bool commit() {
+        if (sync_ && !device_ && ::fsync(fd_) != 0) {
+            const int reason = errno;
+            abandon();
+            return fail(Failure::Write, reason);
+        }
         const int fd = fd_;
         fd_ = -1;
         if (::close(fd) != 0) {  // a network file system may tell of a full disk only here
@@ -72,7 +100,8 @@ public:
             abandon();
             return fail(Failure::Write, reason);
         }
-        if (!temporary_.empty() && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
+        const bool renamed = !temporary_.empty();
+        if (renamed && ::rename(temporary_.c_str(), target_.c_str()) != 0) {
             const int reason = errno;
             abandon();
             return fail(Failure::Write, reason);
@@ -81,6 +110,9 @@ public:
         committed_ = true;
         if (old_ >= 0) BackgroundClose::hand(old_);  // the replaced file's blocks are freed there
         old_ = -1;
+        // The rename, or the new name, is the folder's to keep. Too late to
+        // undo: a failure here leaves the new text in place, as said.
+        if (sync_ && !device_ && (renamed || created_)) syncFolder();
         return true;
     }
 
@@ -109,6 +141,32 @@ public:
     int error() const { return error_; }
 
 private:
+    // The file a path names, its links followed (40 at most, as the system
+    // does), whether or not it exists: a link whose file is missing names
+    // the file to make.
+    static std::string followLinks(std::string path) {
+        for (int hops = 0; hops < 40; ++hops) {
+            struct stat status;
+            if (::lstat(path.c_str(), &status) != 0 || !S_ISLNK(status.st_mode)) return path;
+            std::string target(static_cast<std::size_t>(status.st_size > 0 ? status.st_size : PATH_MAX) + 1, '\0');
+            const ssize_t n = ::readlink(path.c_str(), &target[0], target.size());
+            if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return path;  // changed meanwhile: let open() tell
+            target.resize(static_cast<std::size_t>(n));
+            const std::size_t slash = path.rfind('/');
+            path = target[0] == '/' || slash == std::string::npos ? target : path.substr(0, slash + 1) + target;
+        }
+        return path;  // a loop: open() fails with ELOOP
+    }
+
+    void syncFolder() {
+        const std::size_t slash = target_.rfind('/');
+        const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
+        const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (fd < 0) return;
+        (void)::fsync(fd);
+        ::close(fd);
+    }
+
     bool fail(Failure failure, int error) {
         if (failure_ == Failure::None) {
             failure_ = failure;
@@ -118,15 +176,8 @@ private:
     }
 
     bool openToReplace() {
-        target_ = path_;
+        target_ = path_;  // a link stays a link: the file it names is replaced
         struct stat status;
-        if (::lstat(path_.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
-            // A link stays a link: the file it points to is replaced.
-            if (char* real = ::realpath(path_.c_str(), nullptr)) {
-                target_ = real;
-                std::free(real);
-            }
-        }
         const bool exists = ::stat(target_.c_str(), &status) == 0;
         if (exists && S_ISDIR(status.st_mode)) return fail(Failure::Folder, EISDIR);
         // A file its owner made read-only stays unwritten, as an open for
@@ -140,8 +191,9 @@ private:
         for (int attempt = 0; attempt < 100; ++attempt) {
             temporary_ = folder + "." + name + ".tarnwrite-" + std::to_string(::getpid()) + "-" +
                          std::to_string(made.fetch_add(1));
-            // 0666 less the umask, as any new file; a replaced file keeps its mode.
-            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+            // 0666 less the umask, as any new file; a replaced file keeps its
+            // mode, given below: until then the text is its owner's alone.
+            fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);
             if (fd_ >= 0) break;
             if (errno != EEXIST) {
                 temporary_.clear();
@@ -160,21 +212,21 @@ private:
 #endif
             // The new file is the old one's: its owner and group where this
             // process may give them (root may), and its permissions.
-            const int owned = ::fchown(fd_, status.st_uid, status.st_gid);
-            static_cast<void>(owned);
-            (void)::fchmod(fd_, status.st_mode & 07777);
+            const bool owned = ::fchown(fd_, status.st_uid, status.st_gid) == 0;
+            // Set-user and set-group bits only where the owner is the old one.
+            (void)::fchmod(fd_, status.st_mode & (owned ? 07777 : 01777));
         }
         return true;
     }
 
     // A device or a pipe, written straight into. Opened without waiting: a
     // pipe that nobody reads would hold the call, and the host, for ever
-    // (ENXIO instead); once open, its writes wait as a pipe's do.
+    // (ENXIO instead); once open, write() waits for it in polls that the
+    // interrupt can end.
     bool openDevice(const std::string& path) {
+        device_ = true;
         fd_ = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd_ < 0) return fail(Failure::Open, errno);
-        const int flags = ::fcntl(fd_, F_GETFL);
-        if (flags < 0 || ::fcntl(fd_, F_SETFL, flags & ~O_NONBLOCK) < 0) return fail(Failure::Open, errno);
         return true;
     }
 
@@ -206,6 +258,9 @@ private:
     int fd_ = -1;
     int old_ = -1;             // the file replaced, held open until the rename is done
     bool appending_ = false;
+    bool device_ = false;
+    bool sync_ = false;
+    tarnsplit::parallel::Interrupt* interrupt_ = nullptr;
     bool created_ = false;
     bool committed_ = false;
     bool abandoned_ = false;

@@ -10,9 +10,32 @@
 ## the file): the delimiter (@qcode{","}, tab, @qcode{";"}, @qcode{"|"} or
 ## runs of spaces: the one that splits the records most consistently), a
 ## decimal comma, leading comment lines (@qcode{"#"} or @qcode{"%"}), a first
-## line @qcode{"sep=;"} as spreadsheet programs write it, and a header line
-## (a first record with a text above a column of numbers).  An option that
-## is given is never second-guessed.
+## line @qcode{"sep=;"} as spreadsheet programs write it, and a header line.
+## An option that is given is never second-guessed, and one that is not is
+## found, never defaulted into a conflict with those given
+## (@code{tarnread (f, "DecimalSeparator", ",")} finds the delimiter among
+## the others).
+##
+## @itemize
+## @item A decimal comma is found only where a number shows it beyond doubt
+## (@qcode{"1,5"}, @qcode{"0,500"}, @qcode{"2,25"}) and none has a decimal
+## point.  @qcode{"1,234"} and @qcode{"15,678"} may as well be whole numbers
+## with their thousands grouped: where every comma is such, the comma is no
+## decimal mark and those fields are no numbers (NaN, and their text).  Give
+## @qcode{"DecimalSeparator"} or @qcode{"ThousandsSeparator"} to say which.
+## @item The first record is a header when none of its fields is a number
+## (a quoted one above unquoted fields counts as a name: writers quote
+## names such as @qcode{"2019"}) and one of its fields is a text above a
+## column of numbers, empty fields and missing values, among which one
+## other text may stand for a missing value (@qcode{"-"}); or when the file
+## has no other record, which gives a 0-row @var{M} with its names.
+## @item A leading line is a comment only where no missing value explains
+## it: @qcode{"#N/A,1"} is a record.
+## @item A file that starts with a UTF-16 byte order mark (a spreadsheet's
+## @qcode{"Unicode text"}) is decoded first; any other file is read as it
+## is, UTF-8 or a single-byte encoding.  One that does not decode is
+## refused (@qcode{"tarnread:encoding"}).
+## @end itemize
 ##
 ## Each record of @var{file} (a line, but for line ends inside quotes) is one
 ## row of @var{M}; its fields are its columns.  @var{M} has as many columns
@@ -46,8 +69,13 @@
 ## @item M
 ## The numbers, a double matrix.
 ## @item names
-## The fields of the last header line, split and unquoted as a record's
-## are, a 1-by-columns cell array of texts; @code{@{@}} without a header.
+## The fields of the last header record (quoted names may hold line ends),
+## split and unquoted as a record's are, a 1-by-columns cell array of texts,
+## one for each column of @var{M}; @code{@{@}} without a header.  A header
+## one name short of every record names the columns from the second on
+## (the first holds the rows' names, and is named @qcode{""}); a header with
+## more names than any record has fields makes @var{M} as wide, its extra
+## columns the @qcode{"EmptyValue"}.
 ## @item text
 ## A 1-by-columns cell array: for a column that holds text (a field that is
 ## neither empty, a number nor a missing value), a rows-by-1 cell array of
@@ -67,7 +95,11 @@
 ## @item A UTF-8 byte order mark at the very start is skipped, then the first
 ## @qcode{"HeaderLines"} lines, whatever they hold.
 ## @item A record ends at LF, CR LF or a CR alone (old Mac files) outside
-## quotes.  A line of nothing but blanks is no row, nor is a comment line.
+## quotes.  A line of nothing but spaces (and tabs, unless the tab is the
+## delimiter) is no row, nor is a comment line.  A line of nothing but
+## delimiters is a row of empty fields, as other readers make it.  A line
+## whose first field is one of the @qcode{"MissingValues"} is no comment
+## line, even when that text starts with the comment text.
 ## @item Fields are split at the delimiter outside quotes; spaces and tabs at
 ## both ends of a field are ignored.  With @qcode{"Delimiter"} @qcode{" "},
 ## runs of spaces and tabs split fields, and blanks at both ends of a line
@@ -92,6 +124,13 @@
 ## @item @qcode{"DecimalSeparator"}
 ## @qcode{"."} or @qcode{","}: with @qcode{","}, @qcode{"-47,6204"} reads as
 ## the double of -47.6204 and a @qcode{"."} is no part of a number.
+## @item @qcode{"ThousandsSeparator"}
+## @qcode{","}, @qcode{"."}, @qcode{" "} or @qcode{"'"} (default none):
+## numbers whose integer digits are grouped in threes by it read whole,
+## @qcode{"1,234.5"} as 1234.5; a field whose groups are not all three
+## digits (@qcode{"12,34"}) is no number.  With @qcode{"."}, the decimal
+## mark is @qcode{","} unless given.  Not the decimal separator, nor
+## @qcode{" "} with @qcode{"Delimiter"} @qcode{" "}.
 ## @item @qcode{"CommentStyle"}
 ## A text: a line whose first non-blank characters are it is skipped,
 ## wherever it stands; @qcode{""} for none.
@@ -118,7 +157,8 @@
 ## @qcode{"tarnread:quote"} (a quote never closed; the message gives the line
 ## where its field starts), @qcode{"tarnread:changed"} (another program
 ## changed the file while it was read: it is shorter than it was, or has
-## other records, or grew after a last line that no line end closed) and
+## other records, or grew after a last line that no line end closed, or
+## was written while it was read), @qcode{"tarnread:encoding"} and
 ## @qcode{"tarnread:read"}.
 ##
 ## To split a text already in memory, such as one line, use
@@ -178,6 +218,59 @@ endfunction
 %!   end_unwind_protect
 %! endfor
 
+## What a new user met: a decimal comma given alone, thousands that are no
+## decimal commas, #N/A that is no comment, a header of numbers' names, a
+## name over two lines, row names, a wider header, a header alone, a first
+## record with a number in it.
+%!test
+%! cases = {"x;y\n1,5;2,25\n",               {"DecimalSeparator", ","},   [1.5 2.25],             {"x", "y"};
+%!          "x\ty\n1,5\t2,25\n",             {"DecimalSeparator", ","},   [1.5 2.25],             {"x", "y"};
+%!          "id\tpop\n1\t1,234\n2\t950\n",    {},                          [1 NaN; 2 950],         {"id", "pop"};
+%!          "id\tpop\n1\t1,234\n2\t950\n",    {"ThousandsSeparator", ","}, [1 1234; 2 950],        {"id", "pop"};
+%!          "#N/A,1\n2,3\n",                   {},                          [NaN 1; 2 3],           {};
+%!          "# exported\nx,y\n1,2\n#N/A,3\n",  {},                          [1 2; NaN 3],           {"x", "y"};
+%!          "\"2019\",\"2020\"\n1,2\n",         {},                          [1 2],                  {"2019", "2020"};
+%!          "id,\"Temp\n(C)\"\n1,2\n",          {},                          [1 2],                  {"id", "Temp\n(C)"};
+%!          "x y\nr1 1.5 2\nr2 3.5 4\n",        {},                          [NaN 1.5 2; NaN 3.5 4], {"", "x", "y"};
+%!          "a,b,c,d\n1,2\n",                  {},                          [1 2 NaN NaN],          {"a", "b", "c", "d"};
+%!          "a,b,c\n",                         {},                          zeros(0, 3),            {"a", "b", "c"};
+%!          "-,2\n3,4\n",                      {},                          [NaN 2; 3 4],           {}};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     [M, names] = tarnread (f, cases{k, 2}{:});
+%!     assert (M, cases{k, 3});
+%!     assert (names, cases{k, 4});
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+%! f = write_file ("x y\nr1 1.5 2\n");
+%! unwind_protect
+%!   assert (tarnread (f, "Columns", "y"), 2);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## UTF-16, either byte order, as a spreadsheet's "Unicode text" export.
+%!test
+%! f = [tempname() ".txt"];
+%! unwind_protect
+%!   for order = {[255 254], [254 255]}
+%!     text = double ("x\ty\n1.5\t2\n");
+%!     units = zeros (1, 2 * numel (text));
+%!     units(1 + isequal (order{1}, [254 255]):2:end) = text;
+%!     fid = fopen (f, "w"); fwrite (fid, [order{1} units]); fclose (fid);
+%!     [M, names] = tarnread (f);
+%!     assert (M, [1.5 2]);
+%!     assert (names, {"x", "y"});
+%!   endfor
+%!   fid = fopen (f, "w"); fwrite (fid, [255 254 0 216 65 0]); fclose (fid);
+%!   fail ("tarnread (f)", "no UTF-16");
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
 ## Options given are used as given: an escape for the delimiter, a decimal
 ## comma, a comment text, missing texts, columns by number.
 %!test
@@ -217,6 +310,8 @@ endfunction
 %!error <HeaderLines must be an integer> tarnread ("f.csv", "HeaderLines", -1)
 %!error <Delimiter must be one character> tarnread ("f.csv", "Delimiter", ".")
 %!error <DecimalSeparator must be> tarnread ("f.csv", "DecimalSeparator", ";")
+%!error <ThousandsSeparator must be> tarnread ("f.csv", "ThousandsSeparator", "_")
+%!error <ThousandsSeparator must not be the DecimalSeparator> tarnread ("f.csv", "ThousandsSeparator", ".", "DecimalSeparator", ".")
 %!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])

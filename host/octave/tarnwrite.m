@@ -20,6 +20,28 @@
 ## @item @qcode{"Inf"}, @qcode{"-Inf"}; NaN as the @qcode{"MissingText"}.
 ## @end itemize
 ##
+## Where a text as it stands would read back as something else, it is
+## written so that it does not:
+## @itemize
+## @item An empty @qcode{"MissingText"} is written as @qcode{""} in the last
+## column: an empty field there would leave a one-column record blank (no
+## row) or end every record with the delimiter (no column).
+## @item A @qcode{"MissingText"} that starts with @qcode{"#"} or @qcode{"%"}
+## (@qcode{"#N/A"}) is quoted in the first column, where a reader would
+## take its line for a comment.
+## @item Without a @qcode{"Header"}, a first row of nothing but NaN, whose
+## @qcode{"MissingText"} reads as text (@qcode{"missing"}, not
+## @qcode{"NA"} or @qcode{"NaN"}), is written with empty fields: as text it
+## would read as a header.
+## @item With a decimal comma, a number of 1 to 3 digits before the comma
+## and exactly 3 after it (@code{1.234}) gets a fourth decimal,
+## @qcode{"1,2340"}: @qcode{"1,234"} may as well be 1234 with its
+## thousands grouped, and no reader should guess.  One column with a
+## decimal comma shows no delimiter: the file starts with a line
+## @qcode{"sep=;"}, as spreadsheets write it, which @code{tarnread} and
+## spreadsheet programs read.
+## @end itemize
+##
 ## @var{M} is a real matrix of doubles, singles, integers or logicals.  A
 ## single is written in the fewest digits that read back to that single
 ## (@code{single (0.1)} as @qcode{"0.1"}); integers of every type exactly
@@ -46,12 +68,20 @@
 ## @qcode{"-"}, @qcode{"."}, @qcode{"}, CR, LF or the decimal separator.
 ## @item @qcode{"Header"}
 ## A cell array of names, one for each column, written as the first line;
-## a name is quoted (@qcode{""} for a quote) where it holds the delimiter,
-## a quote or a line end, has blanks at an end, or starts with @qcode{"#"}
-## or @qcode{"%"}.
+## a name is quoted (@qcode{""} for a quote) where it holds a delimiter a
+## reader may find (@qcode{","}, tab, @qcode{";"}, @qcode{"|"}, a blank), a
+## quote or a line end, starts with @qcode{"#"}, @qcode{"%"} or
+## @qcode{"sep="}, or would read as a number (@qcode{"2019"}), a missing
+## text or nothing, so that @code{tarnread} finds the header and gives the
+## names back as they are.  It finds it where a name stands above a column
+## with a number in it: a header over columns of nothing but a text
+## @qcode{"MissingText"}, or of nothing but empty names and missing texts,
+## is written as asked but must be read with @qcode{"HeaderLines"}.
 ## @item @qcode{"MissingText"}
 ## What NaN is written as (default @qcode{"NaN"}; @qcode{""} writes an
-## empty field).  No delimiter, quote or line end.
+## empty field, @qcode{""} in the last column).  No delimiter, quote or line
+## end.  A text that reads as a number (@qcode{"-999"}) reads back as that
+## number unless @code{tarnread} is given it in @qcode{"MissingValues"}.
 ## @item @qcode{"Precision"}
 ## Significant digits, 1 to 17, for fewer than the exact ones: each double or
 ## single correctly rounded to them, trailing zeros left out, laid out by the
@@ -66,15 +96,27 @@
 ## @code{true} to write at the end of @var{file} (made if missing) instead
 ## of replacing it.  The header is written only into an empty or new file;
 ## a last line that no line end closes is closed first.
+## @item @qcode{"Sync"}
+## @code{true} to force the text to the disk before it takes the file's
+## place, and the folder's entry after (as careful databases do): then a
+## power cut or a crash of the system leaves the old text or the new one,
+## never an empty file.  Without it, the old file stays on any failure of
+## the call or of Octave, but the system may write the new text to the
+## disk only after the rename, and a power cut then can leave an empty or
+## partial file on file systems that do not order the two (ext4 by default
+## does).  It costs a disk flush: here 0.5 ms more for a small file, 70 ms
+## more for 55 MB.
 ## @end table
 ##
 ## Nothing is lost on failure.  A new text is written beside @var{file}
-## under a temporary name and takes its place only once complete (a link is
-## followed: the file it points to is replaced, keeping its permissions; a
-## file you may not write is refused);
-## when appending, a failure cuts the file back to its old length.  A full
-## disk, a missing folder, no permission, or Ctrl-C leaves the old file as
-## it was and no temporary file behind.  Errors carry identifiers:
+## under a temporary name, readable by you alone, and takes its place only
+## once complete (a link is followed: the file it points to is replaced,
+## keeping its permissions, or made there if missing; a file you may not
+## write is refused); when appending, a failure cuts the file back to its
+## old length.  A full disk, a missing folder, no permission, or Ctrl-C
+## leaves the old file as it was and no temporary file behind.  A pipe or a
+## device is written into straight; Ctrl-C ends a write into a pipe whose
+## reader takes nothing.  Errors carry identifiers:
 ## @qcode{"tarnwrite:open"} and @qcode{"tarnwrite:write"} (with the
 ## system's reason), @qcode{"tarnwrite:folder"}, @qcode{"tarnwrite:option"},
 ## @qcode{"tarnwrite:matrix"}.

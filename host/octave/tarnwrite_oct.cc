@@ -29,7 +29,7 @@ using octave_values::isRowText;
 
 [[noreturn]] void optionError(const char* message) { error_with_id("tarnwrite:option", "tarnwrite: %s", message); }
 
-const char kOptionNames[] = "Delimiter, Header, MissingText, Precision, DecimalSeparator, LineEnd or Append";
+const char kOptionNames[] = "Delimiter, Header, MissingText, Precision, DecimalSeparator, LineEnd, Append or Sync";
 
 struct Call {
     std::string file;
@@ -38,6 +38,7 @@ struct Call {
     bool headerGiven = false;
     std::vector<std::string> header;
     bool append = false;
+    bool sync = false;
 };
 
 // A text option, with escapes such as '\t' and '\r\n' as double quotes give them.
@@ -45,6 +46,11 @@ std::string escapedText(const octave_value& value, const char* problem) {
     if (!isRowText(value)) optionError(problem);
     const std::string text = value.string_value();
     return text.find('\\') == std::string::npos ? text : octave::do_string_escapes(text);
+}
+
+bool trueOrFalse(const octave_value& value, const char* problem) {
+    if (!((isRealScalar(value) || value.islogical()) && value.numel() == 1)) optionError(problem);
+    return value.is_true();
 }
 
 void setOption(Call& call, const std::string& name, const octave_value& value) {
@@ -77,9 +83,9 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
     } else if (strcasecmp(name.c_str(), "LineEnd") == 0) {
         options.lineEnd = escapedText(value, "LineEnd must be \"\\n\" or \"\\r\\n\"");
     } else if (strcasecmp(name.c_str(), "Append") == 0) {
-        if (!((isRealScalar(value) || value.islogical()) && value.numel() == 1))
-            optionError("Append must be true or false");
-        call.append = value.is_true();
+        call.append = trueOrFalse(value, "Append must be true or false");
+    } else if (strcasecmp(name.c_str(), "Sync") == 0) {
+        call.sync = trueOrFalse(value, "Sync must be true or false");
     } else {
         error_with_id("tarnwrite:option", "tarnwrite: unknown option '%s' (%s)", name.c_str(), kOptionNames);
     }
@@ -150,6 +156,16 @@ static_assert(sizeof(octave_int8) == 1 && sizeof(octave_int16) == 2 && sizeof(oc
     }
 }
 
+// A write that a pipe's reader never took ends at Ctrl-C: the interrupt's,
+// not the write's, failure.
+[[noreturn]] void failedOrInterrupted(FileTarget& target, const std::string& file, OctaveInterrupt& interrupt) {
+    if (interrupt.requested()) {
+        target.abandon();
+        interrupt.raise();
+    }
+    failed(target, file);
+}
+
 }  // namespace
 
 // The module is compiled with hidden visibility; Octave finds the entry by
@@ -168,22 +184,24 @@ DEFUN_DLD(__tarnwrite__, args, ,
                           static_cast<unsigned long long>(matrix.cols));
         FileTarget target;  // its destructor undoes what was written, whatever ends the call
         if (!target.open(call.file, call.append)) failed(target, call.file);
+        OctaveInterrupt interrupt("tarnwrite");
+        target.interruptWith(&interrupt);
+        target.sync(call.sync);
         std::string start;
         if (call.append && target.lastLineOpen()) start = call.options.lineEnd;
         const bool fileStarts = !call.append || target.empty();
         if (fileStarts) start += write::fileStart(call.headerGiven ? &call.header : nullptr, matrix.cols, call.options);
-        if (!target.write(start.data(), start.size())) failed(target, call.file);
+        if (!target.write(start.data(), start.size())) failedOrInterrupted(target, call.file, interrupt);
 
         write::WriteOptions options = call.options;
         options.firstRowStartsFile = fileStarts && !call.headerGiven;
-        OctaveInterrupt interrupt("tarnwrite");
         const write::Status status = write::writeTable(matrix, options, target,
                                                        tarnsplit::parallel::kThreadsFromEnvironment, &interrupt);
         switch (status) {
             case write::Status::Ok: break;
             case write::Status::Interrupted: target.abandon(); interrupt.raise();
             case write::Status::OutOfMemory: throw std::bad_alloc();
-            case write::Status::WriteError: failed(target, call.file);
+            case write::Status::WriteError: failedOrInterrupted(target, call.file, interrupt);
         }
         if (!target.commit()) failed(target, call.file);
     });

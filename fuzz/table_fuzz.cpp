@@ -1,6 +1,7 @@
 // libFuzzer target for the table rule: three bytes pick the options
 // (header lines, EmptyValue, any delimiter the rule allows, decimal comma,
-// comments, missing texts, chosen columns, or the options that detection
+// thousands separators, comments, missing texts, chosen columns, or the
+// options that detection
 // finds) and how the file is read (threads, window and chunk sizes, down to
 // one byte); the rest is the file (table_fuzz_options.h). Any sanitizer
 // report, or a matrix, names, texts or error that differ from the slow
@@ -35,6 +36,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (rules & kFuzzSlashComments) options.comment = "//";
     if (!tarnsplit::table::optionsValid(options)) options.comment.clear();  // the delimiter is in it
     if (rules & kFuzzMissingNumber) options.missing.push_back("-1");
+    if (rules & kFuzzThousands) {
+        options.thousands = (rules & kFuzzThousandsBlank) ? ' ' : options.decimal == ',' ? '.' : ',';
+        if (!tarnsplit::table::optionsValid(options)) options.thousands = '\0';
+    }
 
     const std::string bytes(reinterpret_cast<const char*>(data + 3), size - 3);
     if (rules & kFuzzDetect) {

@@ -8,7 +8,8 @@
 //   byte 2: decimal comma (0x01), comment "#" (0x02) or "//" (0x04), "-1"
 //           among the missing texts (0x08), the columns {1, 0} where the
 //           table has two (0x10), the options found by detection instead
-//           of all the above (0x20)
+//           of all the above (0x20), a thousands separator (0x40: ',' or
+//           with a decimal comma '.'; with 0x80 too, ' ')
 // The seed writer makes its inputs with the same table.
 #ifndef TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
 #define TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
@@ -46,6 +47,8 @@ enum FuzzRule : unsigned char {
     kFuzzMissingNumber = 0x08,
     kFuzzColumns = 0x10,
     kFuzzDetect = 0x20,
+    kFuzzThousands = 0x40,
+    kFuzzThousandsBlank = 0x80,
 };
 
 #endif

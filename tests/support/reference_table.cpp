@@ -202,13 +202,18 @@ TableResult table(const std::string& bytes, const Options& o) {
         if (!r.atEnd()) end += r.take();
         if (end == "\r" && !r.atEnd() && bytes[r.i] == '\n') end += r.take();
         record += line;
-        if (quoteOpen(record, o) && h + 1 < o.headerLines && !end.empty()) {
+        if (end.empty()) break;
+        if (quoteOpen(record, o)) {
             record += end;
-        } else if (!end.empty() && !quoteOpen(record, o)) {
+        } else {
             last = record;
             record.clear();
         }
     }
+    // A record the header lines leave open keeps their text, not their last
+    // line end.
+    if (!record.empty() && record.back() == '\n') record.pop_back();
+    if (!record.empty() && record.back() == '\r') record.pop_back();
     const std::string& header = record.empty() ? last : record;
     const bool sep = header.size() == 5 && header.compare(0, 4, "sep=") == 0;
     if (o.headerLines > 0 && !header.empty() && !sep) result.names = names(header, o);

@@ -19,7 +19,7 @@ set(TARNSPLIT_LIST_HEADERS
   ${parse}/list/skip_commas.h)
 # The table rule: tarnread (the Octave function only: not in the DLL).
 set(TARNSPLIT_TABLE_SOURCES ${parse}/table/detect.cpp ${parse}/table/table_options.cpp ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
-set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h
+set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h ${parse}/table/fixed_width.h
   ${parse}/table/table_scanner.h)
 # The table writer: tarnwrite (the Octave function only).
 set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp)

@@ -58,6 +58,7 @@ const DetectCase kCases[] = {
     {"quoted numbers above plain ones are names", "\"2019\",\"2020\"\n1,2\n", ',', '.', "", 1},
     {"quoted numbers above quoted ones are data", "\"1\",\"2\"\n\"3\",\"4\"\n", ',', '.', "", 0},
     {"a file of a header alone", "a,b,c\n", ',', '.', "", 1},
+    {"aligned columns with an empty cell", "a  b  c\n1  2  3\n4     6\n", kWhitespace, '.', "", 1},
     {"names above numbers and one mark for missing values", "x,y\n-,1\n2,-\n-,3\n", ',', '.', "", 1},
     {"... but not two marks", "x\n-\n.\n1\n", ',', '.', "", 0},
     {"... and the mark is no name", "-,-\n1,2\n-,3\n", ',', '.', "", 0},
@@ -96,6 +97,24 @@ TEST(Detect, GivenOptionsStay) {
     EXPECT_EQ(o.delimiter, ';');
     EXPECT_EQ(o.headerLines, 0u);
     EXPECT_EQ(o.decimal, ',');
+}
+
+// Columns aligned by spaces are read by their positions where a cell is
+// empty or a text holds blanks, and by runs of blanks where they line up
+// by chance or every line splits the same either way.
+TEST(Detect, FixedWidthColumns) {
+    const struct {
+        const char* bytes;
+        std::vector<std::uint64_t> starts;
+    } cases[] = {
+        {"a  b  c\n1  2  3\n4     6\n", {0, 3, 6}},
+        {"name           age\nJohn Smith      30\nAlexander Li     4\n", {0, 15}},
+        {"   x     y\n 1.5   2.0\n-3.0  40.0\n", {}},                  // every line splits the same
+        {"x y z\n1 2 3\n100 2\n", {}},                                 // ragged: no columns line up
+        {"a      b\n1,5 2  3\n", {}},                                   // numbers in one column
+        {"name       age\n\"J S\"      30\n\"Al\"       4\n", {}},          // quotes
+    };
+    for (const auto& c : cases) EXPECT_EQ(detected(c.bytes).fixedStarts, c.starts) << c.bytes;
 }
 
 // A decimal comma given alone: the delimiter is found among the others

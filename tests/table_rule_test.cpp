@@ -70,6 +70,12 @@ Options thousands(char separator, char decimal = '.', char delimiter = '\t') {
     return o;
 }
 
+Options fixedWidth(std::vector<std::uint64_t> starts, std::uint64_t lines = 0) {
+    Options o = whitespace(lines);
+    o.fixedStarts = std::move(starts);
+    return o;
+}
+
 Options columns(std::vector<std::uint64_t> chosen, std::uint64_t lines = 0) {
     Options o = header(lines);
     o.columns = std::move(chosen);
@@ -155,6 +161,14 @@ const TableCase kCases[] = {
     {"... not where one record is longer", "a,b\n1,2\n3,4,\n", 2, 3, {1, 2, E, 3, 4, E}, {"a", "b", ""}, header(1)},
     {"a header wider than the records", "a,b,c,d\n1,2\n", 1, 4, {1, 2, E, E}, {"a", "b", "c", "d"}, header(1)},
     {"a sep= line names nothing", "sep=;\n1;2\n", 1, 2, {1, 2}, {}, header(1, ';')},
+    {"fixed-width columns: an empty cell, a text with blanks, a short line", "a  b  c\n1  2  3\n4     6\n\n7\r\n", 3, 3,
+     {1, 2, 3, 4, E, 6, 7, E, E}, {"a", "b", "c"}, fixedWidth({0, 3, 6}, 1)},
+    {"... texts, quotes ordinary, comments", "name       age\n# x\nJohn Smith  30\n\"Al\"       4\n", 2, 2,
+     {N, 30, N, 4}, {"name", "age"}, [] {
+         Options o = fixedWidth({0, 11}, 1);
+         o.comment = "#";
+         return o;
+     }(), 0, {1, 0}},
     {"unclosed quote", "1,2\n3,\"4\n5\n", 0, 0, {}, {}, {}, 2},
     {"unclosed quote after quoted line ends", "x\n\"a\nb\",\"c\n", 0, 0, {}, {}, header(1), 3},
 };

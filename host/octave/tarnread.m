@@ -31,6 +31,14 @@
 ## has no other record, which gives a 0-row @var{M} with its names.
 ## @item A leading line is a comment only where no missing value explains
 ## it: @qcode{"#N/A,1"} is a record.
+## @item Columns aligned by spaces are read by their positions
+## (@qcode{"ColumnStarts"}) where runs of blanks would shift them: where a
+## cell is empty (@qcode{"4     6"} under @qcode{"a  b  c"}) or a text holds
+## blanks (@qcode{"John Smith"}), and every sampled line lines up - each
+## field starting or ending where its column does, the first line filling
+## every column with one word, no quotes.  A line elsewhere in the file that
+## does not fit them (a field across a column's start) makes the whole file
+## read by runs of blanks instead.
 ## @item A file that starts with a UTF-16 byte order mark (a spreadsheet's
 ## @qcode{"Unicode text"}) is decoded first; any other file is read as it
 ## is, UTF-8 or a single-byte encoding.  One that does not decode is
@@ -124,6 +132,14 @@
 ## @item @qcode{"DecimalSeparator"}
 ## @qcode{"."} or @qcode{","}: with @qcode{","}, @qcode{"-47,6204"} reads as
 ## the double of -47.6204 and a @qcode{"."} is no part of a number.
+## @item @qcode{"ColumnStarts"}
+## Fixed-width columns: the position (from 1) where each column starts, in
+## characters from the start of a line, increasing; each field is what
+## stands from its start to the next, blanks at both ends left out, and
+## quotes are ordinary characters.  Sets @qcode{"Delimiter"} @qcode{" "};
+## @code{[]} reads by runs of blanks.  Found where columns aligned by spaces
+## have empty cells or texts with blanks; never with @qcode{"Delimiter"}
+## given.
 ## @item @qcode{"ThousandsSeparator"}
 ## @qcode{","}, @qcode{"."}, @qcode{" "} or @qcode{"'"} (default none):
 ## numbers whose integer digits are grouped in threes by it read whole,
@@ -234,7 +250,11 @@ endfunction
 %!          "x y\nr1 1.5 2\nr2 3.5 4\n",        {},                          [NaN 1.5 2; NaN 3.5 4], {"", "x", "y"};
 %!          "a,b,c,d\n1,2\n",                  {},                          [1 2 NaN NaN],          {"a", "b", "c", "d"};
 %!          "a,b,c\n",                         {},                          zeros(0, 3),            {"a", "b", "c"};
-%!          "-,2\n3,4\n",                      {},                          [NaN 2; 3 4],           {}};
+%!          "-,2\n3,4\n",                      {},                          [NaN 2; 3 4],           {};
+%!          "a  b  c\n1  2  3\n4     6\n",     {},                          [1 2 3; 4 NaN 6],       {"a", "b", "c"};
+%!          "a  b  c\n1  2  3\n4     6\n",     {"Delimiter", " "},          [1 2 3; 4 6 NaN],       {"a", "b", "c"};
+%!          "id  name\n1   Al Li\n2   Bo\n",    {},                          [1 NaN; 2 NaN],         {"id", "name"};
+%!          "x y\n1 2\n",                      {"ColumnStarts", [1 3]},     [1 2],                  {"x", "y"}};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect

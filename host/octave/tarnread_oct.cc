@@ -23,6 +23,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <new>
 #include <string>
 #include <string_view>
@@ -45,6 +46,9 @@ namespace {
         case tarnsplit::table::Status::Interrupted: interrupt.raise();
         case tarnsplit::table::Status::Changed: changed(file);
         case tarnsplit::table::Status::OutOfMemory: throw std::bad_alloc();
+        case tarnsplit::table::Status::Misaligned:
+            error_with_id("tarnread:columns", "tarnread: a line of %s has a field across one of the ColumnStarts",
+                          file.c_str());
         default:
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
     }
@@ -127,32 +131,47 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // Asked for only by a file large enough to be split: a system call,
     // dear on a VM, that small files need not make.
     const unsigned threads = tarnsplit::parallel::kThreadsFromEnvironment;
-    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
-    if (scan.status == tarnsplit::table::Status::UnclosedQuote)
-        error_with_id("tarnread:quote", "tarnread: %s: the quoted field that starts on line %llu is never closed",
-                      file.c_str(), static_cast<unsigned long long>(scan.quoteLine));
-    if (scan.status != tarnsplit::table::Status::Ok) failed(scan.status, scan.error, file, interrupt);
-
-    tarnread::resolveColumns(call, scan.names);
+    // Read by fixed-width columns where they were found, and again by runs
+    // of blanks where a line turns out not to fit them.
+    tarnsplit::table::Scan scan;
     tarnsplit::table::ColumnMap map;
-    std::uint64_t bad = 0;
-    if (!tarnsplit::table::mapColumns(options, scan, map, bad))
-        error_with_id("tarnread:columns", "tarnread: column %llu is not in %s, which has %llu columns (or it is chosen twice)",
-                      static_cast<unsigned long long>(bad + 1), file.c_str(), static_cast<unsigned long long>(scan.cols));
-
-    // Too large a matrix ends the call with Octave's out-of-memory error,
-    // before the counts are cast to Octave's index type (32 bits in some
-    // builds) and before anything is allocated.
-    if (!tarnsplit::table::matrixFits(scan.rows, map.cols,
-                                      static_cast<std::uint64_t>(std::numeric_limits<octave_idx_type>::max())))
-        throw std::bad_alloc();
-    const octave_idx_type rows = static_cast<octave_idx_type>(scan.rows);
-    ResultMatrix matrix(rows, static_cast<octave_idx_type>(map.cols));
+    std::unique_ptr<ResultMatrix> matrix;
     const bool wantText = nargout >= 3;
     tarnsplit::table::TextColumns textColumns;
-    const tarnsplit::table::Status read = tarnsplit::table::readTable(
-        source, options, scan, map, matrix.data(), wantText ? &textColumns : nullptr, threads, &interrupt, error);
-    if (read != tarnsplit::table::Status::Ok) failed(read, error, file, interrupt);
+    for (;;) {
+        scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
+        if (scan.status == tarnsplit::table::Status::UnclosedQuote)
+            error_with_id("tarnread:quote", "tarnread: %s: the quoted field that starts on line %llu is never closed",
+                          file.c_str(), static_cast<unsigned long long>(scan.quoteLine));
+        if (scan.status != tarnsplit::table::Status::Ok) failed(scan.status, scan.error, file, interrupt);
+
+        tarnread::resolveColumns(call, scan.names);
+        std::uint64_t bad = 0;
+        if (!tarnsplit::table::mapColumns(options, scan, map, bad))
+            error_with_id("tarnread:columns",
+                          "tarnread: column %llu is not in %s, which has %llu columns (or it is chosen twice)",
+                          static_cast<unsigned long long>(bad + 1), file.c_str(),
+                          static_cast<unsigned long long>(scan.cols));
+
+        // Too large a matrix ends the call with Octave's out-of-memory error,
+        // before the counts are cast to Octave's index type (32 bits in some
+        // builds) and before anything is allocated.
+        if (!tarnsplit::table::matrixFits(scan.rows, map.cols,
+                                          static_cast<std::uint64_t>(std::numeric_limits<octave_idx_type>::max())))
+            throw std::bad_alloc();
+        matrix.reset();
+        matrix = std::make_unique<ResultMatrix>(static_cast<octave_idx_type>(scan.rows),
+                                                static_cast<octave_idx_type>(map.cols));
+        const tarnsplit::table::Status read = tarnsplit::table::readTable(
+            source, options, scan, map, matrix->data(), wantText ? &textColumns : nullptr, threads, &interrupt, error);
+        if (read == tarnsplit::table::Status::Misaligned && !call.given.fixedStarts) {
+            options.fixedStarts.clear();
+            continue;
+        }
+        if (read != tarnsplit::table::Status::Ok) failed(read, error, file, interrupt);
+        break;
+    }
+    const octave_idx_type rows = static_cast<octave_idx_type>(scan.rows);
 
     // The names of the matrix's columns: the header's, of those chosen.
     std::vector<std::string> names;
@@ -163,7 +182,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
             for (std::uint64_t c : options.columns) names.push_back(c < scan.names.size() ? scan.names[c] : std::string());
         }
     }
-    octave_value_list out = ovl(matrix.value(), names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
+    octave_value_list out = ovl(matrix->value(), names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
     if (wantText) {
         std::vector<tarnsplit::table::ColumnTexts> columns;  // a pass more, only for columns that hold text
         const bool anyText = std::find(textColumns.begin(), textColumns.end(), 1) != textColumns.end();

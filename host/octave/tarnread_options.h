@@ -39,7 +39,8 @@ using octave_values::oneCharacter;
 using octave_values::textRow;
 
 inline const char kOptionNames[] =
-    "HeaderLines, Delimiter, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue or Columns";
+    "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue "
+    "or Columns";
 
 inline void setOption(CallOptions& call, const std::string& name, const octave_value& value) {
     tarnsplit::table::Options& options = call.table;
@@ -52,6 +53,23 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         if (!oneCharacter(value, options.delimiter))
             optionError("Delimiter must be one character (\" \" for runs of spaces and tabs) or an escape such as '\\t'");
         call.given.delimiter = true;
+    } else if (strcasecmp(name.c_str(), "ColumnStarts") == 0) {
+        // Fixed-width columns: where each starts, from 1, increasing; [] for
+        // runs of blanks.
+        if (!(value.isnumeric() && value.isreal()) || (!value.isempty() && value.rows() != 1 && value.columns() != 1))
+            optionError("ColumnStarts must be increasing column positions (from 1), or [] for none");
+        const NDArray starts = value.isempty() ? NDArray() : value.array_value();
+        options.fixedStarts.clear();
+        for (octave_idx_type k = 0; k < starts.numel(); ++k) {
+            const double at = starts(k);
+            if (!(at >= 1 && at == std::trunc(at) && at < 9e15) ||
+                (k > 0 && at <= static_cast<double>(options.fixedStarts.back() + 1)))
+                optionError("ColumnStarts must be increasing column positions (from 1), or [] for none");
+            options.fixedStarts.push_back(static_cast<std::uint64_t>(at) - 1);
+        }
+        options.delimiter = tarnsplit::table::kWhitespace;
+        call.given.delimiter = true;
+        call.given.fixedStarts = true;
     } else if (strcasecmp(name.c_str(), "DecimalSeparator") == 0) {
         const std::string mark = isRowText(value) ? value.string_value() : std::string();
         if (mark != "." && mark != ",") optionError("DecimalSeparator must be \".\" or \",\"");
@@ -163,6 +181,11 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     const tarnsplit::table::Options& o = call.table;
     octave_scalar_map used;
     used.assign("Delimiter", octave_value(std::string(1, o.delimiter)));
+    if (o.delimiter == tarnsplit::table::kWhitespace) {
+        RowVector starts(static_cast<octave_idx_type>(o.fixedStarts.size()));
+        for (std::size_t k = 0; k < o.fixedStarts.size(); ++k) starts(k) = static_cast<double>(o.fixedStarts[k] + 1);
+        used.assign("ColumnStarts", octave_value(starts));
+    }
     used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
     used.assign("ThousandsSeparator", octave_value(o.thousands ? std::string(1, o.thousands) : std::string()));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));

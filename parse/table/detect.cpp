@@ -2,6 +2,8 @@
 // from samples of its records (detect.h).
 #include "detect.h"
 
+#include "fixed_width.h"
+
 #include "read_number.h"
 #include "record_grammar.h"
 #include "table_field.h"
@@ -198,6 +200,28 @@ std::uint64_t linesIn(const std::string& bytes, std::size_t n) {
     return lines;
 }
 
+// The samples' lines that are records: blank and comment lines left out,
+// at most kMostRecords a sample.
+std::vector<std::string> linesOf(const std::vector<std::string>& samples, const Options& options) {
+    const RecordGrammar grammar(options);
+    std::vector<std::string> lines;
+    for (const std::string& sample : samples) {
+        const char* p = sample.c_str();
+        const char* const end = p + sample.size();
+        for (std::size_t taken = 0; p != end && taken < kMostRecords;) {
+            const char* lineEnd = p;
+            while (lineEnd != end && !isLineEnd(*lineEnd)) ++lineEnd;
+            const char* const first = grammar.skipBlanks(p, lineEnd);
+            if (first != lineEnd && grammar.commentAt(first, lineEnd, true) != RecordGrammar::kYes) {
+                lines.emplace_back(p, lineEnd);
+                ++taken;
+            }
+            p = lineEnd == end ? end : lineEnd + 1;
+        }
+    }
+    return lines;
+}
+
 // Whether the first sampled record is a header of names: none of its fields
 // is a number, and one is a text above a column of numbers, empty fields
 // and missing texts, with at most one other text repeated (or the file
@@ -348,6 +372,11 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         }
         options.delimiter = chosen;
     }
+
+    // Columns aligned by spaces whose cells may be empty or hold blanks:
+    // read by their positions, where the sampled lines line up.
+    if (!delimiterFound && !given.fixedStarts && options.delimiter == kWhitespace)
+        options.fixedStarts = fixedColumns(linesOf(samples, options));
 
     // The records by the delimiter now known (the decimal mark and the
     // comment text found so far do not move their fields).

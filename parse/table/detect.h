@@ -15,6 +15,9 @@
 //   commas inside numbers, then the one giving more fields (runs
 //   of blanks never by that alone: names hold blanks), then the first in
 //   that order. None: one column (',', or ';' with a decimal comma).
+// - Runs of blanks found: fixed-width columns where the sampled lines line
+//   up and some line has an empty cell or a field holding blanks
+//   (fixed_width.h).
 // - The decimal mark: ',' when the delimiter is not ',' and a sampled
 //   number uses ',' as a decimal mark beyond doubt (not "1,234", which may
 //   group thousands) and none uses '.'; with a thousands separator '.',
@@ -39,6 +42,7 @@ struct Given {
     bool decimal = false;
     bool comment = false;
     bool headerLines = false;
+    bool fixedStarts = false;  // with the delimiter: fixed-width columns, or runs of blanks as given
 };
 
 // The options to read source by: options as given, the rest found. Status

@@ -25,6 +25,7 @@
 #ifndef TARNSPLIT_PARSE_TABLE_RECORD_GRAMMAR_H
 #define TARNSPLIT_PARSE_TABLE_RECORD_GRAMMAR_H
 
+#include "fixed_width.h"
 #include "table.h"
 
 #include <algorithm>
@@ -63,7 +64,7 @@ public:
 
     explicit RecordGrammar(const Options& options)
         : delimiter_(options.delimiter), whitespace_(options.delimiter == kWhitespace), decimal_(options.decimal),
-          comment_(options.comment) {
+          comment_(options.comment), fixed_(options.fixedStarts), quotes_(options.fixedStarts.empty()) {
         // The guards: missing texts longer than the comment text that begin
         // with it, sorted, so that those sharing their first k bytes stand
         // together.
@@ -79,6 +80,9 @@ public:
     bool whitespace() const { return whitespace_; }
     char decimal() const { return decimal_; }
     const std::string& comment() const { return comment_; }
+
+    // Fixed-width columns' starts (fixed_width.h); none when empty.
+    const std::vector<std::uint64_t>& fixedStarts() const { return fixed_; }
 
     bool isBlank(char c) const { return (c == ' ' || c == '\t') && (whitespace_ || c != delimiter_); }
     static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
@@ -149,7 +153,7 @@ public:
             return kFieldEnd;
         }
         if (state == kUnquoted) return kNone;
-        if (c == kQuote) {
+        if (c == kQuote && quotes_) {
             state = kQuoted;
             return kQuoteOpens;
         }
@@ -258,7 +262,7 @@ public:
     // end and atEnd is false. A quote never closed runs to end.
     bool lexField(const char* p, const char* end, bool atEnd, Field& field) const {
         p = skipBlanks(p, end);
-        if (p != end && *p == kQuote) return lexQuoted(p, end, atEnd, field);
+        if (p != end && *p == kQuote && quotes_) return lexQuoted(p, end, atEnd, field);
         const char* const t = runEnd(p, end);
         if (t == end && !atEnd) return false;
         field = {p, trimEnd(p, t), t, false, true};
@@ -271,6 +275,13 @@ public:
     // the samples that detection splits, which are whole in memory.
     template <typename Take>
     const char* eachField(const char* p, const char* end, Take take) const {
+        if (!fixed_.empty()) {
+            const char* lineEnd = p;
+            while (lineEnd != end && !isLineEnd(*lineEnd)) ++lineEnd;
+            auto give = [&](const char* first, const char* last) { take(Field{first, last, last, false, true}); };
+            // A line that does not fit gives its fields by runs of blanks.
+            if (eachFixedField(p, lineEnd, fixed_, give)) return lineEnd;
+        }
         for (;;) {
             if (whitespace_) {
                 p = skipBlanks(p, end);
@@ -373,6 +384,8 @@ private:
     bool whitespace_;
     char decimal_;
     std::string comment_;
+    std::vector<std::uint64_t> fixed_;
+    bool quotes_;  // a '"' opens a quoted field (not in fixed-width columns)
     std::vector<std::string> guards_;
 };
 

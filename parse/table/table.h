@@ -62,6 +62,10 @@ struct Options {
     // The table's columns (from 0) that the matrix holds, in its order; all
     // when empty.
     std::vector<std::uint64_t> columns;
+    // With kWhitespace: where fixed-width columns start (fixed_width.h), in
+    // bytes from a line's start, increasing; none: runs of blanks split.
+    // Quotes are ordinary bytes then.
+    std::vector<std::uint64_t> fixedStarts;
 };
 
 // Whether the options can be read by: the delimiter neither the decimal
@@ -112,7 +116,8 @@ struct Sizes {
 // Changed: the file is not what the scan found - shorter, or grown after a
 // record that no LF ended, or with other records - so the matrix would not
 // be the file's.
-enum class Status { Ok, UnclosedQuote, ReadError, Interrupted, OutOfMemory, Changed };
+// Misaligned: a line with a field across a fixed-width column's start.
+enum class Status { Ok, UnclosedQuote, ReadError, Interrupted, OutOfMemory, Changed, Misaligned };
 
 // A chunk begins at a record's first byte.
 struct Cut {
@@ -156,8 +161,10 @@ using TextColumns = std::vector<unsigned char>;
 // Fills matrix, scan.rows x map.cols in column order (element (r, c) at
 // c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment),
 // and, when textColumns is given, marks the columns that hold text.
-// Returns Ok, ReadError (error set to errno), Interrupted, OutOfMemory, or
-// Changed when the file is not the one the scan found; it writes only
+// Returns Ok, ReadError (error set to errno), Interrupted, OutOfMemory,
+// Misaligned (fixed-width columns that a line does not fit: read it again
+// by runs of blanks), or Changed when the file is not the one the scan
+// found; it writes only
 // within the matrix whatever the file holds.
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                  TextColumns* textColumns, unsigned threads, Interrupt* interrupt, int& error,

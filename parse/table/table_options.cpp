@@ -12,6 +12,10 @@ bool optionsValid(const Options& options) {
     if (options.decimal != '.' && options.decimal != ',') return false;
     if (d == options.decimal || (d >= '0' && d <= '9') || std::memchr("+-\"\r\n", d, 5) != nullptr)
         return false;
+    const std::vector<std::uint64_t>& starts = options.fixedStarts;
+    if (!starts.empty() && d != kWhitespace) return false;
+    for (std::size_t k = 1; k < starts.size(); ++k)
+        if (starts[k] <= starts[k - 1]) return false;
     const char t = options.thousands;
     if (t != '\0' && (std::memchr(",. '", t, 4) == nullptr || t == options.decimal || (t == ' ' && d == kWhitespace)))
         return false;

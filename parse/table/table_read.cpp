@@ -61,6 +61,15 @@ public:
         return field.end;
     }
 
+    // A whole field, lexed already (a fixed-width column's).
+    void put(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const RecordGrammar::Field& field) {
+        const std::uint64_t target = map_.target[col];
+        if (target == ColumnMap::kNotRead) return;
+        bool text = false;
+        matrix_[target * rows_ + row] = value_.of(grammar, field, text);
+        if (text) text_[target] = 1;
+    }
+
     // The record's columns from col on have no field.
     void pad(std::uint64_t col, std::uint64_t row) {
         for (; col < map_.target.size(); ++col)
@@ -84,17 +93,21 @@ class TextSink {
 public:
     TextSink(const ColumnMap& map, const TextColumns& wanted) : map_(map), wanted_(wanted), texts_(map.cols) {}
 
-    const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t, const char* p,
+    const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const char* p,
                       const Window& w) {
         RecordGrammar::Field field;
         if (!grammar.lexField(p, w.end, w.atEnd, field)) return nullptr;
+        put(grammar, col, row, field);
+        return field.end;
+    }
+
+    void put(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t, const RecordGrammar::Field& field) {
         const std::uint64_t target = map_.target[col];
         if (target != ColumnMap::kNotRead && wanted_[target]) {
             ColumnTexts& texts = texts_[target];
             grammar.appendText(field, texts.bytes);
             texts.ends.push_back(texts.bytes.size());
         }
-        return field.end;
     }
 
     void pad(std::uint64_t col, std::uint64_t) {
@@ -218,6 +231,66 @@ private:
     bool inComment_ = false;
 };
 
+// Parses a chunk's lines by fixed-width columns (fixed_width.h), a whole
+// line at a time: the window holds at least one, or grows. Blank lines and
+// comment lines are no rows, as for runs of blanks.
+template <typename Sink>
+class FixedRecordReader {
+public:
+    FixedRecordReader(const RecordGrammar& grammar, const Scan&, Sink& sink, std::uint64_t row, std::uint64_t rowEnd)
+        : grammar_(grammar), sink_(sink), row_(row), rowEnd_(rowEnd) {}
+
+    // Returns where the first line not taken starts, or nullptr when the
+    // bytes are not the ones the scan counted or a line does not fit.
+    const char* read(const Window& w) {
+        const char* p = w.data;
+        while (p != w.end) {
+            const char* lineEnd = p;
+            while (lineEnd != w.end && !RecordGrammar::isLineEnd(*lineEnd)) ++lineEnd;
+            if (lineEnd == w.end && !w.atEnd) return p;
+            const char* const first = grammar_.skipBlanks(p, lineEnd);
+            bool take = first != lineEnd;
+            if (take) {
+                const RecordGrammar::Match comment = grammar_.commentAt(first, lineEnd, true);
+                take = comment != RecordGrammar::kYes;
+            }
+            if (take) {
+                if (row_ == rowEnd_) return nullptr;
+                std::uint64_t col = 0;
+                auto put = [&](const char* a, const char* b) {
+                    sink_.put(grammar_, col++, row_, RecordGrammar::Field{a, b, b, false, true});
+                };
+                if (!eachFixedField(p, lineEnd, grammar_.fixedStarts(), put)) {
+                    misaligned_ = true;
+                    return nullptr;
+                }
+                ++row_;
+            }
+            p = lineEnd == w.end ? lineEnd : lineEnd + 1;
+        }
+        return p;
+    }
+
+    bool complete() const { return row_ == rowEnd_; }
+    bool misaligned() const { return misaligned_; }
+
+private:
+    const RecordGrammar& grammar_;
+    Sink& sink_;
+    std::uint64_t row_;
+    std::uint64_t rowEnd_;
+    bool misaligned_ = false;
+};
+
+template <typename Sink>
+bool misaligned(const RecordReader<Sink>&) {
+    return false;
+}
+template <typename Sink>
+bool misaligned(const FixedRecordReader<Sink>& reader) {
+    return reader.misaligned();
+}
+
 // What the chunks of one read share: the file and how it went.
 struct ChunkReading {
     Source& source;
@@ -237,10 +310,16 @@ struct ChunkReading {
 
     template <typename Sink>
     void readChunk(std::size_t k, Sink& sink) {
+        if (options.fixedStarts.empty()) readChunkBy<RecordReader<Sink>>(k, sink);
+        else readChunkBy<FixedRecordReader<Sink>>(k, sink);
+    }
+
+    template <typename Reader, typename Sink>
+    void readChunkBy(std::size_t k, Sink& sink) {
         const Cut& from = scan.cuts[k];
         const Cut& to = scan.cuts[k + 1];
         const RecordGrammar grammar(options);
-        RecordReader<Sink> reader(grammar, scan, sink, from.record, to.record);
+        Reader reader(grammar, scan, sink, from.record, to.record);
         // A window, or the whole chunk where that is less.
         const std::uint64_t span = to.offset - from.offset;
         std::vector<char> buffer((span < sizes.window ? static_cast<std::size_t>(span) : sizes.window) + 1);
@@ -267,7 +346,7 @@ struct ChunkReading {
             const Window w{buffer.data(), buffer.data() + have, offset + have == to.offset};
             const char* const next = reader.read(w);
             if (!next) {
-                fail(Status::Changed, 0);
+                fail(misaligned(reader) ? Status::Misaligned : Status::Changed, 0);
                 return;
             }
             if (next == w.data) {  // a field longer than the window

@@ -322,6 +322,8 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         scan.cols = scan.fields - 1;
         if (scan.names.size() == scan.fields) scan.names.pop_back();
     }
+    // Fixed-width columns: every record has them all.
+    if (!options.fixedStarts.empty() && scan.rows > 0) scan.fields = scan.cols = options.fixedStarts.size();
     alignNames(scan);
     return scan;
 }

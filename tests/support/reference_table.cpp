@@ -171,6 +171,17 @@ bool quoteOpen(const std::string& text, const Options& o) {
 // Splits a header line into its names (a quote left open takes the rest).
 std::vector<std::string> names(const std::string& line, const Options& o) {
     std::vector<std::string> out;
+    // Fixed-width columns, where the line fits them.
+    for (std::size_t k = 0; k < o.fixedStarts.size(); ++k) {
+        const std::size_t from = k == 0 ? 0 : o.fixedStarts[k];
+        const std::size_t to = k + 1 < o.fixedStarts.size() ? o.fixedStarts[k + 1] : line.size();
+        if (k > 0 && from < line.size() && !blank(line[from - 1], o) && !blank(line[from], o)) {
+            out.clear();
+            break;
+        }
+        out.push_back(from < line.size() ? trim(line.substr(from, std::min(to, line.size()) - from), o) : "");
+        if (k + 1 == o.fixedStarts.size()) return out;
+    }
     Reader r{line, o};
     for (;;) {
         if (whitespaceTable(o)) {
@@ -203,7 +214,7 @@ TableResult table(const std::string& bytes, const Options& o) {
         if (end == "\r" && !r.atEnd() && bytes[r.i] == '\n') end += r.take();
         record += line;
         if (end.empty()) break;
-        if (quoteOpen(record, o)) {
+        if (o.fixedStarts.empty() && quoteOpen(record, o)) {
             record += end;
         } else {
             last = record;
@@ -219,7 +230,32 @@ TableResult table(const std::string& bytes, const Options& o) {
     if (o.headerLines > 0 && !header.empty() && !sep) result.names = names(header, o);
     std::vector<std::vector<Field>> records;
     bool trailing = true;  // every record ends with the delimiter
-    while (!r.atEnd()) {
+    // Fixed-width columns: each line that is not blank or a comment is a
+    // record of all of them, its bytes from one start to the next, trimmed.
+    while (!o.fixedStarts.empty() && !r.atEnd()) {
+        std::string line;
+        while (!r.atEnd() && !lineEnd(bytes[r.i])) line += r.take();
+        if (!r.atEnd()) r.take();
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string::npos) continue;
+        if (!o.comment.empty() && line.compare(first, o.comment.size(), o.comment) == 0 && !guarded(line, first, o))
+            continue;
+        std::vector<Field> fields;
+        for (std::size_t k = 0; k < o.fixedStarts.size(); ++k) {
+            const std::size_t from = k == 0 ? 0 : o.fixedStarts[k];
+            const std::size_t to = k + 1 < o.fixedStarts.size() ? o.fixedStarts[k + 1] : line.size();
+            if (k > 0 && from < line.size() && !blank(line[from - 1], o) && !blank(line[from], o)) {
+                result.status = tarnsplit::table::Status::Misaligned;
+                return result;
+            }
+            Field f;
+            if (from < line.size()) f.inside = line.substr(from, std::min(to, line.size()) - from);
+            fields.push_back(f);
+        }
+        records.push_back(fields);
+        trailing = false;
+    }
+    while (o.fixedStarts.empty() && !r.atEnd()) {
         while (!r.atEnd() && blank(bytes[r.i], o)) r.take();
         if (r.atEnd()) break;
         if (lineEnd(bytes[r.i])) {
@@ -302,6 +338,7 @@ TableResult table(const std::string& bytes, const Options& o) {
 bool sameTable(const TableResult& a, const TableResult& b) {
     if (a.status != b.status) return false;
     if (a.status == tarnsplit::table::Status::UnclosedQuote) return a.quoteLine == b.quoteLine;
+    if (a.status == tarnsplit::table::Status::Misaligned) return true;
     if (a.rows != b.rows || a.cols != b.cols || a.names != b.names) return false;
     if (a.textColumns != b.textColumns || a.texts != b.texts) return false;
     return a.values.size() == b.values.size() &&

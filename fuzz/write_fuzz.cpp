@@ -9,6 +9,7 @@
 // options: the same matrix and names.
 #include "detect.h"
 #include "table_of.h"
+#include "text_output.h"
 #include "write_table.h"
 
 #include <cmath>
@@ -22,15 +23,6 @@
 namespace {
 
 using tarnsplit::write::ElementType;
-
-class TextOutput : public tarnsplit::write::Output {
-public:
-    bool write(const char* bytes, std::size_t size) override {
-        text.append(bytes, size);
-        return true;
-    }
-    std::string text;
-};
 
 std::size_t sizeOf(ElementType type) {
     switch (type) {

@@ -5,6 +5,7 @@
 // quotes, line ends, comment marks and texts that read as numbers.
 #include "detect.h"
 #include "table_of.h"
+#include "text_output.h"
 #include "write_table.h"
 
 #include <gtest/gtest.h>
@@ -18,15 +19,6 @@
 namespace {
 
 using tarnsplit::write::WriteOptions;
-
-class TextOutput : public tarnsplit::write::Output {
-public:
-    bool write(const char* bytes, std::size_t size) override {
-        text.append(bytes, size);
-        return true;
-    }
-    std::string text;
-};
 
 double randomValue(std::mt19937_64& random) {
     switch (random() % 8) {

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 #include <string>
@@ -71,9 +72,16 @@ std::vector<std::string> randomNames(std::mt19937_64& random, std::size_t cols) 
     return names;
 }
 
+// How many tables: TARNSPLIT_TABLE_ROUND_TRIPS (ctest asks for tens of
+// thousands natively, fewer under an emulator or a sanitizer).
+int rounds() {
+    const char* text = std::getenv("TARNSPLIT_TABLE_ROUND_TRIPS");
+    return text ? std::atoi(text) : 2000;
+}
+
 TEST(TableRoundTrip, WhatIsWrittenReadsBack) {
     std::mt19937_64 random(20261213);
-    for (int round = 0; round < 20000; ++round) {
+    for (int round = 0, last = rounds(); round < last; ++round) {
         const std::size_t rows = random() % 6, cols = 1 + random() % 4;
         std::vector<double> values(rows * cols);  // column by column
         for (double& v : values) v = randomValue(random);

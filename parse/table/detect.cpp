@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace tarnsplit::table {
@@ -181,6 +182,16 @@ Fit fitOf(const std::vector<std::vector<Record>>& samples, const RecordGrammar& 
     fit.numeric = fields ? static_cast<double>(numbers) / static_cast<double>(fields) : 0;
     fit.clean = fields ? static_cast<double>(clean) / static_cast<double>(fields) : 0;
     return fit;
+}
+
+// Whether fit splits better than best: more consistently, then more
+// cleanly, into more numbers, leaving more decimal commas in them, then
+// into more fields - which runs of blanks never win by alone (names hold
+// blanks).
+bool betterFit(const Fit& fit, const Fit& best, bool runsOfBlanks) {
+    const auto key = [](const Fit& f) { return std::tie(f.consistency, f.clean, f.numeric, f.decimalCommas); };
+    if (key(fit) != key(best)) return key(fit) > key(best);
+    return fit.fields > best.fields && !runsOfBlanks;
 }
 
 // The samples as the options so far split them.
@@ -355,17 +366,7 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
             if (!optionsValid(trial)) continue;
             const Fit fit = fitOf(split(samples, trial, nullptr), RecordGrammar(trial), values);
             if (fit.fields < 2) continue;
-            const bool better =
-                fit.consistency > best.consistency ||
-                (fit.consistency == best.consistency &&
-                 (fit.clean > best.clean ||
-                  (fit.clean == best.clean &&
-                   (fit.numeric > best.numeric ||
-                    (fit.numeric == best.numeric &&
-                     (fit.decimalCommas > best.decimalCommas ||
-                      (fit.decimalCommas == best.decimalCommas && fit.fields > best.fields &&
-                       candidate != kWhitespace)))))));
-            if (best.fields < 2 || better) {
+            if (best.fields < 2 || betterFit(fit, best, candidate == kWhitespace)) {
                 best = fit;
                 chosen = candidate;
             }

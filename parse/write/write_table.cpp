@@ -57,14 +57,16 @@ struct MissingTexts {
     std::string first, middle, last;
 };
 
-// One element's field: NaN as the missing text.
+// One element's field, in column col of cols: NaN as that column's
+// missing text (looked up only for a NaN: the common path takes none).
 template <typename T>
-char* writeElement(char* out, T value, const WriteOptions& options, const std::string& missing) {
+char* writeElement(char* out, T value, const WriteOptions& options, const MissingTexts& missing, std::uint64_t col,
+                   std::uint64_t cols) {
     if constexpr (std::is_same_v<T, bool>) {
         *out = value ? '1' : '0';
         return out + 1;
     } else if constexpr (std::is_floating_point_v<T>) {
-        if (value != value) return copy(out, missing);
+        if (value != value) return copy(out, missing.of(col, cols));
         char* const end = std::is_same_v<T, double> ? writeDouble(out, static_cast<double>(value), options.number)
                                                     : writeSingle(out, static_cast<float>(value), options.number);
         return options.number.decimal == ',' ? unlikeThousands(out, end) : end;
@@ -84,7 +86,7 @@ char* writeElements(char* out, const Matrix& matrix, std::uint64_t first, std::u
     std::uint64_t row = first / matrix.cols;
     std::uint64_t col = first % matrix.cols;
     for (std::uint64_t e = first; e < last; ++e) {
-        out = writeElement(out, data[col * matrix.rows + row], options, missing.of(col, matrix.cols));
+        out = writeElement(out, data[col * matrix.rows + row], options, missing, col, matrix.cols);
         if (++col < matrix.cols) {
             *out++ = options.delimiter;
         } else {

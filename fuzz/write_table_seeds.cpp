@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
         shape.decimal = shape.delimiter == '.' || (shape.delimiter == ';' && n % 4 == 1) ? ',' : '.';
         shape.mixedLineEnds = n % 5 == 2;
         shape.commentPercent = n % 6 == 4 ? 20 : 0;
-        shape.trailingDelimiter = n % 7 == 5 && shape.delimiter != ' ';
+        shape.trailingDelimiters = n % 7 == 5 && shape.delimiter != ' ' ? 1 + n % 3 : 0;
         // The same header lines, threads from 1 to 3, small sizes on some.
         const unsigned options = static_cast<unsigned>(shape.header + 3 * (n % 3)) | ((n % 2) << 6);
         std::string text(1, static_cast<char>(options));

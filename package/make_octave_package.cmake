@@ -46,6 +46,10 @@ if(failed)
 endif()
 # tarnread.m and tarnwrite.m are ordinary functions: pkg installs inst/ as it is.
 file(COPY ${SOURCE}/host/octave/tarnread.m ${SOURCE}/host/octave/tarnwrite.m DESTINATION ${stage}/inst)
+# The other host's file calls, in a folder that PKG_ADD puts on the path
+# where Octave has none of its own.
+file(COPY ${SOURCE}/host/octave/PKG_ADD ${SOURCE}/host/octave/PKG_DEL ${SOURCE}/host/octave/file_calls
+     DESTINATION ${stage}/inst)
 file(COPY ${FAST_FLOAT}/fast_float DESTINATION ${stage}/src)
 configure_file(${FAST_FLOAT_LICENSE} ${stage}/src/fast_float/LICENSE COPYONLY)
 # {fmt}, header-only: the three headers the writer's Dragonbox needs.

@@ -63,6 +63,14 @@ const DetectCase kCases[] = {
     {"... but not two marks", "x\n-\n.\n1\n", ',', '.', "", 0},
     {"... and the mark is no name", "-,-\n1,2\n-,3\n", ',', '.', "", 0},
     {"a header name over two lines", "id,\"Temp\n(C)\"\n1,2\n", ',', '.', "", 2},
+    {"a title block above the header", "Station data, March\n\nexported by hand\nx,y,z\n1,2,3\n4,5,6\n", ',', '.', "", 4},
+    {"... padded with delimiters, as spreadsheets save it", "Report,,\nx,y,z\n1,2,3\n", ',', '.', "", 2},
+    {"... not a header one name short of every record", "x,y\nr1,1,2\nr2,3,4\n", ',', '.', "", 1},
+    {"... nor a short record with a number", "run,5\nx,y,z\n1,2,3\n", ',', '.', "", 0},
+    {"... a census export: a header short of the data, which end with the delimiter",
+     "Bureau\n\n\"2011 Census, Work\"\nFilters:\n\"Sum\",\"Persons, Work\"\n\n\"Area\",\"Zone\",\n"
+     "\"Goulburn\",\"110018063\",3499,\n,\"110018064\",812,\n,\"110018065\",2158,\n,\"110019999\",402,\n",
+     ',', '.', "", 7},
 };
 
 Options detected(const std::string& bytes, const Given& given = {}, Options options = {}) {

@@ -77,8 +77,11 @@ TEST(TableDifferential, EveryShape) {
     commas.quotedPercent = 10;
     commas.emptyPercent = 10;
     Shape trailing = empties;
-    trailing.trailingDelimiter = true;
+    trailing.trailingDelimiters = 1;
     trailing.header = 1;
+    Shape severalTrailing = hostile;
+    severalTrailing.trailingDelimiters = 3;
+    severalTrailing.emptyPercent = 30;
     const Named shapes[] = {{"plain", plain},
                             {"empty fields", empties},
                             {"quoted", quoted},
@@ -90,7 +93,8 @@ TEST(TableDifferential, EveryShape) {
                             {"whitespace", spaces},
                             {"mixed line ends, comments", lineEnds},
                             {"decimal commas", commas},
-                            {"a delimiter after every record", trailing}};
+                            {"a delimiter after every record", trailing},
+                            {"three after every record, ragged", severalTrailing}};
     for (const Named& named : shapes) {
         for (int i = 0; i < 6; ++i) {
             tarnsplit::table::Options options;
@@ -101,6 +105,7 @@ TEST(TableDifferential, EveryShape) {
             if (i % 2) options.emptyValue = -1;
             if (i == 4) options.missing = {"NA", "-1", "5\"x"};
             if (i == 5 && named.shape.cols >= 3 && !named.shape.ragged) options.columns = {2, 0};
+            if (i == 3) options.rows = named.shape.rows / 3;  // the first rows alone
             expectSameTable(generator.table(named.shape), options, named.what);
         }
     }

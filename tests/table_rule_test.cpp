@@ -82,8 +82,20 @@ Options columns(std::vector<std::uint64_t> chosen, std::uint64_t lines = 0) {
     return o;
 }
 
+Options firstRows(std::uint64_t rows, std::uint64_t lines = 0) {
+    Options o = header(lines);
+    o.rows = rows;
+    return o;
+}
+
 const TableCase kCases[] = {
     {"one row", "1,2.5,-3e2", 1, 3, {1, 2.5, -300}},
+    {"the first rows alone: the rest is not read", "1,2\n\n3,4\n5,6,7\n\"never closed", 2, 2, {1, 2, 3, 4},
+     {}, firstRows(2)},
+    {"... counted below the header, blank lines no rows", "a,b\n\n1,2\r\n3,4\r\n", 1, 2, {1, 2}, {"a", "b"},
+     firstRows(1, 1)},
+    {"... more than there are", "1,2\n3,4", 2, 2, {1, 2, 3, 4}, {}, firstRows(9)},
+    {"... none", "1,2\n3,4\n", 0, 0, {}, {}, firstRows(0)},
     {"rows, LF at the end or not", "1,2\n3,4\n", 2, 2, {1, 2, 3, 4}},
     {"no LF after the last", "1,2\n3,4", 2, 2, {1, 2, 3, 4}},
     {"CR LF line ends", "1,2\r\n3,4\r\n", 2, 2, {1, 2, 3, 4}},
@@ -137,7 +149,9 @@ const TableCase kCases[] = {
     {"default missing texts", "NA,N/A,n/a,NULL,null,#N/A,na\n", 1, 7, {-1, -1, -1, -1, -1, -1, N}, {}, header(0, ',', -1), 0, {0, 0, 0, 0, 0, 0, 1}},
     {"a delimiter at the end of every record is no column", "1,2,\n3,\n", 2, 2, {1, 2, 3, E}},
     {"... unless the header names it", "a,b,c\n1,2,\n", 1, 3, {1, 2, E}, {"a", "b", "c"}, header(1)},
-    {"... and not when one record lacks it", "1,2,\n3,4\n", 2, 3, {1, 2, E, 3, 4, E}},
+    {"... nor are several, where no record fills them", "1,2,,\n3,,\n4,5,\n", 3, 2, {1, 2, 3, E, 4, 5}},
+    {"... but one is, where a record fills it", "1,2,,\n3,4,5\n", 2, 3, {1, 2, E, 3, 4, 5}},
+    {"... and a header that names it", "a,b,c,,\n1,2,,,\n", 1, 3, {1, 2, E}, {"a", "b", "c"}, header(1)},
     {"chosen columns, in their order", "1,2,3\n4,5\n", 2, 2, {3, 1, E, 4}, {}, columns({2, 0})},
     {"a missing text that starts like a comment is no comment", "#N/A,1\n# note\n#N/A\n2,#N/A\n#N/Ax,3\n#N/A", 4, 2,
      {E, 1, E, E, 2, E, E, E}, {}, comments("#")},
@@ -158,7 +172,7 @@ const TableCase kCases[] = {
      {"id", "Temp\n(C)", "a\rb"}, header(3)},
     {"a header one name short of every record: the first names the rows", "x,y\nr1,1.5,2\nr2,3.5,4\n", 2, 3,
      {N, 1.5, 2, N, 3.5, 4}, {"", "x", "y"}, header(1), 0, {1, 0, 0}},
-    {"... not where one record is longer", "a,b\n1,2\n3,4,\n", 2, 3, {1, 2, E, 3, 4, E}, {"a", "b", ""}, header(1)},
+    {"... not where one record is longer", "a,b\n1,2\n3,4,5\n", 2, 3, {1, 2, E, 3, 4, 5}, {"a", "b", ""}, header(1)},
     {"a header wider than the records", "a,b,c,d\n1,2\n", 1, 4, {1, 2, E, E}, {"a", "b", "c", "d"}, header(1)},
     {"a sep= line names nothing", "sep=;\n1;2\n", 1, 2, {1, 2}, {}, header(1, ';')},
     {"fixed-width columns: an empty cell, a text with blanks, a short line", "a  b  c\n1  2  3\n4     6\n\n7\r\n", 3, 3,

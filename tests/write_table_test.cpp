@@ -132,6 +132,60 @@ TEST(WriteTable, WhatReadsBack) {
     EXPECT_EQ(tarnsplit::write::fileStart(&names, 1, with(',')), "x\n");
 }
 
+// Texts in elements' places, quoted where a reader would not get them
+// back otherwise (or as the options say); the element where a column or a
+// row has none.
+TEST(WriteTable, TextsInElementsPlaces) {
+    using tarnsplit::write::Quote;
+    using tarnsplit::write::Text;
+    const std::vector<double> values = {1, 2, 3, 4};  // 2 x 2, column by column
+    auto text = [](const char* t) { return Text{t, std::strlen(t)}; };
+    WriteOptions all = with(',');
+    all.quote = Quote::All;
+    WriteOptions none = with(',');
+    none.quote = Quote::None;
+    const struct {
+        const char* what;
+        std::vector<std::vector<Text>> texts;
+        WriteOptions options;
+        const char* written;
+    } cases[] = {
+        {"plain texts, no texts in a column", {{text("a"), text("b")}, {}}, with(','), "a,3\nb,4\n"},
+        {"a row without text writes its element", {{text("a"), Text()}, {}}, with(','), "a,3\n2,4\n"},
+        {"delimiter, quote, line ends", {{text("a,b"), text("say \"hi\"")}, {text("x\ny"), text("x\ry")}}, with(','),
+         "\"a,b\",\"x\ny\"\n\"say \"\"hi\"\"\",\"x\ry\"\n"},
+        {"blanks at an end", {{text(" a"), text("b\t")}, {}}, with(';'), "\" a\";3\n\"b\t\";4\n"},
+        {"a comment or sep= first only", {{text("#a"), text("sep=;")}, {text("#b"), text("%c")}}, with(','),
+         "\"#a\",#b\n\"sep=;\",%c\n"},
+        {"empty: quoted in the last column", {{text(""), text("")}, {text(""), text("")}}, with(','), ",\"\"\n,\"\"\n"},
+        {"blanks inside, blanks as the delimiter", {{text("a b"), text("")}, {}}, with(' '), "\"a b\" 3\n\"\" 4\n"},
+        {"every text quoted", {{text("a"), text("b\"")}, {}}, all, "\"a\",3\n\"b\"\"\",4\n"},
+        {"none quoted", {{text("a,b"), text("")}, {}}, none, "a,b,3\n,4\n"},
+    };
+    for (const auto& c : cases) {
+        Matrix m = matrixOf(values, 2, 2, ElementType::Double);
+        m.texts = &c.texts;
+        for (unsigned threads : {1u, 3u}) EXPECT_EQ(written(m, c.options, threads, 1), c.written) << c.what;
+    }
+}
+
+// A text far longer than a piece's buffer: a buffer of its own, the same
+// bytes for any pieces and threads.
+TEST(WriteTable, LongTexts) {
+    const std::uint64_t rows = 40;
+    std::vector<double> values(rows * 2, 0.5);
+    const std::string longText(100000, '"');
+    std::vector<std::vector<tarnsplit::write::Text>> texts(2);
+    texts[1].resize(rows);
+    for (std::uint64_t r = 0; r < rows; r += 3) texts[1][r] = {longText.data(), longText.size()};
+    Matrix m = matrixOf(values, rows, 2, ElementType::Double);
+    m.texts = &texts;
+    const std::string whole = written(m);
+    EXPECT_EQ(whole.size(), 26 * std::string("0.5,0.5\n").size() + 14 * (4 + 2 * longText.size() + 2 + 1));
+    for (unsigned threads : {1u, 4u})
+        for (std::size_t piece : {1u, 50u}) EXPECT_EQ(written(m, WriteOptions(), threads, piece), whole);
+}
+
 // Pieces of a few elements, ending anywhere in a row, on many threads:
 // the same bytes as one piece on one thread. A missing text longer than
 // any number makes pieces smaller still.

@@ -33,6 +33,7 @@ function bench_tables (folder, table_tool, readme, scale = 1, which = [])
       "tarnread, 1 thread",                    @() one_thread (f, header)
       "tarnread, all threads",                 @() given (f, header, ",", ".")
       "tarnread, all threads, options found",  @() tarnread (f)
+      "readmatrix",                            @() readmatrix (f)
       "dlmread",                               @() dlmread (f, ",", header, 0)
       "csvread",                               @() csvread (f, header, 0)
       "textscan, one %f a column",             @() scan (f, header, ncols)
@@ -74,6 +75,7 @@ function found_tables (folder, table_tool, scale, here)
     "100k x 60 aligned by spaces, header",            "spaces",    100000,  60, " ", "."
     "100k x 60 with ';' and decimal commas, header",  "semicolon", 100000,  60, ";", ","
     "1M x 29 flight records, 5 text columns, header", "flights",   1000000, 29, ",", "."
+    "300k x 29 flights, few distinct codes, header",  "codes",     300000,  29, ",", "."
   };
   for k = 1:rows (tables)
     [what, shape, nrows, ncols, sep, dec] = tables{k, :};
@@ -87,14 +89,16 @@ function found_tables (folder, table_tool, scale, here)
     s = dir (f);
     printf ("\n%s: %.1f MB, %d x %d\n\n", what, s.bytes / 1e6, rows (want), columns (want));
     printf ("%-44s %10s %10s %22s\n", "reader", "best (ms)", "x tarnread", "values unlike strtod's");
-    texts = strcmp (shape, "flights");
+    texts = any (strcmp (shape, {"flights", "codes"}));
     readers = {
       "tarnread, options found",               @() tarnread (f)
       "tarnread, options given",               @() given (f, 1, sep, dec)
       "tarnread, options found, 1 thread",     @() one_thread (f, [])
     };
+    readers(end+1, :) = {"readmatrix", @() readmatrix (f)};
     if (texts)
       readers(end+1, :) = {"tarnread, options found, with text", @() with_text (f)};
+      readers(end+1, :) = {"readcell", @() readcell (f, "NumHeaderLines", 1)};
       readers(end+1, :) = {"textscan, %f and %s", @() scan_texts (f, ncols - 5, 5)};
     else
       readers(end+1, :) = {"textscan, one %f a column", @() scan (f, 1, ncols, sep)};
@@ -107,7 +111,7 @@ function found_tables (folder, table_tool, scale, here)
     endfor
     base = best(1);
     for r = 1:rows (readers)
-      report (readers{r, 1}, best(r), base, results{r}, want);
+      report (readers{r, 1}, best(r), base, numbers_of (results{r}), want);
     endfor
     prefix = [f ".out"];
     lines = strsplit (strtrim (run (sprintf ("/usr/bin/python3 '%s/read_pandas.py' '%s' 1 '%s' '%s' '%s'", here, f, prefix, sep, dec))), "\n");
@@ -118,6 +122,16 @@ endfunction
 
 function M = given (f, header, sep, dec)
   M = tarnread (f, "HeaderLines", header, "Delimiter", sep, "DecimalSeparator", dec, "CommentStyle", "");
+endfunction
+
+## A cell array's numbers as a matrix, NaN for its texts (after timing).
+function M = numbers_of (C)
+  M = C;
+  if (iscell (C))
+    M = NaN (size (C));
+    numeric = cellfun (@isnumeric, C);
+    M(numeric) = [C{numeric}];
+  endif
 endfunction
 
 function M = with_text (f)

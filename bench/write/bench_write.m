@@ -27,6 +27,7 @@ function bench_write (folder, table_tool, scale = 1, which = [])
     writers = {
       "tarnwrite, 1 thread",          @() one_thread (f, M),                   3, M
       "tarnwrite, all threads",       @() tarnwrite (f, M),                    3, M
+      "writematrix",                  @() writematrix (M, f),                  3, M
       "dlmwrite",                     @() dlmwrite (f, M),                     1, M
       "csvwrite",                     @() csvwrite (f, M),                     1, M
       "fprintf, %.17g",               @() printed (f, M),                      1, M
@@ -60,6 +61,47 @@ function bench_write (folder, table_tool, scale = 1, which = [])
     delete (bin);
     delete (f);
   endfor
+  mixed_cells (folder, ceil (1e5 / scale));
+endfunction
+
+## A cell array of numbers, texts and empty cells: writecell against the
+## fprintf loop over rows that a script would otherwise run.
+function mixed_cells (folder, nrows)
+  codes = {"AA", "DL", "UA", "N123AB", "Smith, J.", "x \"y\""};
+  C = cell (nrows, 10);
+  C(:, 1:2:9) = num2cell (round (randn (nrows, 5) * 1e5) / 100);
+  C(:, 2:2:10) = codes(randi (numel (codes), nrows, 5));
+  C(rand (nrows, 10) < 0.02) = {[]};
+  f = fullfile (folder, "cells.csv");
+  printf ("\n100k x 10 mixed cell (%d x 10: numbers, texts, 2%% empty)\n\n", nrows);
+  printf ("%-40s %10s %11s %10s\n", "writer", "time (ms)", "x writecell", "file (MB)");
+  base = best_time (@() writecell (C, f), 3);
+  s = dir (f);
+  printf ("%-40s %10.0f %10.1fx %10.1f\n", "writecell", base, 1, s.bytes / 1e6);
+  looped = best_time (@() fprintf_loop (f, C), 1);
+  s = dir (f);
+  printf ("%-40s %10.0f %10.1fx %10.1f\n", "fprintf loop over rows", looped, looped / base, s.bytes / 1e6);
+  delete (f);
+endfunction
+
+## What a script does without writecell: each row's cells as texts,
+## printed.
+function fprintf_loop (f, C)
+  fid = fopen (f, "w");
+  for r = 1:rows (C)
+    fprintf (fid, "%s\n", strjoin (cellfun (@cell_text, C(r, :), "UniformOutput", false), ","));
+  endfor
+  fclose (fid);
+endfunction
+
+function t = cell_text (c)
+  if (ischar (c))
+    t = c;
+  elseif (isempty (c))
+    t = "";
+  else
+    t = sprintf ("%.17g", c);
+  endif
 endfunction
 
 ## Random bit patterns, subnormals, powers of ten, whole numbers and short

@@ -29,6 +29,10 @@
 ## column of numbers, empty fields and missing values, among which one
 ## other text may stand for a missing value (@qcode{"-"}); or when the file
 ## has no other record, which gives a 0-row @var{M} with its names.
+## @item Above the header a title block may stand, and is skipped with it:
+## leading lines with no number that fill fewer fields than most lines do
+## (@qcode{"Station data, March"}, @qcode{"Report,,"}).  Without a header
+## below them, the first such line is taken for the header.
 ## @item A leading line is a comment only where no missing value explains
 ## it: @qcode{"#N/A,1"} is a record.
 ## @item Columns aligned by spaces are read by their positions
@@ -112,8 +116,9 @@
 ## both ends of a field are ignored.  With @qcode{"Delimiter"} @qcode{" "},
 ## runs of spaces and tabs split fields, and blanks at both ends of a line
 ## make none.
-## @item When every record ends with the delimiter, the empty column this
-## makes at the end is no column, unless the header names it.
+## @item Empty columns at the end that delimiters ending the records make
+## (@qcode{"1,2,,"}) are no columns: those that no record fills and the
+## header does not name.
 ## @item A field that starts with @qcode{"} is quoted: inside, the delimiter
 ## and line ends are ordinary and @qcode{""} stands for one @qcode{"}; its
 ## value is read from what is inside.  After the closing quote only blanks
@@ -161,6 +166,15 @@
 ## text or a cell array of texts): @var{M}, @var{names} and @var{text} hold
 ## just those, in that order.  The fields of other columns are not
 ## converted.
+## @item @qcode{"Rows"}
+## The data rows to read: a count @var{n} (the first @var{n}) or
+## @code{[@var{first} @var{last}]}, from 1 (@var{last} @code{Inf} for all),
+## counted below the header lines as records (blank and comment lines are
+## none).  The file is read no further than the last; the rows before the
+## first are read and left out.
+## @item @qcode{"TextColumns"}
+## Which columns @var{text} holds: @qcode{"text"} (default), those that
+## hold text; @qcode{"all"}, every column, numbers as written too.
 ## @end table
 ##
 ## Large files are read on several threads at once: as many as
@@ -209,6 +223,11 @@ endfunction
 %!   assert (tarnread (f, "headerlines", 1, "EMPTYVALUE", -1), [1.5 2 NaN; 3 -1 NaN; 5 -1 -1]);
 %!   assert (tarnread (f, "Columns", {"label", "x"}), [NaN 1.5; NaN 3; NaN 5]);
 %!   assert (tarnread (f, o), M);
+%!   [M2, ~, text2, o2] = tarnread (f, "Rows", [2 3]);
+%!   assert ({M2, text2, o2.Rows}, {M(2:3, :), {[], [], {"c"; ""}}, [2 3]});
+%!   assert (tarnread (f, "Rows", 1), M(1, :));
+%!   [~, ~, text] = tarnread (f, "TextColumns", "all", "Columns", [3 1]);
+%!   assert (text, {{"a, b"; "c"; ""}, {"1.5"; "3"; "5"}});
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

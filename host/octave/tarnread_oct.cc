@@ -59,7 +59,7 @@ namespace {
 // codes holds few distinct ones, and a value made once is far cheaper than
 // one made per row.
 Cell textOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const tarnsplit::table::TextColumns& marked,
-                octave_idx_type rows) {
+                octave_idx_type from, octave_idx_type rows) {
     Cell out(1, static_cast<octave_idx_type>(marked.size()));
     for (std::size_t c = 0; c < marked.size(); ++c) {
         if (!marked[c]) {
@@ -67,17 +67,17 @@ Cell textOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const
             continue;
         }
         const tarnsplit::table::ColumnTexts& column = columns[c];
-        Cell cells(rows, 1);
+        Cell cells(rows - from, 1);
         octave_value* const cell = cells.fortran_vec();  // the only owner: no copy, no check an element
         std::unordered_map<std::string_view, octave_value> made;
-        std::uint64_t from = 0;
-        for (octave_idx_type r = 0; r < rows; ++r) {
-            const std::uint64_t to = column.ends[static_cast<std::size_t>(r)];
-            const std::string_view text(column.bytes.data() + from, static_cast<std::size_t>(to - from));
+        std::uint64_t start = from == 0 ? 0 : column.ends[static_cast<std::size_t>(from - 1)];
+        for (octave_idx_type r = from; r < rows; ++r) {
+            const std::uint64_t end = column.ends[static_cast<std::size_t>(r)];
+            const std::string_view text(column.bytes.data() + start, static_cast<std::size_t>(end - start));
             auto found = made.find(text);
             if (found == made.end()) found = made.emplace(text, octave_value(std::string(text))).first;
-            cell[r] = found->second;
-            from = to;
+            cell[r - from] = found->second;
+            start = end;
         }
         out(c) = octave_value(cells);
     }
@@ -172,6 +172,8 @@ DEFUN_DLD(__tarnread__, args, nargout,
         break;
     }
     const octave_idx_type rows = static_cast<octave_idx_type>(scan.rows);
+    // Rows: those before the first asked for were read, and are left out.
+    const octave_idx_type from = std::min(static_cast<octave_idx_type>(std::min<std::uint64_t>(call.firstRow, scan.rows)), rows);
 
     // The names of the matrix's columns: the header's, of those chosen.
     std::vector<std::string> names;
@@ -182,16 +184,19 @@ DEFUN_DLD(__tarnread__, args, nargout,
             for (std::uint64_t c : options.columns) names.push_back(c < scan.names.size() ? scan.names[c] : std::string());
         }
     }
-    octave_value_list out = ovl(matrix->value(), names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
+    octave_value values = matrix->value();
+    if (from > 0) values = octave_value(values.matrix_value().extract_n(from, 0, rows - from, values.columns()));
+    octave_value_list out = ovl(values, names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
     if (wantText) {
         std::vector<tarnsplit::table::ColumnTexts> columns;  // a pass more, only for columns that hold text
+        if (call.textOfAll) textColumns.assign(textColumns.size(), 1);
         const bool anyText = std::find(textColumns.begin(), textColumns.end(), 1) != textColumns.end();
         const tarnsplit::table::Status got =
             anyText ? tarnsplit::table::readTexts(source, options, scan, map, textColumns, columns, threads, &interrupt,
                                                   error)
                     : tarnsplit::table::Status::Ok;
         if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
-        out(2) = octave_value(textOutput(columns, textColumns, rows));
+        out(2) = octave_value(textOutput(columns, textColumns, from, rows));
     }
     if (nargout >= 4) out(3) = octave_value(tarnread::usedOptions(call));
 

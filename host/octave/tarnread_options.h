@@ -27,6 +27,9 @@ struct CallOptions {
     tarnsplit::table::Given given;
     bool columnsGiven = false;
     std::vector<std::string> columnNames;  // Columns given by name; else table.columns
+    bool textOfAll = false;                // TextColumns "all": the third output holds every column's texts
+    bool rowsGiven = false;
+    std::uint64_t firstRow = 0;            // Rows: the data rows before it (from 0) are read and left out
 };
 
 [[noreturn]] inline void optionError(const char* message) {
@@ -39,8 +42,8 @@ using octave_values::oneCharacter;
 using octave_values::textRow;
 
 inline const char kOptionNames[] =
-    "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue "
-    "or Columns";
+    "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
+    "Columns, Rows or TextColumns";
 
 inline void setOption(CallOptions& call, const std::string& name, const octave_value& value) {
     tarnsplit::table::Options& options = call.table;
@@ -115,6 +118,22 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         } else {
             optionError("Columns must be column numbers or names");
         }
+    } else if (strcasecmp(name.c_str(), "Rows") == 0) {
+        // n: the first n data rows; [first last]: those, last Inf for all.
+        const NDArray range = value.isnumeric() && value.isreal() ? value.array_value() : NDArray();
+        const double first = range.numel() == 2 ? range(0) : 1;
+        const double last = range.numel() == 2 ? range(1) : range.numel() == 1 ? range(0) : -1;
+        if (!(first >= 1 && first == std::trunc(first) && first < 9e15 && last >= first - 1 &&
+              (last == std::trunc(last) || std::isinf(last))))
+            optionError("Rows must be a count of rows or [first last] (from 1; last Inf for all)");
+        call.rowsGiven = true;
+        call.firstRow = static_cast<std::uint64_t>(first) - 1;
+        options.rows = last >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(last);
+    } else if (strcasecmp(name.c_str(), "TextColumns") == 0) {
+        const std::string which = isRowText(value) ? value.string_value() : std::string();
+        if (strcasecmp(which.c_str(), "text") != 0 && strcasecmp(which.c_str(), "all") != 0)
+            optionError("TextColumns must be \"text\" (the columns that hold text) or \"all\"");
+        call.textOfAll = strcasecmp(which.c_str(), "all") == 0;
     } else {
         error_with_id("tarnread:option", "tarnread: unknown option '%s' (%s)", name.c_str(), kOptionNames);
     }
@@ -192,6 +211,13 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     used.assign("CommentStyle", octave_value(o.comment));
     used.assign("MissingValues", octave_value(textRow(o.missing)));
     used.assign("EmptyValue", octave_value(o.emptyValue));
+    if (call.textOfAll) used.assign("TextColumns", octave_value(std::string("all")));
+    if (call.rowsGiven) {
+        RowVector range(2);
+        range(0) = static_cast<double>(call.firstRow + 1);
+        range(1) = o.rows == UINT64_MAX ? octave_Inf : static_cast<double>(o.rows);
+        used.assign("Rows", octave_value(range));
+    }
     if (call.columnsGiven) {
         if (!call.columnNames.empty()) {
             used.assign("Columns", octave_value(textRow(call.columnNames)));

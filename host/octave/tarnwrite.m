@@ -46,9 +46,18 @@
 ## single is written in the fewest digits that read back to that single
 ## (@code{single (0.1)} as @qcode{"0.1"}); integers of every type exactly
 ## (@code{intmin ("int64")} as @qcode{"-9223372036854775808"}); logicals
-## as 0 and 1.  Complex, sparse (write @code{full (@var{M})}), cell,
-## struct, text and N-d arrays are refused.  An empty @var{M} writes the
-## header alone, or an empty file.
+## as 0 and 1.  Complex, sparse (write @code{full (@var{M})}), struct,
+## text and N-d arrays are refused.  An empty @var{M} writes the header
+## alone, or an empty file.
+##
+## @var{M} may also be a 2-D cell array, each cell a real number or
+## logical scalar (written as above), a text (a char row), or empty (an
+## empty field); anything else is refused, naming the cell.  Texts are
+## quoted as @qcode{"QuoteText"} says.
+##
+## With texts: @code{[M, names, text] = tarnread (f); tarnwrite (g, M,
+## "Header", names, "Text", text)} writes the table back, so that
+## @code{tarnread (g)} gives @var{M}, @var{names} and @var{text} again.
 ##
 ## @example
 ## @group
@@ -96,6 +105,19 @@
 ## @code{true} to write at the end of @var{file} (made if missing) instead
 ## of replacing it.  The header is written only into an empty or new file;
 ## a last line that no line end closes is closed first.
+## @item @qcode{"Text"}
+## @code{tarnread}'s third output for a numeric @var{M}: for each column
+## @code{[]} or a column of texts, one a row.  A text is written in its
+## element's place where the element is NaN (a text, or an empty field
+## for @qcode{""}) or where the text reads as the element itself
+## (@qcode{"02134"}, @qcode{"1.50"} as they were); elsewhere the element
+## as it now is.
+## @item @qcode{"QuoteText"}
+## @qcode{"minimal"} (default): a text is quoted where it holds the
+## delimiter, a quote (written twice), a line end, blanks at an end (or any
+## blank with @qcode{"Delimiter"} @qcode{" "}), starts with @qcode{"#"},
+## @qcode{"%"} or @qcode{"sep="} in the first column, or is empty in the
+## last column; @qcode{"all"}: every text; @qcode{"none"}: none, as given.
 ## @item @qcode{"Sync"}
 ## @code{true} to force the text to the disk before it takes the file's
 ## place, and the folder's entry after (as careful databases do): then a
@@ -143,6 +165,39 @@ endfunction
 %!    unlink (f);
 %!  end_unwind_protect
 %!endfunction
+
+## Texts: a table read with its texts is written back as it was (zip
+## codes with their zeros, quoted texts, empty fields); an element
+## changed since is written as it now is; cell arrays; quoting.
+%!test
+%! f = [tempname() ".csv"];
+%! g = [tempname() ".csv"];
+%! unwind_protect
+%!   fid = fopen (f, "w");
+%!   fputs (fid, "zip,price,note\n02134,1.50,\"a, \"\"b\"\"\"\n10001,2,\n-,3.25,plain\n");
+%!   fclose (fid);
+%!   [M, names, text] = tarnread (f);
+%!   tarnwrite (g, M, "Header", names, "Text", text);
+%!   assert (fileread (g), "zip,price,note\n02134,1.5,\"a, \"\"b\"\"\"\n10001,2,\"\"\n-,3.25,plain\n");
+%!   [M2, names2, text2] = tarnread (g);
+%!   assert ({M2, names2, text2}, {M, names, text});
+%!   M(2, 1) = 10002;
+%!   tarnwrite (g, M, "Header", names, "Text", text, "QuoteText", "all");
+%!   assert (fileread (g), "zip,price,note\n\"02134\",1.5,\"a, \"\"b\"\"\"\n10002,2,\"\"\n\"-\",3.25,\"plain\"\n");
+%! unwind_protect_cleanup
+%!   unlink (f);
+%!   unlink (g);
+%! end_unwind_protect
+%! assert (written ({"x", 1.5; true, []; int64(-2^62), single(0.1)}), "x,1.5\n1,\"\"\n-4611686018427387904,0.1\n");
+%! assert (written ({" a", "b;c", "#d"}, "Delimiter", ";"), "\" a\";\"b;c\";#d\n");
+%! assert (written ({"# a b"}, "Delimiter", " "), "\"# a b\"\n");
+%! assert (written ({"sep=x"}), "\"sep=x\"\n");
+
+%!error <cell \(2, 1\) holds a 1x2 double> tarnwrite ("x.csv", {1; [1 2]})
+%!error <Text has 1 entries for 2 columns> tarnwrite ("x.csv", [1 2], "Text", {[]})
+%!error <Text's entry 2 must be \[\] or 1 texts> tarnwrite ("x.csv", [1 2], "Text", {[], {"a"; "b"}})
+%!error <Text goes with a numeric M> tarnwrite ("x.csv", {1}, "Text", {[]})
+%!error <QuoteText must be> tarnwrite ("x.csv", {1}, "QuoteText", "some")
 
 ## The texts of the rules, and the round trip through tarnread.
 %!test
@@ -233,7 +288,7 @@ endfunction
 %! f = [tempname() ".csv"];
 %! unwind_protect
 %!   fid = fopen (f, "w"); fputs (fid, "old\n"); fclose (fid);
-%!   fail ("tarnwrite (f, {1})", "tarnwrite: M must be a real numeric");
+%!   fail ("tarnwrite (f, struct (\"a\", 1))", "tarnwrite: M must be a real numeric");
 %!   fail ("tarnwrite (f, [1 2], \"Header\", {\"a\"})", "Header has 1 names for 2 columns");
 %!   fail ("tarnwrite (f, 1, \"Delimiter\", \".\")", "Delimiter must be");
 %!   fail ("tarnwrite (f, 1, \"Precision\", 18)", "Precision must be");

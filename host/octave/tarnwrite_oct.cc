@@ -7,6 +7,7 @@
 #include "file_target.h"
 #include "octave_interrupt.h"
 #include "octave_values.h"
+#include "table_field.h"
 #include "threads.h"
 #include "write_table.h"
 
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <new>
 #include <string>
 #include <vector>
@@ -29,7 +31,8 @@ using octave_values::isRowText;
 
 [[noreturn]] void optionError(const char* message) { error_with_id("tarnwrite:option", "tarnwrite: %s", message); }
 
-const char kOptionNames[] = "Delimiter, Header, MissingText, Precision, DecimalSeparator, LineEnd, Append or Sync";
+const char kOptionNames[] =
+    "Delimiter, Header, MissingText, Precision, DecimalSeparator, LineEnd, Append, Sync, Text or QuoteText";
 
 struct Call {
     std::string file;
@@ -39,6 +42,7 @@ struct Call {
     std::vector<std::string> header;
     bool append = false;
     bool sync = false;
+    Cell text;  // tarnread's third output: per column [] or rows-by-1 texts
 };
 
 // A text option, with escapes such as '\t' and '\r\n' as double quotes give them.
@@ -86,6 +90,15 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
         call.append = trueOrFalse(value, "Append must be true or false");
     } else if (strcasecmp(name.c_str(), "Sync") == 0) {
         call.sync = trueOrFalse(value, "Sync must be true or false");
+    } else if (strcasecmp(name.c_str(), "Text") == 0) {
+        if (!value.iscell()) optionError("Text must be a cell array as tarnread gives it: [] or a column of texts for each column");
+        call.text = value.cell_value();
+    } else if (strcasecmp(name.c_str(), "QuoteText") == 0) {
+        const std::string which = isRowText(value) ? value.string_value() : std::string();
+        if (strcasecmp(which.c_str(), "minimal") == 0) options.quote = write::Quote::Minimal;
+        else if (strcasecmp(which.c_str(), "all") == 0) options.quote = write::Quote::All;
+        else if (strcasecmp(which.c_str(), "none") == 0) options.quote = write::Quote::None;
+        else optionError("QuoteText must be \"minimal\", \"all\" or \"none\"");
     } else {
         error_with_id("tarnwrite:option", "tarnwrite: unknown option '%s' (%s)", name.c_str(), kOptionNames);
     }
@@ -114,7 +127,7 @@ template <typename Write>
 void withMatrix(const octave_value& m, Write write) {
     const bool usable = (m.isnumeric() || m.islogical()) && m.isreal() && !m.issparse() && m.ndims() == 2;
     if (!usable)
-        error_with_id("tarnwrite:matrix", "tarnwrite: M must be a real numeric or logical 2-D matrix%s",
+        error_with_id("tarnwrite:matrix", "tarnwrite: M must be a real numeric or logical 2-D matrix, or a cell array%s",
                       m.issparse() ? " (M is sparse: write full (M))" : "");
     write::Matrix matrix;
     matrix.rows = static_cast<std::uint64_t>(m.rows());
@@ -136,6 +149,97 @@ void withMatrix(const octave_value& m, Write write) {
     else if (m.is_int64_type()) run(m.int64_array_value(), write::ElementType::Int64);
     else if (m.is_uint64_type()) run(m.uint64_array_value(), write::ElementType::UInt64);
     else error_with_id("tarnwrite:matrix", "tarnwrite: M must be a real numeric or logical 2-D matrix");
+}
+
+// Texts in elements' places, and the text they are made of.
+struct TextsOf {
+    write::TextColumns columns;
+    std::deque<std::string> made;  // texts made here (stable: a deque does not move them)
+
+    const write::TextColumns* of() const { return columns.empty() ? nullptr : &columns; }
+    write::Text add(std::string text) {
+        made.push_back(std::move(text));
+        return write::Text{made.back().data(), made.back().size()};
+    }
+};
+
+// A cell array as a matrix of doubles and the texts in its elements'
+// places: a real double or logical scalar is the element; a text, an
+// empty value, or a number of another type (written exactly, as its own
+// type's text) stands in its place.
+NDArray cellTable(const Cell& cells, const write::WriteOptions& options, TextsOf& texts) {
+    const octave_idx_type rows = cells.rows(), cols = cells.columns();
+    NDArray values(dim_vector(rows, cols), octave_NaN);
+    double* const value = values.fortran_vec();
+    texts.columns.assign(static_cast<std::size_t>(cols), std::vector<write::Text>());
+    for (octave_idx_type c = 0; c < cols; ++c) {
+        std::vector<write::Text>& column = texts.columns[static_cast<std::size_t>(c)];
+        for (octave_idx_type r = 0; r < rows; ++r) {
+            const octave_value& cell = cells(r, c);
+            write::Text text;
+            char number[write::kRoom];
+            if (cell.isempty()) {
+                text = texts.add(std::string());
+            } else if (isRowText(cell)) {
+                text = texts.add(cell.string_value());
+            } else if (cell.numel() == 1 && (cell.is_double_type() || cell.islogical()) && cell.isreal()) {
+                value[c * rows + r] = cell.double_value();
+            } else if (cell.numel() == 1 && cell.is_single_type() && cell.isreal()) {
+                text = texts.add(std::string(number, write::writeSingle(number, cell.float_value(), options.number)));
+            } else if (cell.numel() == 1 && cell.isinteger()) {
+                char* const end = cell.is_uint64_type() ? write::writeInteger(number, cell.uint64_scalar_value().value())
+                                                        : write::writeInteger(number, cell.int64_scalar_value().value());
+                text = texts.add(std::string(number, end));
+            } else {
+                const dim_vector size = cell.dims();
+                error_with_id("tarnwrite:matrix",
+                              "tarnwrite: cell (%ld, %ld) holds a %s %s: a cell must hold a real number, a logical, "
+                              "a text or nothing",
+                              static_cast<long>(r + 1), static_cast<long>(c + 1), size.str().c_str(),
+                              cell.class_name().c_str());
+            }
+            if (text.data) {
+                if (column.empty()) column.resize(static_cast<std::size_t>(rows));
+                column[static_cast<std::size_t>(r)] = text;
+            }
+        }
+    }
+    return values;
+}
+
+// tarnread's texts written back where they are the element's own: where
+// the element is NaN (a text, or an empty field), or where the text reads
+// as the element itself ("02134", "1.50": written as they were, not as
+// 2134 and 1.5); elsewhere, the element as it now is.
+void givenTexts(const Cell& text, const octave_value& m, const write::WriteOptions& options, TextsOf& texts) {
+    const octave_idx_type rows = m.rows(), cols = m.columns();
+    if (text.numel() != cols)
+        error_with_id("tarnwrite:option", "tarnwrite: Text has %ld entries for %ld columns",
+                      static_cast<long>(text.numel()), static_cast<long>(cols));
+    const NDArray values = m.array_value();
+    texts.columns.assign(static_cast<std::size_t>(cols), std::vector<write::Text>());
+    for (octave_idx_type c = 0; c < cols; ++c) {
+        if (text(c).isempty()) continue;
+        if (!text(c).iscell() || text(c).numel() != rows)
+            error_with_id("tarnwrite:option", "tarnwrite: Text's entry %ld must be [] or %ld texts, one for each row",
+                          static_cast<long>(c + 1), static_cast<long>(rows));
+        const Cell column = text(c).cell_value();
+        std::vector<write::Text>& out = texts.columns[static_cast<std::size_t>(c)];
+        out.resize(static_cast<std::size_t>(rows));
+        for (octave_idx_type r = 0; r < rows; ++r) {
+            if (!isRowText(column(r)))
+                error_with_id("tarnwrite:option", "tarnwrite: Text's entry %ld holds no text in row %ld",
+                              static_cast<long>(c + 1), static_cast<long>(r + 1));
+            const std::string written = column(r).string_value();
+            const double element = values(r, c);
+            double read = 0;
+            const bool same = std::isnan(element) ||
+                              (write::readAs(written.data(), written.size(), options.number.decimal, read) ==
+                                   tarnsplit::table::FieldKind::Number &&
+                               read == element && std::signbit(read) == std::signbit(element));
+            if (same) out[static_cast<std::size_t>(r)] = texts.add(written);
+        }
+    }
 }
 
 // Octave's integers are their machine integers, one member each: the
@@ -177,7 +281,16 @@ DEFUN_DLD(__tarnwrite__, args, ,
           "Undocumented internal function of tarnwrite.\n@end deftypefn")
 {
     const Call call = callOf(args);
-    withMatrix(args(1), [&](const write::Matrix& matrix) {
+    TextsOf texts;
+    octave_value m = args(1);
+    if (m.iscell()) {
+        if (m.ndims() != 2) error_with_id("tarnwrite:matrix", "tarnwrite: a cell array M must be 2-D");
+        if (!call.text.isempty()) optionError("Text goes with a numeric M: a cell array holds its texts itself");
+        m = octave_value(cellTable(m.cell_value(), call.options, texts));
+    }
+    withMatrix(m, [&](write::Matrix matrix) {
+        if (!call.text.isempty()) givenTexts(call.text, args(1), call.options, texts);
+        matrix.texts = texts.of();
         if (call.headerGiven && call.header.size() != matrix.cols)
             error_with_id("tarnwrite:option", "tarnwrite: Header has %llu names for %llu columns",
                           static_cast<unsigned long long>(call.header.size()),

@@ -8,8 +8,10 @@
 #include "record_grammar.h"
 #include "table_field.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -58,8 +60,8 @@ struct SampledField {
 using Record = std::vector<SampledField>;
 
 // The records of a sample by the grammar (blank and comment lines left
-// out), at most kMostRecords; firstEnd: where the first one ends.
-std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& grammar, std::size_t* firstEnd) {
+// out), at most kMostRecords; ends: where each one ends.
+std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& grammar, std::vector<std::size_t>* ends) {
     std::vector<Record> records;
     const char* p = sample.c_str();
     const char* const begin = p;
@@ -83,7 +85,7 @@ std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& gr
             record.back().tail = field.quoted && (field.last == field.end ||  // never closed
                                                   grammar.trimEnd(field.last + 1, field.end) != field.last + 1);
         });
-        if (firstEnd && records.empty()) *firstEnd = static_cast<std::size_t>(p - begin);
+        if (ends) ends->push_back(static_cast<std::size_t>(p - begin));
         records.push_back(std::move(record));
     }
     return records;
@@ -196,10 +198,10 @@ bool betterFit(const Fit& fit, const Fit& best, bool runsOfBlanks) {
 
 // The samples as the options so far split them.
 std::vector<std::vector<Record>> split(const std::vector<std::string>& samples, const Options& options,
-                                       std::size_t* firstEnd) {
+                                       std::vector<std::size_t>* ends) {
     const RecordGrammar grammar(options);
     std::vector<std::vector<Record>> out;
-    for (std::size_t k = 0; k < samples.size(); ++k) out.push_back(recordsOf(samples[k], grammar, k == 0 ? firstEnd : nullptr));
+    for (std::size_t k = 0; k < samples.size(); ++k) out.push_back(recordsOf(samples[k], grammar, k == 0 ? ends : nullptr));
     return out;
 }
 
@@ -281,6 +283,35 @@ bool firstRecordIsNames(const std::vector<std::vector<Record>>& records, bool wh
         if (kind == FieldKind::Text && !mark && (alone || numbers)) names = true;
     }
     return names;
+}
+
+// The leading records of a title block ("Station data, March" above the
+// header): each holds no number and fills fewer fields (up to its last
+// that is not empty) than most of the sampled records do. A header is
+// then looked for below them.
+std::size_t titleRecords(const std::vector<Record>& records, const Options& options) {
+    const RecordGrammar grammar(options);
+    const std::vector<FieldValue> chosen{FieldValue(options)};
+    auto filled = [](const Record& record) {
+        std::size_t n = record.size();
+        while (n > 0 && !record[n - 1].quoted && record[n - 1].text.empty()) --n;
+        return n;
+    };
+    std::map<std::size_t, std::size_t> counts;  // records by the fields they fill
+    for (const Record& record : records) ++counts[filled(record)];
+    std::size_t most = 0, usual = 0;
+    for (const auto& [fields, n] : counts)
+        if (n >= most) {
+            most = n;
+            usual = fields;
+        }
+    std::size_t title = 0;
+    while (title < records.size() && filled(records[title]) < usual &&
+           std::none_of(records[title].begin(), records[title].end(), [&](const SampledField& field) {
+               return kindOf(field.text, chosen, grammar) == FieldKind::Number;
+           }))
+        ++title;
+    return title == records.size() ? 0 : title;
 }
 
 }  // namespace
@@ -381,8 +412,8 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
 
     // The records by the delimiter now known (the decimal mark and the
     // comment text found so far do not move their fields).
-    std::size_t firstEnd = 0;
-    const std::vector<std::vector<Record>> records = split(samples, options, &firstEnd);
+    std::vector<std::size_t> ends;  // of the head's records
+    const std::vector<std::vector<Record>> records = split(samples, options, &ends);
 
     if (!given.decimal) {
         // A comma groups thousands or marks decimals; a decimal comma is
@@ -407,10 +438,21 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     }
 
     if (!given.headerLines) {
-        const bool header = firstRecordIsNames(records, wholeFile, options);
+        // The header: the last record of a title block or the one below it
+        // (a header short of the data's width looks like a title line),
+        // else the first record.
+        std::size_t at = titleRecords(records[0], options);
+        bool header = false;
+        for (; at > 0; --at) {
+            std::vector<std::vector<Record>> below = records;
+            below[0].erase(below[0].begin(), below[0].begin() + static_cast<std::ptrdiff_t>(at));
+            header = firstRecordIsNames(below, wholeFile, options);
+            if (header) break;
+        }
+        if (!header) header = firstRecordIsNames(records, wholeFile, options);
         // Every line up to the header's own line end.
         options.headerLines = skipped;
-        if (header) options.headerLines += linesIn(head, firstEnd + 1) + (firstEnd >= head.size() ? 1 : 0);
+        if (header) options.headerLines += linesIn(head, ends[at] + 1) + (ends[at] >= head.size() ? 1 : 0);
         if (headerFound) *headerFound = header;
     }
     return Status::Ok;

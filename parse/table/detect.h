@@ -26,7 +26,9 @@
 //   number (a quoted one above unquoted fields is a name) and one is text
 //   in a column whose sampled fields below are all numbers, empty or
 //   missing, but for one text that stands for a missing value ("-") among
-//   numbers; or the file has no other record.
+//   numbers; or the file has no other record. Above the header a title
+//   block may stand: leading records with no number that fill fewer fields
+//   than most records do ("Station data, March"), skipped with it.
 //
 // A given option is never second-guessed: only those not given are found.
 #ifndef TARNSPLIT_PARSE_TABLE_DETECT_H

@@ -23,10 +23,11 @@
 //   mark, gives that double, correctly rounded; so does one whose integer
 //   digits are grouped in threes by `thousands`, when set ("1,234.5");
 //   anything else gives NaN;
-// - the table has as many columns as the record with most fields, less one
-//   when every record ends with the delimiter and the header, if any, has
-//   no name for that last column; shorter records are padded with
-//   emptyValue. The matrix holds the chosen columns of the table;
+// - the table has as many columns as the record with most fields, less
+//   the empty ones at the end that no record fills and the header, if any,
+//   does not name (delimiters ending every record: "1,2,,"), but one at
+//   least; shorter records are padded with emptyValue. The matrix holds
+//   the chosen columns of the table;
 // - the header's names are one per column: a header one short of every
 //   record names the columns from the second on (the first named ""); a
 //   longer one widens the table (its columns padded with emptyValue); a
@@ -62,6 +63,9 @@ struct Options {
     // The table's columns (from 0) that the matrix holds, in its order; all
     // when empty.
     std::vector<std::uint64_t> columns;
+    // The records read: the first `rows` after the header lines; the file
+    // beyond the last of them is not read (nor scanned on more threads).
+    std::uint64_t rows = std::numeric_limits<std::uint64_t>::max();
     // With kWhitespace: where fixed-width columns start (fixed_width.h), in
     // bytes from a line's start, increasing; none: runs of blanks split.
     // Quotes are ordinary bytes then.
@@ -132,9 +136,10 @@ struct Scan {
     std::uint64_t rows = 0;
     std::uint64_t fields = 0;  // the most fields a record has
     std::uint64_t fewest = 0;  // the fewest fields a record has
-    std::uint64_t cols = 0;    // the table's columns: fields, less an empty last one (the rule above)
+    std::uint64_t cols = 0;    // the table's columns: fields, less the empty ones at the end (the rule above)
     std::vector<std::string> names;  // the last header record's fields, unquoted; one per column
     std::vector<Cut> cuts;           // the chunks, then one past the last: {end of data, rows}
+    bool stopped = false;            // at options.rows, at a line end: the file goes on after the data
 };
 
 // Where each field of a record goes: the matrix column of table column c,
@@ -145,6 +150,7 @@ struct ColumnMap {
     static constexpr std::uint64_t kNotRead = ~std::uint64_t{0};
     std::vector<std::uint64_t> target;  // per table column
     std::uint64_t cols = 0;             // the matrix's
+    std::uint64_t reach = 0;            // one past the last table column read: padding stops there
 };
 bool mapColumns(const Options& options, const Scan& scan, ColumnMap& map, std::uint64_t& bad);
 

@@ -95,7 +95,7 @@ public:
         return read(grammar, field, value);
     }
 
-private:
+    // The field's kind, and its value as of() gives it.
     FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value) const {
         value = std::numeric_limits<double>::quiet_NaN();
         if (!field.plain) return FieldKind::Text;
@@ -118,6 +118,7 @@ private:
         return FieldKind::Text;
     }
 
+private:
     bool isMissing(const char* first, const char* last) const {
         const std::size_t n = static_cast<std::size_t>(last - first);
         for (const std::string& text : missing_)

@@ -31,7 +31,7 @@ bool mapColumns(const Options& options, const Scan& scan, ColumnMap& map, std::u
     map.target.assign(std::max(scan.fields, scan.cols), ColumnMap::kNotRead);
     if (options.columns.empty()) {
         for (std::uint64_t c = 0; c < scan.cols; ++c) map.target[c] = c;
-        map.cols = scan.cols;
+        map.cols = map.reach = scan.cols;
         return true;
     }
     for (std::uint64_t k = 0; k < options.columns.size(); ++k) {
@@ -41,6 +41,7 @@ bool mapColumns(const Options& options, const Scan& scan, ColumnMap& map, std::u
             return false;
         }
         map.target[c] = k;
+        map.reach = std::max(map.reach, c + 1);
     }
     map.cols = options.columns.size();
     return true;

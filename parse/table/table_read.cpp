@@ -72,7 +72,7 @@ public:
 
     // The record's columns from col on have no field.
     void pad(std::uint64_t col, std::uint64_t row) {
-        for (; col < map_.target.size(); ++col)
+        for (; col < map_.reach; ++col)
             if (map_.target[col] != ColumnMap::kNotRead) matrix_[map_.target[col] * rows_ + row] = value_.empty();
     }
 
@@ -111,7 +111,7 @@ public:
     }
 
     void pad(std::uint64_t col, std::uint64_t) {
-        for (; col < map_.target.size(); ++col) {
+        for (; col < map_.reach; ++col) {
             const std::uint64_t target = map_.target[col];
             if (target != ColumnMap::kNotRead && wanted_[target])
                 texts_[target].ends.push_back(texts_[target].bytes.size());
@@ -391,6 +391,7 @@ struct ChunkReading {
 // after a last line end: bytes added after a record that no line end ended
 // would have made it another record.
 bool endUnchanged(Source& source, const Scan& scan, int& error) {
+    if (scan.stopped) return true;  // the data end at a line end, whatever follows
     const std::uint64_t end = scan.cuts.empty() ? 0 : scan.cuts.back().offset;
     char bytes[2];
     const std::uint64_t from = end > 0 ? end - 1 : 0;

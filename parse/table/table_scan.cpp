@@ -202,6 +202,61 @@ void alignNames(Scan& scan) {
     scan.names.resize(scan.cols);
 }
 
+// The table's columns, from the records' fields and the header's names.
+void settleColumns(Scan& scan, std::uint64_t filled, const Options& options) {
+    // The empty columns at the end that delimiters ending the records make
+    // ("1,2,,") are no columns: those that no record fills and the header
+    // does not name.
+    std::uint64_t named = scan.names.size();
+    while (named > 0 && scan.names[named - 1].empty()) --named;
+    // (A header alone keeps every name.)
+    scan.cols = scan.fields;
+    if (scan.rows > 0) {
+        scan.cols = std::min(scan.fields, std::max({filled, named, std::uint64_t{1}}));
+        if (scan.names.size() > std::max(scan.cols, named)) scan.names.resize(std::max(scan.cols, named));
+    }
+    // Fixed-width columns: every record has them all.
+    if (!options.fixedStarts.empty() && scan.rows > 0) scan.fields = scan.cols = options.fixedStarts.size();
+    alignNames(scan);
+}
+
+// The first options.rows records alone, scanned in order from the data's
+// start by one scanner, which stops at the last of them: one chunk.
+Scan scanFirstRows(Source& source, const Options& options, const Header& header, Interrupt* interrupt,
+                   const Sizes& sizes, Scan scan) {
+    Scanner scanner(options);
+    Stretch stretch;
+    scanner.countInto(stretch, kToTheEnd, kToTheEnd);
+    scanner.beginAt(header.dataStart);
+    scanner.stopAfter(options.rows);
+    std::uint64_t end = header.dataStart;
+    if (options.rows > 0) {
+        end = readStretch(source, header.dataStart, kToTheEnd, interrupt, sizes, stretch,
+                          [&scanner](const char* data, std::size_t n, std::uint64_t offset) {
+                              scanner.take(data, n, offset);
+                              return !scanner.stopped();
+                          });
+        if (stretch.status == Status::Ok && !scanner.stopped() && !scanner.finish()) {
+            scan.status = Status::UnclosedQuote;
+            scan.quoteLine = header.line + scanner.quoteLine() - 1;
+            return scan;
+        }
+        if (scanner.stopped()) end = scanner.stoppedAt();
+    }
+    scan.stopped = options.rows == 0 || scanner.stopped();
+    if (stretch.status != Status::Ok) {
+        scan.status = stretch.status;
+        scan.error = stretch.error;
+        return scan;
+    }
+    scan.rows = stretch.rows;
+    scan.fields = stretch.fields;
+    scan.fewest = stretch.rows == 0 ? 0 : stretch.fewest;
+    scan.cuts = {{header.dataStart, 0}, {end, scan.rows}};
+    settleColumns(scan, stretch.filled, options);
+    return scan;
+}
+
 }  // namespace
 
 Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt, const Sizes& sizes) {
@@ -214,6 +269,8 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         return scan;
     }
     scan.names = header.names;
+    if (options.rows != std::numeric_limits<std::uint64_t>::max())
+        return scanFirstRows(source, options, header, interrupt, sizes, std::move(scan));
 
     const std::uint64_t chunk = std::max<std::uint64_t>(sizes.chunk, 1);
     // Two chunks of data at least, or one stretch does.
@@ -270,7 +327,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     // it; a stretch that begins inside quotes is scanned again by that
     // scanner, which goes on from where it stopped.
     Scanner* live = nullptr;
-    bool trailing = true;  // every record so far ends with the delimiter
+    std::uint64_t filled = 0;  // the most fields a record has up to its last that is not empty
     std::uint64_t fewest = ~std::uint64_t{0};
     std::uint64_t liveFirstLine = header.line;  // the line on which the live scanner began
     std::uint64_t line = header.line;           // the line on which stretch k begins
@@ -295,7 +352,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         scan.rows += stretch.rows;
         scan.fields = std::max(scan.fields, stretch.fields);
         fewest = std::min(fewest, stretch.fewest);
-        trailing = trailing && stretch.trailingDelimiter;
+        filled = std::max(filled, stretch.filled);
         line += stretch.lines;
     }
 
@@ -311,20 +368,10 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     scan.fields = std::max(scan.fields, last.fields);
     scan.fewest = std::min(fewest, last.fewest);
     if (scan.rows == 0) scan.fewest = 0;
-    trailing = trailing && last.trailingDelimiter;
+    filled = std::max(filled, last.filled);
     scan.cuts.push_back({fileEnd, scan.rows});
 
-    // The empty column that a delimiter at the end of every record makes is
-    // no column, unless the header names it.
-    scan.cols = scan.fields;
-    const bool named = scan.names.size() >= scan.fields && scan.fields > 0 && !scan.names[scan.fields - 1].empty();
-    if (trailing && scan.rows > 0 && scan.fields > 1 && !named) {
-        scan.cols = scan.fields - 1;
-        if (scan.names.size() == scan.fields) scan.names.pop_back();
-    }
-    // Fixed-width columns: every record has them all.
-    if (!options.fixedStarts.empty() && scan.rows > 0) scan.fields = scan.cols = options.fixedStarts.size();
-    alignNames(scan);
+    settleColumns(scan, filled, options);
     return scan;
 }
 

@@ -28,7 +28,7 @@ struct Stretch {
     std::uint64_t rows = 0;
     std::uint64_t fields = 0;  // the most a record has
     std::uint64_t fewest = ~std::uint64_t{0};  // the fewest a record has
-    bool trailingDelimiter = true;  // every record ends with the delimiter
+    std::uint64_t filled = 0;  // the most fields a record has up to its last that is not empty
     std::uint64_t lines = 0;  // its line ends (CR LF as one), in quotes or not
     std::vector<Cut> cuts;    // records counted from the stretch's first row
     Status status = Status::Ok;
@@ -47,6 +47,12 @@ public:
         end_ = end;
     }
 
+    // Stop after `rows` records: the rest of what take() gets is left, and
+    // stoppedAt() says where the last counted record's line ended.
+    void stopAfter(std::uint64_t rows) { limit_ = rows; }
+    bool stopped() const { return stopped_; }
+    std::uint64_t stoppedAt() const { return stoppedAt_; }
+
     // A record begins at offset: the first chunk's start.
     void beginAt(std::uint64_t offset) {
         out_->cuts.push_back({offset, out_->rows});
@@ -57,23 +63,23 @@ public:
     void take(const char* data, std::size_t n, std::uint64_t offset) {
         std::size_t i = 0;
 #if defined(__SSE2__)
-        while (n - i >= 64) {
+        while (n - i >= 64 && !stopped_) {
             if (state_ > RecordGrammar::kUnquoted || !takeBlock(data + i, offset + i)) {
-                for (std::size_t end = i + 64; i < end; ++i) step(data[i], offset + i);
+                for (std::size_t end = i + 64; i < end && !stopped_; ++i) step(data[i], offset + i);
             } else {
                 i += 64;
             }
         }
 #endif
-        for (; i < n; ++i) step(data[i], offset + i);
+        for (; i < n && !stopped_; ++i) step(data[i], offset + i);
     }
 
     // After the file's last byte: the record that no line end ended. False
     // when a quoted field is still open.
     bool finish() {
         if (state_ == RecordGrammar::kQuoted) return false;
-        if (grammar_.commentAtEnd(state_)) begun_ = 0;
-        countRecord(state_);
+        if (grammar_.commentAtEnd(state_)) begun_ = filled_ = 0;
+        countRecord();
         return true;
     }
 
@@ -86,23 +92,26 @@ public:
     std::uint64_t quoteLine() const { return quoteLine_; }
 
 private:
-    // The record just ended, in `state` before its line end, is a row
-    // unless nothing is in it but blanks (or it is a comment).
-    void countRecord(RecordGrammar::State state) {
+    // The record just ended is a row unless nothing is in it but blanks (or it is a comment).
+    void countRecord() {
         if (begun_ == 0 && ended_ == 0) return;
         ++out_->rows;
         const std::uint64_t fields = grammar_.whitespace() ? begun_ : ended_ + 1;
         out_->fields = std::max(out_->fields, fields);
         out_->fewest = std::min(out_->fewest, fields);
-        // Ends with the delimiter: after it, only blanks.
-        if (grammar_.whitespace() || state != RecordGrammar::kFieldStart) out_->trailingDelimiter = false;
+        out_->filled = std::max(out_->filled, grammar_.whitespace() ? fields : filled_);
     }
 
     // A line end outside quotes ends the record; the next one begins at next.
-    void endRecord(RecordGrammar::State before, std::uint64_t next) {
-        countRecord(before);
+    void endRecord(std::uint64_t next) {
+        countRecord();
+        if (out_->rows == limit_ && !stopped_) {
+            stopped_ = true;
+            stoppedAt_ = next;
+        }
         begun_ = 0;
         ended_ = 0;
+        filled_ = 0;
         state_ = RecordGrammar::kLineStart;
         if (next >= nextCut_ && next < end_) {
             out_->cuts.push_back({next, out_->rows});
@@ -119,24 +128,27 @@ private:
 
     // One byte, as the grammar takes it; the scan's own counts besides.
     void step(char c, std::uint64_t offset) {
-        const RecordGrammar::State before = state_;
         switch (grammar_.step(state_, c)) {
             case RecordGrammar::kRecordEnd:
                 countLine(c);
-                endRecord(before, offset + 1);
+                endRecord(offset + 1);
                 break;
-            case RecordGrammar::kFieldBegins: ++begun_; break;
+            case RecordGrammar::kFieldBegins:
+                ++begun_;
+                filled_ = ended_ + 1;
+                break;
             case RecordGrammar::kFieldEnd: ++ended_; break;
             case RecordGrammar::kQuoteOpens:
                 ++begun_;
+                filled_ = ended_ + 1;
                 quoteLine_ = line_;
                 break;
             case RecordGrammar::kLineInQuotes: countLine(c); break;
-            case RecordGrammar::kCommentLine: begun_ = 0; break;
+            case RecordGrammar::kCommentLine: begun_ = filled_ = 0; break;
             case RecordGrammar::kCommentLineEnd:
-                begun_ = 0;
+                begun_ = filled_ = 0;
                 countLine(c);
-                endRecord(before, offset + 1);
+                endRecord(offset + 1);
                 break;
             case RecordGrammar::kNone: break;
         }
@@ -197,19 +209,30 @@ private:
         for (; ends != 0; ends &= ends - 1) {
             const unsigned at = static_cast<unsigned>(__builtin_ctzll(ends));
             const std::uint64_t span = bitsFrom(from) & ~bitsFrom(at);
+            fill(span, content, delimiters);
             begun_ += static_cast<std::uint64_t>(__builtin_popcountll(counted & span));
             ended_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & span));
             settle(p, span, content, delimiters);
-            const RecordGrammar::State before = state_;
-            endRecord(before, offset + at + 1);
+            endRecord(offset + at + 1);
+            if (stopped_) return true;
             from = at + 1;
         }
         const std::uint64_t tail = bitsFrom(from);
+        fill(tail, content, delimiters);
         begun_ += static_cast<std::uint64_t>(__builtin_popcountll(counted & tail));
         ended_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & tail));
         settle(p, tail, content, delimiters);
         lastCr_ = (p[63] == '\r');
         return true;
+    }
+
+    // The field of the span's last byte that makes one, counted from the
+    // record's first (before the span's delimiters are added to ended_).
+    void fill(std::uint64_t span, std::uint64_t content, std::uint64_t delimiters) {
+        const std::uint64_t filling = content & span;
+        if (filling == 0) return;
+        const std::uint64_t before = delimiters & span & ~bitsFrom(highest(filling));
+        filled_ = ended_ + static_cast<std::uint64_t>(__builtin_popcountll(before)) + 1;
     }
 
     // The state after the bytes of span (none of them a line end): that of
@@ -240,10 +263,14 @@ private:
     // whether any byte is more than a blank) and delimiters outside quotes.
     std::uint64_t begun_ = 0;
     std::uint64_t ended_ = 0;
+    std::uint64_t filled_ = 0;  // the fields up to the last that is not empty
     bool lastCr_ = false;  // the byte before the current one was a CR
     std::uint64_t line_ = 1;
     std::uint64_t quoteLine_ = 0;
     std::uint64_t nextCut_ = 0;
+    std::uint64_t limit_ = ~std::uint64_t{0};
+    bool stopped_ = false;
+    std::uint64_t stoppedAt_ = 0;
 };
 
 }  // namespace tarnsplit::table

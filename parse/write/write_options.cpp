@@ -26,14 +26,18 @@ const char* optionsProblem(const WriteOptions& options) {
     return nullptr;
 }
 
-table::FieldKind readAs(const std::string& text, char decimal) {
+table::FieldKind readAs(const char* text, std::size_t size, char decimal, double& value) {
     table::Options options;
     options.decimal = decimal;
     options.delimiter = decimal == ',' ? ';' : ',';
     const table::RecordGrammar grammar(options);
-    const char* const first = text.c_str();
-    const char* const last = first + text.size();
-    return table::FieldValue(options).kindOf(grammar, {first, last, last, false, true});
+    const char* const last = text + size;
+    return table::FieldValue(options).read(grammar, {text, last, last, false, true}, value);
+}
+
+table::FieldKind readAs(const std::string& text, char decimal) {
+    double value;
+    return readAs(text.c_str(), text.size(), decimal, value);
 }
 
 namespace {

@@ -77,16 +77,62 @@ char* writeElement(char* out, T value, const WriteOptions& options, const Missin
     }
 }
 
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// Whether a text in column col of cols must be quoted to read back as it
+// is (write_table.h lists why).
+bool textNeedsQuotes(const Text& text, const WriteOptions& options, std::uint64_t col, std::uint64_t cols) {
+    const char d = options.delimiter;
+    if (text.size == 0) return col + 1 == cols || d == ' ';  // as an empty missing text
+    const char* const p = text.data;
+    const char* const end = p + text.size;
+    if (blank(p[0]) || blank(end[-1])) return true;
+    if (col == 0 && (p[0] == '#' || p[0] == '%' || (text.size >= 4 && std::memcmp(p, "sep=", 4) == 0))) return true;
+    for (const char* q = p; q != end; ++q)
+        if (*q == d || *q == '"' || *q == '\r' || *q == '\n' || (d == ' ' && blank(*q))) return true;
+    return false;
+}
+
+char* writeText(char* out, const Text& text, const WriteOptions& options, std::uint64_t col, std::uint64_t cols) {
+    const bool quoted = options.quote == Quote::All ||
+                        (options.quote == Quote::Minimal && textNeedsQuotes(text, options, col, cols));
+    if (!quoted) {
+        if (text.size) std::memcpy(out, text.data, text.size);
+        return out + text.size;
+    }
+    *out++ = '"';
+    for (std::size_t k = 0; k < text.size; ++k) {
+        if (text.data[k] == '"') *out++ = '"';
+        *out++ = text.data[k];
+    }
+    *out++ = '"';
+    return out;
+}
+
+// The most bytes a text may take: every character a quote, doubled, and
+// the two quotes around.
+std::size_t textMost(const Text& text) { return 2 * text.size + 2; }
+
+// The text in element (row, col)'s place, or nullptr.
+const Text* textAt(const Matrix& matrix, std::uint64_t row, std::uint64_t col) {
+    const std::vector<Text>& column = (*matrix.texts)[col];
+    if (column.empty() || column[row].data == nullptr) return nullptr;
+    return &column[row];
+}
+
 // Elements [first, last) in row order: their fields, with a delimiter
-// between fields and the line end after each row's last.
-template <typename T>
+// between fields and the line end after each row's last; with texts, each
+// element's text where it has one.
+template <typename T, bool kTexts>
 char* writeElements(char* out, const Matrix& matrix, std::uint64_t first, std::uint64_t last,
                     const WriteOptions& options, const MissingTexts& missing) {
     const T* const data = static_cast<const T*>(matrix.data);
     std::uint64_t row = first / matrix.cols;
     std::uint64_t col = first % matrix.cols;
     for (std::uint64_t e = first; e < last; ++e) {
-        out = writeElement(out, data[col * matrix.rows + row], options, missing, col, matrix.cols);
+        const Text* const text = kTexts ? textAt(matrix, row, col) : nullptr;
+        if (text) out = writeText(out, *text, options, col, matrix.cols);
+        else out = writeElement(out, data[col * matrix.rows + row], options, missing, col, matrix.cols);
         if (++col < matrix.cols) {
             *out++ = options.delimiter;
         } else {
@@ -98,22 +144,38 @@ char* writeElements(char* out, const Matrix& matrix, std::uint64_t first, std::u
     return out;
 }
 
-char* writePiece(char* out, const Matrix& m, std::uint64_t first, std::uint64_t last, const WriteOptions& o,
-                 const MissingTexts& t) {
+template <bool kTexts>
+char* writePieceOf(char* out, const Matrix& m, std::uint64_t first, std::uint64_t last, const WriteOptions& o,
+                   const MissingTexts& t) {
     switch (m.type) {
-        case ElementType::Double: return writeElements<double>(out, m, first, last, o, t);
-        case ElementType::Single: return writeElements<float>(out, m, first, last, o, t);
-        case ElementType::Int8: return writeElements<std::int8_t>(out, m, first, last, o, t);
-        case ElementType::UInt8: return writeElements<std::uint8_t>(out, m, first, last, o, t);
-        case ElementType::Int16: return writeElements<std::int16_t>(out, m, first, last, o, t);
-        case ElementType::UInt16: return writeElements<std::uint16_t>(out, m, first, last, o, t);
-        case ElementType::Int32: return writeElements<std::int32_t>(out, m, first, last, o, t);
-        case ElementType::UInt32: return writeElements<std::uint32_t>(out, m, first, last, o, t);
-        case ElementType::Int64: return writeElements<std::int64_t>(out, m, first, last, o, t);
-        case ElementType::UInt64: return writeElements<std::uint64_t>(out, m, first, last, o, t);
-        case ElementType::Logical: return writeElements<bool>(out, m, first, last, o, t);
+        case ElementType::Double: return writeElements<double, kTexts>(out, m, first, last, o, t);
+        case ElementType::Single: return writeElements<float, kTexts>(out, m, first, last, o, t);
+        case ElementType::Int8: return writeElements<std::int8_t, kTexts>(out, m, first, last, o, t);
+        case ElementType::UInt8: return writeElements<std::uint8_t, kTexts>(out, m, first, last, o, t);
+        case ElementType::Int16: return writeElements<std::int16_t, kTexts>(out, m, first, last, o, t);
+        case ElementType::UInt16: return writeElements<std::uint16_t, kTexts>(out, m, first, last, o, t);
+        case ElementType::Int32: return writeElements<std::int32_t, kTexts>(out, m, first, last, o, t);
+        case ElementType::UInt32: return writeElements<std::uint32_t, kTexts>(out, m, first, last, o, t);
+        case ElementType::Int64: return writeElements<std::int64_t, kTexts>(out, m, first, last, o, t);
+        case ElementType::UInt64: return writeElements<std::uint64_t, kTexts>(out, m, first, last, o, t);
+        case ElementType::Logical: return writeElements<bool, kTexts>(out, m, first, last, o, t);
     }
     return out;
+}
+
+char* writePiece(char* out, const Matrix& m, std::uint64_t first, std::uint64_t last, const WriteOptions& o,
+                 const MissingTexts& t) {
+    return m.texts ? writePieceOf<true>(out, m, first, last, o, t) : writePieceOf<false>(out, m, first, last, o, t);
+}
+
+// The most bytes elements [first, last) may take, each at most fieldMost
+// but for its text.
+std::size_t piecemost(const Matrix& m, std::uint64_t first, std::uint64_t last, std::size_t fieldMost) {
+    std::size_t most = static_cast<std::size_t>(last - first) * fieldMost;
+    if (!m.texts) return most;
+    for (std::uint64_t e = first; e < last; ++e)
+        if (const Text* text = textAt(m, e / m.cols, e % m.cols)) most += textMost(*text);
+    return most;
 }
 
 // The pieces' buffers, kept for the next piece: no more are made than
@@ -154,18 +216,21 @@ private:
     std::vector<char*> free_;
 };
 
-// A piece's text, made and waiting for its turn.
+// A piece's text, made and waiting for its turn: in one of the buffers,
+// or in one of its own where its texts outgrow them.
 struct Made {
     char* buffer = nullptr;
     std::size_t size = 0;
+    std::unique_ptr<char[]> own;
 };
 
 struct Job {
     Job(const Matrix& matrix, const WriteOptions& options, const MissingTexts& missing, Output& output,
         parallel::Interrupt* interrupt, std::uint64_t begin, std::uint64_t elements, std::uint64_t perPiece,
-        std::size_t bufferSize, std::size_t pieces, std::size_t ahead)
+        std::size_t fieldMost, std::size_t pieces, std::size_t ahead)
         : matrix(matrix), options(options), missing(missing), output(output), interrupt(interrupt), begin(begin),
-          elements(elements), perPiece(perPiece), ahead(ahead), buffers(bufferSize), made(pieces) {}
+          elements(elements), perPiece(perPiece), fieldMost(fieldMost), bufferSize(perPiece * fieldMost + kRoom),
+          ahead(ahead), buffers(bufferSize), made(pieces) {}
 
     const Matrix& matrix;
     const WriteOptions& options;
@@ -175,6 +240,8 @@ struct Job {
     const std::uint64_t begin;     // the first element the pieces hold
     const std::uint64_t elements;  // all of the matrix's
     const std::uint64_t perPiece;  // elements a piece holds
+    const std::size_t fieldMost;   // the most bytes an element but a text takes
+    const std::size_t bufferSize;
     const std::size_t ahead;       // pieces past the next to write that may be made: bounds the buffers
     Buffers buffers;
 
@@ -203,24 +270,37 @@ struct Job {
 
     void operator()(std::size_t piece) {
         if (stopping() || !awaitRoom(piece)) return;
-        char* const buffer = buffers.take();
-        if (!buffer) return fail(Status::OutOfMemory);
         const std::uint64_t first = begin + piece * perPiece;
         const std::uint64_t last = std::min(elements, first + perPiece);
-        const char* const end = writePiece(buffer, matrix, first, last, options, missing);
+        Made result;
+        const std::size_t most = piecemost(matrix, first, last, fieldMost) + kRoom;
+        if (most > bufferSize) {
+            try {
+                result.own = std::make_unique<char[]>(most);
+            } catch (const std::bad_alloc&) {
+                return fail(Status::OutOfMemory);
+            }
+            result.buffer = result.own.get();
+        } else {
+            result.buffer = buffers.take();
+            if (!result.buffer) return fail(Status::OutOfMemory);
+        }
+        const char* const end = writePiece(result.buffer, matrix, first, last, options, missing);
+        result.size = static_cast<std::size_t>(end - result.buffer);
 
         std::unique_lock<std::mutex> lock(mutex);
-        made[piece] = Made{buffer, static_cast<std::size_t>(end - buffer)};
+        made[piece] = std::move(result);
         // The thread that makes the next piece writes it, and every piece
         // made after it that is waiting; the others go on making theirs.
         if (piece != next || writing) return;
         writing = true;
         while (!stop.load() && next < made.size() && made[next].buffer) {
-            const Made out = made[next];
+            Made out = std::move(made[next]);
             made[next] = Made();
             lock.unlock();
             const bool written = output.write(out.buffer, out.size);
-            buffers.give(out.buffer);
+            if (!out.own) buffers.give(out.buffer);
+            out.own.reset();
             lock.lock();
             if (!written) {
                 failLocked(Status::WriteError);
@@ -248,9 +328,10 @@ struct Job {
     }
 };
 
-// Whether the matrix's first row is all NaN.
+// Whether the matrix's first row is all NaN, with no text in its place.
 bool firstRowMissing(const Matrix& matrix) {
     for (std::uint64_t c = 0; c < matrix.cols; ++c) {
+        if (matrix.texts && textAt(matrix, 0, c)) return false;
         const std::uint64_t at = c * matrix.rows;
         const bool nan = matrix.type == ElementType::Double   ? std::isnan(static_cast<const double*>(matrix.data)[at])
                          : matrix.type == ElementType::Single ? std::isnan(static_cast<const float*>(matrix.data)[at])
@@ -273,7 +354,8 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
         // Written apart, with empty fields: a row of such texts would read as names.
         try {
             const MissingTexts empty(std::string(), matrix.cols, options.delimiter);
-            std::string row(static_cast<std::size_t>(matrix.cols) * (empty.longest() + 1) + options.lineEnd.size(), '\0');
+            std::string row(static_cast<std::size_t>(matrix.cols) * (empty.longest() + 1) + options.lineEnd.size() + kRoom,
+                            '\0');
             const char* const end = writePiece(&row[0], matrix, 0, matrix.cols, options, empty);
             if (!output.write(row.data(), static_cast<std::size_t>(end - row.data()))) return Status::WriteError;
         } catch (const std::bad_alloc&) {
@@ -290,8 +372,8 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
     const unsigned used = parallel::threadsFor(threads, pieces > 1);
     // Twice the threads: a thread whose piece is made before the one to
     // write next goes on to another instead of waiting.
-    Job job(matrix, options, missing, output, interrupt, begin, elements, perPiece,
-            static_cast<std::size_t>(perPiece) * fieldMost + kRoom, pieces, 2 * std::size_t{used});
+    Job job(matrix, options, missing, output, interrupt, begin, elements, perPiece, fieldMost, pieces,
+            2 * std::size_t{used});
     auto poll = [&job] { job.stopping(); };
     parallel::runPieces(used, pieces, job, poll);
     return job.status;

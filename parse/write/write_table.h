@@ -23,14 +23,30 @@ enum class ElementType : unsigned char {
     Double, Single, Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Logical
 };
 
+// A text that stands in an element's place, as it is to be read back
+// (unquoted); quoted where the options say. data nullptr: no text, the
+// element is written.
+struct Text {
+    const char* data = nullptr;
+    std::size_t size = 0;
+};
+
+// Per column: no texts (empty), or one per row.
+using TextColumns = std::vector<std::vector<Text>>;
+
 // A matrix as the host holds it: column by column (Fortran order), rows x
-// cols elements of `type` (Logical: one byte, 0 or not) at data.
+// cols elements of `type` (Logical: one byte, 0 or not) at data, and the
+// texts written in some elements' places.
 struct Matrix {
     const void* data = nullptr;
     ElementType type = ElementType::Double;
     std::uint64_t rows = 0;
     std::uint64_t cols = 0;
+    const TextColumns* texts = nullptr;  // none when nullptr
 };
+
+// Which texts are quoted: those that need it (below), all, or none.
+enum class Quote : unsigned char { Minimal, All, None };
 
 struct WriteOptions {
     char delimiter = ',';
@@ -41,6 +57,7 @@ struct WriteOptions {
     // but a missing text that reads as text would read as a header there,
     // so such a row is written with empty fields.
     bool firstRowStartsFile = false;
+    Quote quote = Quote::Minimal;
 };
 
 // What the text written must hold to read back, field by field:
@@ -51,6 +68,11 @@ struct WriteOptions {
 //   column, where a reader would take its line for a comment;
 // - a header name that reads as a number, a missing text or nothing is
 //   quoted, so that the header reads as names;
+// - a text is quoted (Quote::Minimal) where it holds the delimiter, a
+//   quote, a line end (or, with blanks as the delimiter, a blank), has
+//   blanks at an end, starts with '#', '%' or "sep=" in the first column,
+//   or is empty where an empty field would be lost (as an empty missing
+//   text is);
 // - one column with a decimal comma: a first line "sep=X" names the
 //   delimiter, which no record shows.
 
@@ -62,8 +84,9 @@ struct WriteOptions {
 const char* optionsProblem(const WriteOptions& options);
 
 // How the table reader takes a field's text, unquoted: as nothing (empty,
-// a missing text), a number, or text.
+// a missing text), a number (then its value), or text.
 table::FieldKind readAs(const std::string& text, char decimal);
+table::FieldKind readAs(const char* text, std::size_t size, char decimal, double& value);
 
 // A header line of these names, ended: each name quoted ("" for a quote)
 // where it holds the delimiter, a quote, a line end, blanks at an end,

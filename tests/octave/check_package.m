@@ -41,7 +41,9 @@ function check_package (tarball, work, octave, compiler)
                              "assert (! isempty (strfind (evalc (\"help tarnread\"), \"M = tarnread (FILE)\"))); " ...
                              "f = [tempname() \".csv\"]; tarnwrite (f, [0.1 2; 1e-7 NaN]); " ...
                              "assert (fileread (f), sprintf (\"0.1,2\\n1e-07,NaN\\n\")); delete (f); " ...
-                             "assert (! isempty (strfind (evalc (\"help tarnwrite\"), \"tarnwrite (FILE, M)\")));"]);
+                             "assert (! isempty (strfind (evalc (\"help tarnwrite\"), \"tarnwrite (FILE, M)\"))); " ...
+                             "f = [tempname() \".csv\"]; writecell ({\"x\", 1.5}, f); " ...
+                             "assert (readcell (f), {\"x\", 1.5}); assert (readmatrix (f), [NaN 1.5]); delete (f);"]);
 
   check_pkg_test_and_news (work, regexp (tarball, 'tarnsplit-([0-9.]+)\.tar\.gz$', "tokens", "once"){1});
 
@@ -53,12 +55,16 @@ function check_package (tarball, work, octave, compiler)
 endfunction
 
 function check_pkg_test_and_news (work, version)
-  ## pkg test runs the self-tests of the installed tarnsplit.m, tarnread.m and tarnwrite.m; it says how
+  ## pkg test runs the self-tests of the installed tarnsplit.m, tarnread.m, tarnwrite.m and the file calls; it says how
   ## many passed and failed, exits normally either way, and leaves
   ## fntests.log in the current folder.
   pkg ("load", "tarnsplit");
   blocks = test_blocks (which ("tarnsplit.m")) + test_blocks (which ("tarnread.m")) ...
            + test_blocks (which ("tarnwrite.m"));
+  ## pkg test runs the file calls' too, in their own folder.
+  calls = glob (fullfile (fileparts (which ("tarnread.m")), "file_calls", "*.m"));
+  assert (numel (calls) == 5, "the file calls are not installed: %s", strjoin (calls', " "));
+  blocks += sum (cellfun (@test_blocks, calls));
   here = pwd ();
   mkdir (fullfile (work, "pkg-test"));
   cd (fullfile (work, "pkg-test"));
@@ -74,6 +80,9 @@ function check_pkg_test_and_news (work, version)
   news = evalc ("news tarnsplit");
   assert (! isempty (strfind (news, ["tarnsplit " version])), news);
   pkg ("unload", "tarnsplit");
+  ## The file calls' folder leaves with the package (pkg would take it for
+  ## the package loaded).
+  assert (isempty (which ("readmatrix")), which ("readmatrix"));
 endfunction
 
 function check_compiler (work, compiler)

@@ -78,15 +78,19 @@ function check_errors (work)
   write_file (quoted, "h\n1,2\n3,\"4\n5,6\n");
   expect_error (@() tarnread (quoted, "HeaderLines", 1), "tarnread:quote",
                 [quoted ": the quoted field that starts on line 3 is never closed"]);
-  ## A million columns by a million rows (8 TB) from a 3 MB file: Octave's
+  ## A million columns by a million rows (8 TB) from a 5 MB file: Octave's
   ## out-of-memory error, and Octave goes on. (AddressSanitizer's operator
   ## new ends the process where it cannot allocate, instead of throwing.)
+  vast = fullfile (work, "vast.csv");
   if (isempty (strfind (getenv ("LD_PRELOAD"), "libasan")))
-    vast = fullfile (work, "vast.csv");
-    write_file (vast, [repmat(",", 1, 1e6) "\n" repmat("1\n", 1, 1e6)]);
+    write_file (vast, [repmat("1,", 1, 1e6) "1\n" repmat("1\n", 1, 1e6)]);
     expect_error (@() tarnread (vast), "Octave:bad-alloc", "out of memory");
     assert (tarnread (f), [1 2; 3 4]);
   endif
+  ## A million empty columns that no record fills are none: one column,
+  ## and each short row is padded only as far as the columns read.
+  write_file (vast, [repmat(",", 1, 1e6) "\n" repmat("1\n", 1, 1e6)]);
+  assert (size (tarnread (vast)), [1e6 + 1, 1]);
   expect_error (@() tarnread (f, "Delimiter", ",", "DecimalSeparator", ","), "tarnread:option",
                 "Delimiter must be one character");
   expect_error (@() tarnread (f, "DecimalSeparator", ";"), "tarnread:option", "DecimalSeparator must be");

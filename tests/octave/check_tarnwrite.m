@@ -80,7 +80,8 @@ function check_errors (work)
   fputs (fid, "old\n");
   fclose (fid);
   calls = {
-    {f, {1}},                               "tarnwrite:matrix";
+    {f, {1, {2}}},                          "tarnwrite:matrix";
+    {f, cell(2, 2, 2)},                     "tarnwrite:matrix";
     {f, "text"},                            "tarnwrite:matrix";
     {f, 1i},                                "tarnwrite:matrix";
     {f, sparse(1)},                        "tarnwrite:matrix";

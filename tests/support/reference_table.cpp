@@ -229,10 +229,11 @@ TableResult table(const std::string& bytes, const Options& o) {
     const bool sep = header.size() == 5 && header.compare(0, 4, "sep=") == 0;
     if (o.headerLines > 0 && !header.empty() && !sep) result.names = names(header, o);
     std::vector<std::vector<Field>> records;
-    bool trailing = true;  // every record ends with the delimiter
+    std::size_t filled = 0;  // the most fields a record has up to its last that is not empty
     // Fixed-width columns: each line that is not blank or a comment is a
     // record of all of them, its bytes from one start to the next, trimmed.
-    while (!o.fixedStarts.empty() && !r.atEnd()) {
+    // Records up to o.rows: nothing after the last is read.
+    while (!o.fixedStarts.empty() && !r.atEnd() && records.size() < o.rows) {
         std::string line;
         while (!r.atEnd() && !lineEnd(bytes[r.i])) line += r.take();
         if (!r.atEnd()) r.take();
@@ -252,10 +253,10 @@ TableResult table(const std::string& bytes, const Options& o) {
             if (from < line.size()) f.inside = line.substr(from, std::min(to, line.size()) - from);
             fields.push_back(f);
         }
+        filled = std::max(filled, fields.size());
         records.push_back(fields);
-        trailing = false;
     }
-    while (o.fixedStarts.empty() && !r.atEnd()) {
+    while (o.fixedStarts.empty() && !r.atEnd() && records.size() < o.rows) {
         while (!r.atEnd() && blank(bytes[r.i], o)) r.take();
         if (r.atEnd()) break;
         if (lineEnd(bytes[r.i])) {
@@ -286,19 +287,24 @@ TableResult table(const std::string& bytes, const Options& o) {
                 break;
             }
         }
-        // After the last delimiter only blanks: an empty, unquoted last field.
-        const Field& last = fields.back();
-        trailing = trailing && !whitespaceTable(o) && fields.size() > 1 && !last.quoted && trim(last.inside, o).empty();
+        // Up to the last field that is quoted or holds more than blanks.
+        std::size_t upTo = fields.size();
+        while (!whitespaceTable(o) && upTo > 0 && !fields[upTo - 1].quoted && trim(fields[upTo - 1].inside, o).empty())
+            --upTo;
+        filled = std::max(filled, upTo);
         records.push_back(fields);
     }
 
     std::size_t width = 0;
     for (const auto& f : records) width = std::max(width, f.size());
+    // Empty columns at the end that no record fills and no name names are
+    // no columns (one column at least).
+    std::size_t named = result.names.size();
+    while (named > 0 && result.names[named - 1].empty()) --named;
     std::size_t tableCols = width;
-    const bool named = result.names.size() >= width && width > 0 && !result.names[width - 1].empty();
-    if (trailing && !records.empty() && width > 1 && !named) {
-        tableCols = width - 1;
-        if (result.names.size() == width) result.names.pop_back();
+    if (!records.empty()) {
+        tableCols = std::min(width, std::max({filled, named, std::size_t{1}}));
+        if (result.names.size() > std::max(tableCols, named)) result.names.resize(std::max(tableCols, named));
     }
     // One name a column: one short of every record names the columns from
     // the second on; more widen the table; fewer are padded.

@@ -16,7 +16,8 @@
 // (header's numbers with ';' and decimal commas, as a spreadsheet in such a
 // locale writes them), flights (a header, then COLS - 5 columns of counts,
 // times and delays, some NA, and 5 of short codes: carrier, tail number,
-// origin, destination, date).
+// origin, destination, date); codes (flights whose codes repeat as one
+// airline's do: 10 carriers, 14 airports, 3,600 tail numbers).
 // bits writes to OUT the number of rows and of columns, then the values in
 // the matrix's column order, all as little-endian doubles (the machines that
 // run it are x86); or prints "error quote LINE" for a quote never closed.
@@ -58,8 +59,9 @@ std::string restyled(const std::string& text, bool aligned) {
     return out;
 }
 
-// A table like a year of flight records: numbers and short codes.
-int flights(std::size_t rows, std::size_t cols, std::uint64_t seed) {
+// A table like a year of flight records: numbers and short codes; few
+// distinct ones where `few`.
+int flights(std::size_t rows, std::size_t cols, std::uint64_t seed, bool few) {
     std::mt19937_64 random(seed);
     auto below = [&](unsigned n) { return static_cast<unsigned>(random() % n); };
     static const char* const kCarriers[] = {"AA", "DL", "UA", "WN", "B6", "AS", "NK", "F9", "HA", "OO", "YX", "MQ",
@@ -83,10 +85,11 @@ int flights(std::size_t rows, std::size_t cols, std::uint64_t seed) {
             }
             text += below(50) == 0 ? "NA," : buf;
         }
-        std::snprintf(buf, sizeof buf, "%s,N%u%c%c,", kCarriers[below(16)], 100 + below(900), 'A' + below(26),
-                      'A' + below(26));
+        std::snprintf(buf, sizeof buf, "%s,N%u%c%c,", kCarriers[below(few ? 10 : 16)], 100 + below(few ? 90 : 900),
+                      'A' + below(few ? 8 : 26), 'A' + below(few ? 5 : 26));
         text += buf;
-        text += airports[below(300)] + "," + airports[below(300)] + ",";
+        const unsigned places = few ? 14 : 300;
+        text += airports[below(places)] + "," + airports[below(places)] + ",";
         std::snprintf(buf, sizeof buf, "2023-%02u-%02u\n", 1 + below(12), 1 + below(28));
         text += buf;
         if (text.size() > (1u << 20) || r + 1 == rows) {
@@ -120,8 +123,8 @@ int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t
         shape.hardNumbers = true;
     } else if (k == "spaces" || k == "semicolon") {
         shape.header = 1;
-    } else if (k == "flights") {
-        return flights(rows, cols < 5 ? 5 : cols, seed);
+    } else if (k == "flights" || k == "codes") {
+        return flights(rows, cols < 5 ? 5 : cols, seed, k == "codes");
     } else if (k != "plain") {
         std::fprintf(stderr, "unknown shape %s\n", kind);
         return 2;

@@ -232,7 +232,7 @@ std::string TextGenerator::table(const TableShape& shape) {
                     if (ch == '.') ch = ',';
             text += field;
         }
-        if (shape.trailingDelimiter) text += separator();
+        for (std::size_t k = 0; k < shape.trailingDelimiters; ++k) text += separator();
         if (r + 1 < shape.rows || below(2)) text += lineEnd();
     }
     return text;

@@ -48,7 +48,7 @@ public:
         int hostilePercent = 0;     // fields of mixed() pieces, hard decimals, stray quotes, blanks
         bool ragged = false;        // records of other lengths, empty records and records of blanks
         int commentPercent = 0;     // lines of "# ...", some after blanks
-        bool trailingDelimiter = false;  // every record ends with the delimiter
+        std::size_t trailingDelimiters = 0;  // delimiters that end every record
         bool hardNumbers = true;    // hard decimals, up to thousands of digits, among
                                     // the numbers; else measurements as instruments
                                     // write them, up to 17 digits

@@ -1,0 +1,224 @@
+## opts = read_options (caller, file, args)
+##
+## The name/value options of readmatrix, readcell and readvars, checked and
+## turned into tarnread's (opts.tarnread, a cell of names and values) and the
+## rules applied to what it gives (the other fields).  Errors name the
+## caller: "CALLER:option", "CALLER:spreadsheet".
+function opts = read_options (caller, file, args)
+  opts = struct ("caller", caller, "tarnread", {{}}, "range", [], "headerLines", [],
+                 "missingRule", "fill", "importErrorRule", "fill", "outputType", "double",
+                 "trimNonNumeric", false, "expectedNumVariables", [], "encoding", "",
+                 "treatAsMissing", {{}}, "missingGiven", false);
+  if (! (ischar (file) && isrow (file)))
+    option_error (caller, "FILENAME must be a file name, a text of one row");
+  endif
+  if (mod (numel (args), 2) != 0)
+    option_error (caller, "options come as names and values; '%s' has no value", to_text (args{end}));
+  endif
+  spreadsheet = any (strcmpi (file_extension (file),
+                              {".xls", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xltm", ".ods"}));
+  for k = 1:2:numel (args)
+    name = args{k};
+    value = args{k + 1};
+    if (! (ischar (name) && isrow (name)))
+      option_error (caller, "argument %d must be an option name", k + 1);
+    endif
+    switch (lower (name))
+      case "filetype"
+        type = lower (text_value (caller, name, value));
+        if (strcmp (type, "spreadsheet"))
+          spreadsheet = true;
+        elseif (! any (strcmp (type, {"text", "delimitedtext"})))
+          option_error (caller, "FileType must be \"text\", \"delimitedtext\" or \"spreadsheet\"");
+        else
+          spreadsheet = false;
+        endif
+      case "numheaderlines"
+        opts.headerLines = count_value (caller, name, value);
+      case "range"
+        opts.range = range_value (caller, value);
+      case "delimiter"
+        opts.tarnread(end+1:end+2) = {"Delimiter", delimiter_value(caller, value)};
+      case "whitespace"
+        w = do_string_escapes (text_value (caller, name, value));
+        if (! all (ismember (w, " \t\b")))
+          option_error (caller, "Whitespace may hold only spaces, tabs and backspaces: other characters are part of a field");
+        endif
+      case "lineending"
+        ends = cellstr_value (caller, name, value);
+        if (! all (ismember (cellfun (@do_string_escapes, ends, "UniformOutput", false), {"\n", "\r", "\r\n"})))
+          option_error (caller, "LineEnding must be \"\\n\", \"\\r\" or \"\\r\\n\", or a cell array of them (all three are read)");
+        endif
+      case "commentstyle"
+        styles = cellstr_value (caller, name, value);
+        if (numel (styles) > 1)
+          option_error (caller, "CommentStyle must be one text that starts a comment line (block comments are not read)");
+        endif
+        opts.tarnread(end+1:end+2) = {"CommentStyle", [styles{:}]};
+      case "decimalseparator"
+        opts.tarnread(end+1:end+2) = {"DecimalSeparator", text_value(caller, name, value)};
+      case "thousandsseparator"
+        opts.tarnread(end+1:end+2) = {"ThousandsSeparator", text_value(caller, name, value)};
+      case "treatasmissing"
+        opts.treatAsMissing = cellstr_value (caller, name, value);
+        opts.missingGiven = true;
+      case "missingrule"
+        opts.missingRule = rule_value (caller, name, value, {"fill", "error", "omitrow", "omitvar"});
+      case "importerrorrule"
+        opts.importErrorRule = rule_value (caller, name, value, {"fill", "error", "omitrow", "omitvar"});
+      case "emptylinerule"
+        rule_value (caller, name, value, {"skip"});
+      case "consecutivedelimitersrule"
+        if (strcmp (rule_value (caller, name, value, {"split", "join"}), "join"))
+          opts.tarnread(end+1:end+2) = {"Delimiter", " "};
+        endif
+      case "leadingdelimitersrule"
+        rule_value (caller, name, value, {"keep"});
+      case "trailingdelimitersrule"
+        rule_value (caller, name, value, {"keep", "ignore"});
+      case "expectednumvariables"
+        opts.expectedNumVariables = count_value (caller, name, value);
+      case "outputtype"
+        opts.outputType = rule_value (caller, name, value,
+                                      {"double", "single", "int8", "int16", "int32", "int64",
+                                       "uint8", "uint16", "uint32", "uint64", "char", "string"});
+      case "trimnonnumeric"
+        if (! (isscalar (value) && (islogical (value) || isnumeric (value))))
+          option_error (caller, "TrimNonNumeric must be true or false");
+        endif
+        opts.trimNonNumeric = logical (value);
+      case "encoding"
+        opts.encoding = text_value (caller, name, value);
+        if (! any (strcmpi (opts.encoding, {"UTF-8", "UTF8", "system", "US-ASCII", "ASCII"})))
+          try
+            native2unicode (uint8 ("a"), opts.encoding);
+          catch
+            option_error (caller, "Encoding '%s' is not known to this system", opts.encoding);
+          end_try_catch
+        else
+          opts.encoding = "";
+        endif
+      case {"datelocale", "texttype", "datetimetype", "variablenamingrule"}
+        ## Nothing to do: no dates or string types here, texts are char.
+      otherwise
+        option_error (caller, "unknown option '%s'", name);
+    endswitch
+  endfor
+  if (spreadsheet)
+    error ([caller ":spreadsheet"],
+           "%s: reads delimited text files only; Octave's io package reads spreadsheets (pkg load io; xlsread, odsread)",
+           caller);
+  endif
+endfunction
+
+function option_error (caller, varargin)
+  error ([caller ":option"], [caller ": " varargin{1}], varargin{2:end});
+endfunction
+
+function t = to_text (value)
+  if (ischar (value))
+    t = value;
+  else
+    t = class (value);
+  endif
+endfunction
+
+function e = file_extension (file)
+  [~, ~, e] = fileparts (file);
+endfunction
+
+function t = text_value (caller, name, value)
+  if (! (ischar (value) && (isrow (value) || isempty (value))))
+    option_error (caller, "%s must be a text", name);
+  endif
+  t = value;
+endfunction
+
+function c = cellstr_value (caller, name, value)
+  if (ischar (value) && (isrow (value) || isempty (value)))
+    c = {value};
+  elseif (iscellstr (value))
+    c = value(:).';
+  else
+    option_error (caller, "%s must be a text or a cell array of texts", name);
+  endif
+endfunction
+
+function n = count_value (caller, name, value)
+  if (! (isnumeric (value) && isscalar (value) && isreal (value) && value >= 0 && value == fix (value)))
+    option_error (caller, "%s must be an integer >= 0", name);
+  endif
+  n = double (value);
+endfunction
+
+function r = rule_value (caller, name, value, allowed)
+  r = lower (text_value (caller, name, value));
+  if (! any (strcmp (r, allowed)))
+    option_error (caller, "%s must be %s", name, strjoin (strcat ("\"", allowed, "\""), ", "));
+  endif
+endfunction
+
+## One delimiter: a character, an escape such as '\t', or a name.
+function d = delimiter_value (caller, value)
+  names = {"comma", ","; "space", " "; "tab", "\t"; "semi", ";"; "bar", "|"};
+  if (iscellstr (value) && numel (value) == 1)
+    value = value{1};
+  elseif (iscell (value))
+    option_error (caller, "Delimiter must be one character: several delimiters at once are not read");
+  endif
+  if (! (ischar (value) && isrow (value)))
+    option_error (caller, "Delimiter must be a character or a name such as \"tab\"");
+  endif
+  k = find (strcmpi (value, names(:, 1)));
+  if (! isempty (k))
+    d = names{k, 2};
+  else
+    d = do_string_escapes (value);
+    if (numel (d) != 1)
+      option_error (caller, "Delimiter must be one character: several delimiters at once are not read");
+    endif
+  endif
+endfunction
+
+## [r1 c1 r2 c2], Inf for an open end and r1 0 for the data's first line
+## as found: from "B2:D10", "B2", "B:D", "2:10",
+## [r c] or [r1 c1 r2 c2].
+function r = range_value (caller, value)
+  bad = @() option_error (caller, "Range must be \"B2:D10\", \"B2\", \"B:D\", \"2:10\", [r c] or [r1 c1 r2 c2]");
+  if (isnumeric (value))
+    if (! (isreal (value) && any (numel (value) == [2 4]) && all (value(:) >= 1 & value(:) == fix (value(:)))))
+      bad ();
+    endif
+    r = double (value(:).');
+    if (numel (r) == 2)
+      r = [r Inf Inf];
+    endif
+  elseif (ischar (value) && isrow (value))
+    v = upper (strtrim (value));
+    cell_ = "([A-Z]+)([0-9]+)";
+    if (! isempty (t = regexp (v, ['^' cell_ ':' cell_ '$'], "tokens", "once")))
+      r = [str2double(t{2}) column_number(t{1}) str2double(t{4}) column_number(t{3})];
+    elseif (! isempty (t = regexp (v, ['^' cell_ '$'], "tokens", "once")))
+      r = [str2double(t{2}) column_number(t{1}) Inf Inf];
+    elseif (! isempty (t = regexp (v, '^([A-Z]+):([A-Z]+)$', "tokens", "once")))
+      r = [0 column_number(t{1}) Inf column_number(t{2})];  # the data's lines, as found
+    elseif (! isempty (t = regexp (v, '^([0-9]+):([0-9]+)$', "tokens", "once")))
+      r = [str2double(t{1}) 1 str2double(t{2}) Inf];
+    else
+      bad ();
+    endif
+    if (any (r < [0 1 1 1]))
+      bad ();
+    endif
+  else
+    bad ();
+  endif
+  if (r(3) < r(1) || r(4) < r(2))
+    bad ();
+  endif
+endfunction
+
+## "A" is 1, "Z" 26, "AA" 27.
+function n = column_number (letters)
+  n = polyval (double (letters) - 64, 26);
+endfunction

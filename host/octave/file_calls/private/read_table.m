@@ -1,0 +1,72 @@
+## t = read_table (opts, file, header, text)
+##
+## The file read once by tarnread as opts says (read_options), within its
+## Range: t.M, t.names, t.text (tarnread's third output, [] where not
+## asked), t.used (its options as used), and t.missing, where fields were empty or missing texts (only
+## where a MissingRule or ImportErrorRule other than "fill" needs it, else
+## []).  header: the
+## lines to skip when neither NumHeaderLines nor Range says ([]: found).
+## text: "" (no texts), "text" (the columns that hold text) or "all".
+function t = read_table (opts, file, header, text)
+  args = opts.tarnread;
+  if (! isempty (opts.range) && opts.range(1) > 0)
+    header = opts.range(1) - 1;  # Range counts the file's own lines
+  elseif (! isempty (opts.headerLines))
+    header = opts.headerLines;
+  endif
+  if (! isempty (header))
+    args(end+1:end+2) = {"HeaderLines", header};
+  endif
+  if (! isempty (opts.range) && isfinite (opts.range(3)))
+    args(end+1:end+2) = {"Rows", opts.range(3) - max(opts.range(1), 1) + 1};  # read no further
+  endif
+  if (opts.missingGiven)
+    args(end+1:end+2) = {"MissingValues", opts.treatAsMissing};
+  endif
+  ## Empty and missing fields marked by a NaN of their own, where a rule
+  ## needs to tell them from other NaN.
+  marked = ! (strcmp (opts.missingRule, "fill") && strcmp (opts.importErrorRule, "fill"));
+  if (marked)
+    args(end+1:end+2) = {"EmptyValue", missing_mark()};
+  endif
+  if (! isempty (text))
+    args(end+1:end+2) = {"TextColumns", text};
+  endif
+
+  t = struct ("M", [], "names", {{}}, "text", [], "missing", [], "used", []);
+  try
+    if (isempty (text))
+      [t.M, t.names, ~, t.used] = tarnread (file, args{:});
+    else
+      [t.M, t.names, t.text, t.used] = tarnread (file, args{:});
+    endif
+  catch err
+    rethrow_as (opts.caller, err);
+  end_try_catch
+
+  if (! isempty (opts.range))
+    r = 1:min (rows (t.M), opts.range(3) - max (opts.range(1), 1) + 1);
+    c = opts.range(2):min (columns (t.M), opts.range(4));
+    t.M = t.M(r, c);
+    t.names = t.names(c(c <= numel (t.names)));
+    if (iscell (t.text))
+      t.text = cellfun (@(texts) texts(r(1:min (end, numel (texts)))), t.text(c), "UniformOutput", false);
+    endif
+  endif
+  if (marked)
+    t.missing = reshape (typecast (t.M(:), "uint64") == typecast (missing_mark (), "uint64"), size (t.M));
+    t.M(t.missing) = NaN;
+  endif
+  if (! isempty (opts.encoding) && iscell (t.text))
+    for c = find (! cellfun (@isempty, t.text))
+      t.text{c} = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.text{c}, "UniformOutput", false);
+    endfor
+    t.names = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.names, "UniformOutput", false);
+  endif
+endfunction
+
+## A quiet NaN with a payload no reader makes: the value of empty fields
+## while their places are found.
+function m = missing_mark ()
+  m = typecast (uint64 (0x7FF80000746E6D00), "double");
+endfunction

@@ -1,0 +1,84 @@
+## args = write_options (caller, file, options)
+##
+## The name/value options of writematrix and writecell as tarnwrite's
+## (a cell of names and values).  Errors: "CALLER:option",
+## "CALLER:spreadsheet".
+function args = write_options (caller, file, options)
+  if (! (ischar (file) && isrow (file)))
+    error ([caller ":option"], "%s: FILENAME must be a file name, a text of one row", caller);
+  endif
+  if (mod (numel (options), 2) != 0)
+    error ([caller ":option"], "%s: options come as names and values", caller);
+  endif
+  [~, ~, extension] = fileparts (file);
+  spreadsheet = any (strcmpi (extension, {".xls", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xltm", ".ods"}));
+  args = {};
+  quote = "minimal";
+  for k = 1:2:numel (options)
+    [name, value] = options{k:k+1};
+    if (! (ischar (name) && isrow (name)))
+      error ([caller ":option"], "%s: argument %d must be an option name", caller, k + 2);
+    endif
+    switch (lower (name))
+      case "delimiter"
+        names = {"comma", ","; "space", " "; "tab", "\t"; "semi", ";"; "bar", "|"};
+        if (strcmp (value, '\t'))
+          value = "\t";
+        endif
+        at = find (strcmpi (value, names(:, 1)) | strcmp (value, names(:, 2)));
+        if (! (ischar (value) && isscalar (at)))
+          error ([caller ":option"], "%s: Delimiter must be \",\", \" \", \"\\t\", \";\", \"|\" or their names (\"comma\", \"space\", \"tab\", \"semi\", \"bar\")", caller);
+        endif
+        args(end+1:end+2) = {"Delimiter", names{at, 2}};
+      case "writemode"
+        mode = lower (value);
+        if (! (ischar (value) && any (strcmp (mode, {"overwrite", "append"}))))
+          error ([caller ":option"], "%s: WriteMode must be \"overwrite\" or \"append\"", caller);
+        endif
+        if (strcmp (mode, "append"))
+          args(end+1:end+2) = {"Append", true};
+        endif
+      case "quotestrings"
+        if ((islogical (value) || isnumeric (value)) && isscalar (value))
+          quote = ifelse_text (value, "all", "minimal");
+        elseif (ischar (value) && any (strcmpi (value, {"minimal", "all", "none"})))
+          quote = lower (value);
+        else
+          error ([caller ":option"], "%s: QuoteStrings must be true, false, \"minimal\", \"all\" or \"none\"", caller);
+        endif
+      case "lineending"
+        ends = {"\n", "\r\n"};
+        at = find (strcmp (value, ends) | strcmp (value, {"\\n", "\\r\\n"}));
+        if (! (ischar (value) && isscalar (at)))
+          error ([caller ":option"], "%s: LineEnding must be \"\\n\" or \"\\r\\n\"", caller);
+        endif
+        args(end+1:end+2) = {"LineEnd", ends{at}};
+      case "filetype"
+        if (ischar (value) && strcmpi (value, "spreadsheet"))
+          spreadsheet = true;
+        elseif (! (ischar (value) && any (strcmpi (value, {"text", "delimitedtext"}))))
+          error ([caller ":option"], "%s: FileType must be \"text\" or \"spreadsheet\"", caller);
+        endif
+      case "encoding"
+        if (! (ischar (value) && any (strcmpi (value, {"UTF-8", "UTF8", "system"}))))
+          error ([caller ":option"], "%s: Encoding must be \"UTF-8\": texts are written as Octave holds them", caller);
+        endif
+      otherwise
+        error ([caller ":option"], "%s: unknown option '%s'", caller, name);
+    endswitch
+  endfor
+  if (spreadsheet)
+    error ([caller ":spreadsheet"],
+           "%s: writes delimited text files only; Octave's io package writes spreadsheets (pkg load io; xlswrite, odswrite)",
+           caller);
+  endif
+  args(end+1:end+2) = {"QuoteText", quote};
+endfunction
+
+function t = ifelse_text (flag, yes, no)
+  if (flag)
+    t = yes;
+  else
+    t = no;
+  endif
+endfunction

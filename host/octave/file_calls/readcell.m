@@ -1,0 +1,125 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{C} =} readcell (@var{filename})
+## @deftypefnx {} {@var{C} =} readcell (@var{filename}, @var{name}, @var{value}, @dots{})
+## Read every field of a delimited text file into the cell array @var{C}, as
+## the other numeric host's function of this name does, on
+## @code{tarnread}'s engine.
+##
+## Each line is a row of @var{C}, the header lines too unless
+## @qcode{"NumHeaderLines"} or @qcode{"Range"} skip them; each field a cell:
+## a number as a double (exact, as @code{tarnread} reads it), a text as a
+## char row (unquoted, @qcode{""} as @qcode{"}), an empty field, padding and
+## a @qcode{"TreatAsMissing"} text as NaN.  The other host gives its
+## @code{missing} there, which Octave lacks; NaN behaves as it does in
+## arithmetic (@code{ismissing} and @code{isnan} find it).
+##
+## @example
+## @group
+## ## data.csv:  Time,Temp,Site
+## ##            0,21.5,north
+## ##            10,,south
+## C = readcell ("data.csv")
+##   @result{} C =
+##       @{
+##         [1,1] = Time     [1,2] = Temp     [1,3] = Site
+##         [2,1] = 0        [2,2] = 21.500   [2,3] = north
+##         [3,1] = 10       [3,2] = NaN      [3,3] = south
+##       @}
+## @end group
+## @end example
+##
+## Options: those of @code{readmatrix} that apply (@qcode{"NumHeaderLines"},
+## @qcode{"Range"}, @qcode{"Delimiter"}, @qcode{"Whitespace"},
+## @qcode{"LineEnding"}, @qcode{"CommentStyle"},
+## @qcode{"DecimalSeparator"}, @qcode{"ThousandsSeparator"},
+## @qcode{"TreatAsMissing"} (default none: @qcode{"NA"} is a text),
+## @qcode{"MissingRule"}, @qcode{"ConsecutiveDelimitersRule"},
+## @qcode{"EmptyLineRule"}, @qcode{"LeadingDelimitersRule"},
+## @qcode{"TrailingDelimitersRule"}, @qcode{"ExpectedNumVariables"},
+## @qcode{"FileType"}, @qcode{"Encoding"} (the texts are converted to
+## UTF-8 from it)), with its errors under @qcode{"readcell:"}.
+## A field @qcode{"NaN"} is a number.  Dates are texts.
+## @seealso{readmatrix, readvars, writecell, tarnread}
+## @end deftypefn
+
+function C = readcell (filename, varargin)
+  if (nargin < 1)
+    print_usage ();
+  endif
+  opts = read_options ("readcell", filename, varargin);
+  refuse_matrix_options (opts);
+  opts.missingGiven = true;  # only the TreatAsMissing texts are missing
+  t = read_table (opts, filename, 0, "text");
+  C = num2cell (t.M);
+  for c = 1:min (columns (C), numel (t.text))
+    texts = t.text{c};
+    if (isempty (texts))
+      continue;
+    endif
+    is_text = isnan (t.M(:, c)) & ! cellfun (@isempty, texts) & ! strcmpi (texts, "nan");
+    if (! isempty (t.missing))
+      is_text &= ! t.missing(:, c);
+    elseif (! isempty (opts.treatAsMissing))
+      is_text &= ! ismember (texts, opts.treatAsMissing);
+    endif
+    C(is_text, c) = texts(is_text);
+  endfor
+  [~, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);
+  C = C(keep_rows, keep_cols);
+  if (! isempty (opts.expectedNumVariables))
+    n = opts.expectedNumVariables;
+    if (columns (C) > n)
+      C = C(:, 1:n);
+    else
+      C(:, end+1:n) = {NaN};
+    endif
+  endif
+endfunction
+
+%!function f = write_file (bytes)
+%!  f = [tempname() ".csv"];
+%!  fid = fopen (f, "w");
+%!  fwrite (fid, bytes);
+%!  fclose (fid);
+%!endfunction
+
+## The documented example, quoting, missing values, a part of the file.
+%!test
+%! f = write_file ("Time,Temp,Site\n0,21.5,north\n10,,\"south, \"\"old\"\"\"\n20,NA,-1.5e3\n");
+%! unwind_protect
+%!   C = readcell (f);
+%!   assert (C, {"Time", "Temp", "Site"; 0, 21.5, "north"; 10, NaN, "south, \"old\""; 20, "NA", -1500});
+%!   C = readcell (f, "TreatAsMissing", {"NA"}, "NumHeaderLines", 1);
+%!   assert (C, {0, 21.5, "north"; 10, NaN, "south, \"old\""; 20, NaN, -1500});
+%!   assert (readcell (f, "Range", "B3:C4"), {NaN, "south, \"old\""; "NA", -1500});
+%!   assert (readcell (f, "MissingRule", "omitrow"), {"Time", "Temp", "Site"; 0, 21.5, "north"; 20, "NA", -1500});
+%!   assert (readcell (f, "ExpectedNumVariables", 2, "Range", "A1:C2"), {"Time", "Temp"; 0, 21.5});
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Decimal commas, ragged records, a literal NaN, another encoding.
+%!test
+%! f = write_file ("x;y\n1,5;nan\n2\n");
+%! unwind_protect
+%!   assert (readcell (f), {"x", "y"; 1.5, NaN; 2, NaN});
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+%! f = write_file ("Z\xfcrich,1\n");
+%! unwind_protect
+%!   assert (readcell (f, "Encoding", "ISO-8859-1"), {"Zürich", 1});
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+%!error <readmatrix's options> readcell ("x.csv", "OutputType", "single")
+%!error <io package> readcell ("x.ods")
+
+%!demo
+%! f = [tempname() ".csv"];
+%! fid = fopen (f, "w");
+%! fputs (fid, "Name,Age,City\nAda,36,London\nAlan,41,\n");
+%! fclose (fid);
+%! C = readcell (f)
+%! delete (f);

@@ -1,0 +1,311 @@
+## -*- texinfo -*-
+## @deftypefn  {} {@var{A} =} readmatrix (@var{filename})
+## @deftypefnx {} {@var{A} =} readmatrix (@var{filename}, @var{name}, @var{value}, @dots{})
+## Read the numbers of a delimited text file into the matrix @var{A}, as the
+## other numeric host's function of this name does, on @code{tarnread}'s
+## engine: the same exact doubles, the same speed.
+##
+## The delimiter, the decimal mark and the lines above the data (a header
+## line) are found as @code{tarnread} finds them.  Each data line is a row
+## of @var{A}, each field a column; a field that is empty, missing or no
+## number (a text, a date) is NaN.
+##
+## @example
+## @group
+## ## data.csv:  Time,Temp,Site
+## ##            0,21.5,north
+## ##            10,,south
+## A = readmatrix ("data.csv")
+##   @result{} A =
+##         0   21.5000       NaN
+##        10       NaN       NaN
+## A = readmatrix ("data.csv", "Range", "A2:B3", "OutputType", "int32")
+##   @result{} A =
+##        0  22
+##       10   0
+## @end group
+## @end example
+##
+## Options, as name/value pairs (names in any case):
+## @table @asis
+## @item @qcode{"NumHeaderLines"}
+## Lines to skip before the data, whatever they hold (default: found).
+## @item @qcode{"Range"}
+## The part of the file to read, counted in the file's own lines and
+## fields: @qcode{"B2:D10"}, @qcode{"B2"} (from there on), @qcode{"B:D"}
+## (columns), @qcode{"2:10"} (lines), @code{[r c]} or @code{[r1 c1 r2 c2]}.
+## A range that starts at line @var{r} skips the @var{r}-1 lines above it,
+## a header too: from line 1 a header is read as a row of NaN.  Lines are
+## counted up to the range's first; below it, each record (blank and
+## comment lines are none) is a row.
+## @item @qcode{"Delimiter"}
+## One character, an escape such as @qcode{'\t'}, or a name:
+## @qcode{"comma"}, @qcode{"space"}, @qcode{"tab"}, @qcode{"semi"},
+## @qcode{"bar"}; a cell array holding one of them.  Several delimiters at
+## once are refused.
+## @item @qcode{"ConsecutiveDelimitersRule"}
+## @qcode{"split"} (default) or @qcode{"join"}, which reads runs of spaces
+## and tabs as one delimiter.
+## @item @qcode{"Whitespace"}, @qcode{"LineEnding"}
+## Spaces, tabs and backspaces; @qcode{"\n"}, @qcode{"\r"} or
+## @qcode{"\r\n"}.  Blanks at both ends of a field are always left out, and
+## all three line ends are always read: these options are checked and need
+## nothing more.
+## @item @qcode{"CommentStyle"}
+## The text that starts a comment line (default: @qcode{"#"} or
+## @qcode{"%"} found).
+## @item @qcode{"DecimalSeparator"}, @qcode{"ThousandsSeparator"}
+## As @code{tarnread} takes them: @qcode{"1.234,5"} with @qcode{","} and
+## @qcode{"."} is 1234.5.
+## @item @qcode{"TreatAsMissing"}
+## A text or a cell array of texts that stand for a missing value (default:
+## @code{tarnread}'s, such as @qcode{"NA"}).
+## @item @qcode{"MissingRule"}, @qcode{"ImportErrorRule"}
+## What to do with empty or missing fields, and with fields that are no
+## number: @qcode{"fill"} (default: NaN), @qcode{"error"}
+## (@qcode{"readmatrix:missing"}, @qcode{"readmatrix:import"}, naming the
+## first), @qcode{"omitrow"} or @qcode{"omitvar"} (leave out the rows or
+## columns that hold one).
+## @item @qcode{"ExpectedNumVariables"}
+## The columns of @var{A}: more are left out, fewer padded with NaN.
+## @item @qcode{"OutputType"}
+## @qcode{"double"} (default), @qcode{"single"}, an integer type (rounded
+## to the nearest, saturated, NaN as 0, as Octave converts), or
+## @qcode{"char"} and @qcode{"string"}: a cell array of every field's text
+## as written.
+## @item @qcode{"TrimNonNumeric"}
+## @code{true} reads the number in a field with text before or after it:
+## @qcode{"$12.50"} as 12.5, @qcode{"45%"} as 45.
+## @item @qcode{"FileType"}
+## @qcode{"text"} or @qcode{"delimitedtext"}.  Spreadsheets
+## (@qcode{"spreadsheet"}, or a name ending in .xlsx, .xls, .ods) are
+## refused (@qcode{"readmatrix:spreadsheet"}): Octave's io package reads
+## them.
+## @item @qcode{"Encoding"}
+## Of the texts of @qcode{"char"} output: UTF-8 (default), ISO-8859-1 and
+## any other the system converts.  Numbers read the same in all of them.
+## @item @qcode{"EmptyLineRule"}, @qcode{"LeadingDelimitersRule"}, @qcode{"TrailingDelimitersRule"}
+## @qcode{"skip"}, @qcode{"keep"} and @qcode{"keep"} or @qcode{"ignore"}:
+## what is always done (empty columns at the end that no record fills and
+## no name names are no columns).  Other values are refused.
+## @end table
+##
+## Where this function differs from the other host's: blank and comment
+## lines below the range's first line are never rows; date fields are NaN
+## (there is no datetime type); errors carry @qcode{"readmatrix:"}
+## identifiers (@qcode{"readmatrix:open"}, @qcode{"readmatrix:option"},
+## and the others of @code{tarnread}).
+## @seealso{readcell, readvars, writematrix, tarnread}
+## @end deftypefn
+
+function A = readmatrix (filename, varargin)
+  if (nargin < 1)
+    print_usage ();
+  endif
+  opts = read_options ("readmatrix", filename, varargin);
+  as_text = any (strcmp (opts.outputType, {"char", "string"}));
+  if (as_text)
+    text = "all";
+  elseif (opts.trimNonNumeric || ! strcmp (opts.importErrorRule, "fill"))
+    text = "text";
+  else
+    text = "";
+  endif
+  t = read_table (opts, filename, [], text);
+  A = t.M;
+  if (opts.trimNonNumeric)
+    A = trim_non_numeric (A, t.text, t.used);
+  endif
+  bad = [];
+  if (! strcmp (opts.importErrorRule, "fill"))
+    bad = no_number_fields (A, t.text, t.missing);
+  endif
+  [A, keep_rows, keep_cols] = apply_rules (opts, A, t.missing, bad);
+  if (as_text)
+    A = [t.text{keep_cols}];
+    A = A(keep_rows, :);
+    if (isempty (A))
+      A = cell (numel (keep_rows), numel (keep_cols));
+    endif
+  endif
+  if (! isempty (opts.expectedNumVariables))
+    n = opts.expectedNumVariables;
+    if (columns (A) > n)
+      A = A(:, 1:n);
+    elseif (as_text)
+      A(:, end+1:n) = {""};
+    else
+      A(:, end+1:n) = NaN;
+    endif
+  endif
+  if (! as_text && ! strcmp (opts.outputType, "double"))
+    A = cast (A, opts.outputType);
+  endif
+endfunction
+
+## Fields with text about a number: the number, with the decimal and
+## thousands marks the file was read by.
+function A = trim_non_numeric (A, text, used)
+  for c = 1:min (columns (A), numel (text))
+    if (isempty (text{c}))
+      continue;
+    endif
+    r = find (isnan (A(:, c)));
+    texts = regexprep (text{c}(r), '^[^0-9+\-.,]*(.*?)[^0-9]*$', "$1");
+    if (! isempty (used.ThousandsSeparator))
+      texts = strrep (texts, used.ThousandsSeparator, "");
+    endif
+    texts = strrep (texts, used.DecimalSeparator, ".");
+    A(r, c) = str2double (texts);
+  endfor
+endfunction
+
+%!function f = write_file (bytes)
+%!  f = [tempname() ".csv"];
+%!  fid = fopen (f, "w");
+%!  fwrite (fid, bytes);
+%!  fclose (fid);
+%!endfunction
+
+## The documented examples: a plain matrix; a header, text and an empty
+## field; a part of the file as another type.
+%!test
+%! f = write_file ("6,8,3,1\n5,4,7,3\n1,6,7,10\n4,2,8,2\n2,7,5,9\n");
+%! unwind_protect
+%!   assert (readmatrix (f), [6 8 3 1; 5 4 7 3; 1 6 7 10; 4 2 8 2; 2 7 5 9]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+%! f = write_file ("Time,Temp,Site\n0,21.5,north\n10,,south\n");
+%! unwind_protect
+%!   assert (readmatrix (f), [0 21.5 NaN; 10 NaN NaN]);
+%!   assert (readmatrix (f, "Range", "A2:B3", "OutputType", "int32"), int32 ([0 22; 10 0]));
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Every form of Range, counted in the file's lines and fields.
+%!test
+%! f = write_file ("title\nx,y,z\n1,2,3\n4,5,6\n7,8,9\n");
+%! unwind_protect
+%!   cases = {"B3:C4",       [2 3; 5 6];
+%!            "B4",          [5 6; 8 9];
+%!            "b:c",         [2 3; 5 6; 8 9];
+%!            "4:5",         [4 5 6; 7 8 9];
+%!            [3 2],         [2 3; 5 6; 8 9];
+%!            [3 1 3 2],     [1 2];
+%!            "A2:B2",       [NaN NaN];
+%!            "D3:E4",       zeros(2, 0)};
+%!   for k = 1:rows (cases)
+%!     assert (readmatrix (f, "Range", cases{k, 1}), cases{k, 2});
+%!   endfor
+%!   assert (readmatrix (f, "NumHeaderLines", 2), [1 2 3; 4 5 6; 7 8 9]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## The rules for missing fields and for fields that are no number.
+%!test
+%! f = write_file ("a,b,c\n1,,3\n4,x,6\n7,8,NA\n10,11,NaN\n");
+%! unwind_protect
+%!   assert (readmatrix (f), [1 NaN 3; 4 NaN 6; 7 8 NaN; 10 11 NaN]);
+%!   assert (readmatrix (f, "MissingRule", "omitrow"), [4 NaN 6; 10 11 NaN]);
+%!   assert (readmatrix (f, "MissingRule", "omitvar"), [1; 4; 7; 10]);
+%!   assert (readmatrix (f, "ImportErrorRule", "omitrow"), [1 NaN 3; 7 8 NaN; 10 11 NaN]);
+%!   assert (readmatrix (f, "ImportErrorRule", "omitvar", "MissingRule", "omitrow"), [4 6; 10 NaN]);
+%!   assert (readmatrix (f, "TreatAsMissing", "x", "MissingRule", "omitrow"), [7 8 NaN; 10 11 NaN]);
+%!   fail ("readmatrix (f, 'MissingRule', 'error')", "row 1, column 2 is empty or missing");
+%!   fail ("readmatrix (f, 'ImportErrorRule', 'error')", "row 2, column 2 is no number");
+%!   try
+%!     readmatrix (f, "ImportErrorRule", "error");
+%!   catch err
+%!     assert (err.identifier, "readmatrix:import");
+%!   end_try_catch
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Output types, TrimNonNumeric, ExpectedNumVariables.
+%!test
+%! f = write_file ("price;share;n\n$12,50;45%;300\n-1,5;x;70000\n");
+%! unwind_protect
+%!   assert (readmatrix (f), [NaN NaN 300; -1.5 NaN 70000]);
+%!   assert (readmatrix (f, "TrimNonNumeric", true), [12.5 45 300; -1.5 NaN 70000]);
+%!   assert (readmatrix (f, "OutputType", "int16"), int16 ([0 0 300; -2 0 32767]));
+%!   assert (readmatrix (f, "OutputType", "uint8"), uint8 ([0 0 255; 0 0 255]));
+%!   assert (readmatrix (f, "OutputType", "single"), single ([NaN NaN 300; -1.5 NaN 70000]));
+%!   assert (readmatrix (f, "OutputType", "char"), {"$12,50", "45%", "300"; "-1,5", "x", "70000"});
+%!   assert (readmatrix (f, "ExpectedNumVariables", 2), [NaN NaN; -1.5 NaN]);
+%!   assert (readmatrix (f, "ExpectedNumVariables", 4), [NaN NaN 300 NaN; -1.5 NaN 70000 NaN]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Options passed to the engine: delimiters by name, decimal and thousands
+## marks, comments, runs of blanks, the encoding of texts.
+%!test
+%! cases = {"1|2\n3|4\n",          {"Delimiter", "bar"},                   [1 2; 3 4];
+%!          "1\t2\n3\t4\n",        {"Delimiter", {"\\t"}},                 [1 2; 3 4];
+%!          "1;2,5\n",             {"Delimiter", "semi", "DecimalSeparator", ","}, [1 2.5];
+%!          "1.234,5;2\n",         {"ThousandsSeparator", ".", "DecimalSeparator", ","}, [1234.5 2];
+%!          "//c\n1,2\n",          {"CommentStyle", "//"},                 [1 2];
+%!          "1   2\n3 4\n",        {"Delimiter", " ", "ConsecutiveDelimitersRule", "join"}, [1 2; 3 4];
+%!          "1,2\r\n3,4\r\n",      {"LineEnding", {"\\r\\n", "\\n"}, "Whitespace", " \\t"}, [1 2; 3 4];
+%!          "1,2,,\n3,4,,\n",      {"TrailingDelimitersRule", "ignore"},   [1 2; 3 4];
+%!          "1,2\n3,4\n",          {"FileType", "delimitedtext", "EmptyLineRule", "skip"}, [1 2; 3 4]};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     assert (readmatrix (f, cases{k, 2}{:}), cases{k, 3});
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+%! f = write_file ("caf\xe9,1\n");
+%! unwind_protect
+%!   assert (readmatrix (f, "OutputType", "char", "Encoding", "ISO-8859-1"), {"café", "1"});
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Errors, each with its identifier.
+%!test
+%! f = write_file ("1,2\n");
+%! unwind_protect
+%!   cases = {{"Range", "2:1"},                    "readmatrix:option", "Range must be";
+%!            {"Range", [0 1]},                    "readmatrix:option", "Range must be";
+%!            {"Delimiter", {",", ";"}},           "readmatrix:option", "several delimiters";
+%!            {"MissingRule", "skip"},             "readmatrix:option", "MissingRule must be";
+%!            {"OutputType", "int128"},            "readmatrix:option", "OutputType must be";
+%!            {"EmptyLineRule", "read"},           "readmatrix:option", "EmptyLineRule must be";
+%!            {"Whitespace", "_"},                 "readmatrix:option", "Whitespace may hold only";
+%!            {"CommentStyle", {"/*", "*/"}},      "readmatrix:option", "block comments";
+%!            {"Encoding", "no-such-code"},        "readmatrix:option", "not known";
+%!            {"NumHeaderLines", -1},              "readmatrix:option", "integer >= 0";
+%!            {"Bogus", 1},                        "readmatrix:option", "unknown option 'Bogus'";
+%!            {"Delimiter"},                       "readmatrix:option", "has no value";
+%!            {"FileType", "spreadsheet"},         "readmatrix:spreadsheet", "io package";
+%!            {"DecimalSeparator", "x"},           "readmatrix:option", "DecimalSeparator"};
+%!   for k = 1:rows (cases)
+%!     try
+%!       readmatrix (f, cases{k, 1}{:});
+%!       error ("no error for case %d", k);
+%!     catch err
+%!       assert (err.identifier, cases{k, 2});
+%!       assert (! isempty (strfind (err.message, cases{k, 3})), err.message);
+%!     end_try_catch
+%!   endfor
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+%! fail ("readmatrix ('book.xlsx')", "io package");
+%! fail ("readmatrix ([tempname() '.csv'])", "readmatrix: cannot open");
+
+%!demo
+%! f = [tempname() ".csv"];
+%! fid = fopen (f, "w");
+%! fputs (fid, "Station data, March\nTime,Temp,Site\n0,21.5,north\n10,,south\n20,22.25,east\n");
+%! fclose (fid);
+%! A = readmatrix (f, "NumHeaderLines", 2)
+%! B = readmatrix (f, "Range", "A3:B5", "MissingRule", "omitrow")
+%! delete (f);

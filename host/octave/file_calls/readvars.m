@@ -1,0 +1,87 @@
+## -*- texinfo -*-
+## @deftypefn  {} {[@var{v1}, @var{v2}, @dots{}] =} readvars (@var{filename})
+## @deftypefnx {} {[@var{v1}, @var{v2}, @dots{}] =} readvars (@var{filename}, @var{name}, @var{value}, @dots{})
+## Read the columns of a delimited text file into separate variables, as the
+## other numeric host's function of this name does, on @code{tarnread}'s
+## engine.
+##
+## The header (and a title block above it) is found and skipped as
+## @code{readmatrix} skips it.  Each output is one column, in order: a
+## column of numbers, empty fields and missing texts as a column vector of
+## doubles (NaN where empty or missing); a column that holds text as a
+## column cell array of each field's text as written (numbers too).  Asking
+## for more outputs than the file has columns is an error
+## (@qcode{"readvars:outputs"}).
+##
+## @example
+## @group
+## ## data.csv:  Time,Temp,Site
+## ##            0,21.5,north
+## ##            10,,south
+## [t, temp, site] = readvars ("data.csv")
+##   @result{} t = [0; 10]
+##   @result{} temp = [21.5; NaN]
+##   @result{} site = @{"north"; "south"@}
+## @end group
+## @end example
+##
+## Options: those of @code{readmatrix} that apply, as @code{readcell} takes
+## them, with errors under @qcode{"readvars:"}; @qcode{"MissingRule"}
+## @qcode{"omitrow"} leaves out a row from every output.  Dates are texts.
+## @seealso{readmatrix, readcell, tarnread}
+## @end deftypefn
+
+function varargout = readvars (filename, varargin)
+  if (nargin < 1)
+    print_usage ();
+  endif
+  opts = read_options ("readvars", filename, varargin);
+  refuse_matrix_options (opts);
+  t = read_table (opts, filename, [], "text");
+  [M, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);
+  n = max (nargout, 1);
+  if (n > numel (keep_cols))
+    error ("readvars:outputs", "readvars: %d outputs asked for, but the file has %d columns", n, numel (keep_cols));
+  endif
+  varargout = cell (1, n);
+  for k = 1:n
+    c = keep_cols(k);
+    if (c <= numel (t.text) && ! isempty (t.text{c}))
+      varargout{k} = t.text{c}(keep_rows);
+    else
+      varargout{k} = M(:, k);
+    endif
+  endfor
+endfunction
+
+%!function f = write_file (bytes)
+%!  f = [tempname() ".csv"];
+%!  fid = fopen (f, "w");
+%!  fwrite (fid, bytes);
+%!  fclose (fid);
+%!endfunction
+
+%!test
+%! f = write_file ("Weather, March\nTime,Temp,Site\n0,21.5,north\n10,,south\n");
+%! unwind_protect
+%!   [t, temp, site] = readvars (f);
+%!   assert (t, [0; 10]);
+%!   assert (temp, [21.5; NaN]);
+%!   assert (site, {"north"; "south"});
+%!   [temp, site] = readvars (f, "Range", "B:C");
+%!   assert (temp, [21.5; NaN]);
+%!   assert (site, {"north"; "south"});
+%!   [t, temp] = readvars (f, "MissingRule", "omitrow");
+%!   assert ([t temp], [0 21.5]);
+%!   fail ("[a, b, c, d] = readvars (f)", "4 outputs asked for, but the file has 3 columns");
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+%!demo
+%! f = [tempname() ".csv"];
+%! fid = fopen (f, "w");
+%! fputs (fid, "Name,Age,Height\nAda,36,1.65\nAlan,41,1.78\n");
+%! fclose (fid);
+%! [name, age, height] = readvars (f)
+%! delete (f);

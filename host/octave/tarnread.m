@@ -174,7 +174,10 @@
 ## first are read and left out.
 ## @item @qcode{"TextColumns"}
 ## Which columns @var{text} holds: @qcode{"text"} (default), those that
-## hold text; @qcode{"all"}, every column, numbers as written too.
+## hold text; @qcode{"all"}, every column, numbers as written too;
+## @qcode{"nonnumeric"}, those that hold text, with @qcode{""} in place of
+## each field that is no text (a number, empty, a missing value): cheaper
+## where most fields are numbers.
 ## @end table
 ##
 ## Large files are read on several threads at once: as many as
@@ -228,6 +231,8 @@ endfunction
 %!   assert (tarnread (f, "Rows", 1), M(1, :));
 %!   [~, ~, text] = tarnread (f, "TextColumns", "all", "Columns", [3 1]);
 %!   assert (text, {{"a, b"; "c"; ""}, {"1.5"; "3"; "5"}});
+%!   [~, ~, text] = tarnread (f, "TextColumns", "nonnumeric", "Columns", [3 1]);
+%!   assert (text, {{"a, b"; "c"; ""}, []});
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

@@ -12,6 +12,7 @@
 #include "octave_interrupt.h"
 #include "result_matrix.h"
 #include "table.h"
+#include "table_field.h"
 #include "tarnread_options.h"
 #include "threads.h"
 #include "utf16_source.h"
@@ -54,12 +55,22 @@ namespace {
     }
 }
 
-// The texts of the text columns, a rows-by-1 cell array each; [] for the
-// others. Equal texts in a column share one Octave value: a column of
-// codes holds few distinct ones, and a value made once is far cheaper than
-// one made per row.
+// The texts of the text columns, a rows-by-1 cell array each, from row
+// `from` on; [] for the others. Equal texts in a column share one Octave
+// value: a column of codes holds few distinct ones, and a value made once
+// is far cheaper than one made per row. With numbers (the matrix) and
+// the options it was read by, a field that is no text (a number, empty,
+// a missing text) gets "" instead.
 Cell textOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const tarnsplit::table::TextColumns& marked,
-                octave_idx_type from, octave_idx_type rows) {
+                const double* numbers, const tarnsplit::table::Options& options, octave_idx_type from,
+                octave_idx_type rows) {
+    const octave_value none{std::string()};
+    const tarnsplit::table::RecordGrammar grammar(options);
+    const tarnsplit::table::FieldValue value(options);
+    auto isText = [&](std::string_view text) {  // text ends inside its column's bytes, or at their NUL
+        const char* const last = text.data() + text.size();
+        return value.kindOf(grammar, {text.data(), last, last, true, true}) == tarnsplit::table::FieldKind::Text;
+    };
     Cell out(1, static_cast<octave_idx_type>(marked.size()));
     for (std::size_t c = 0; c < marked.size(); ++c) {
         if (!marked[c]) {
@@ -71,9 +82,15 @@ Cell textOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const
         octave_value* const cell = cells.fortran_vec();  // the only owner: no copy, no check an element
         std::unordered_map<std::string_view, octave_value> made;
         std::uint64_t start = from == 0 ? 0 : column.ends[static_cast<std::size_t>(from - 1)];
+        const double* const number = numbers ? numbers + c * rows : nullptr;
         for (octave_idx_type r = from; r < rows; ++r) {
             const std::uint64_t end = column.ends[static_cast<std::size_t>(r)];
             const std::string_view text(column.bytes.data() + start, static_cast<std::size_t>(end - start));
+            if (number && (!std::isnan(number[r]) || !isText(text))) {
+                cell[r - from] = none;
+                start = end;
+                continue;
+            }
             auto found = made.find(text);
             if (found == made.end()) found = made.emplace(text, octave_value(std::string(text))).first;
             cell[r - from] = found->second;
@@ -184,19 +201,21 @@ DEFUN_DLD(__tarnread__, args, nargout,
             for (std::uint64_t c : options.columns) names.push_back(c < scan.names.size() ? scan.names[c] : std::string());
         }
     }
+    const double* const numbers = matrix->data();  // before the value shares it (no copy then)
     octave_value values = matrix->value();
     if (from > 0) values = octave_value(values.matrix_value().extract_n(from, 0, rows - from, values.columns()));
     octave_value_list out = ovl(values, names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
     if (wantText) {
         std::vector<tarnsplit::table::ColumnTexts> columns;  // a pass more, only for columns that hold text
-        if (call.textOfAll) textColumns.assign(textColumns.size(), 1);
+        if (call.texts == tarnread::CallOptions::Texts::All) textColumns.assign(textColumns.size(), 1);
         const bool anyText = std::find(textColumns.begin(), textColumns.end(), 1) != textColumns.end();
         const tarnsplit::table::Status got =
             anyText ? tarnsplit::table::readTexts(source, options, scan, map, textColumns, columns, threads, &interrupt,
                                                   error)
                     : tarnsplit::table::Status::Ok;
         if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
-        out(2) = octave_value(textOutput(columns, textColumns, from, rows));
+        const bool nonNumeric = call.texts == tarnread::CallOptions::Texts::NonNumeric;
+        out(2) = octave_value(textOutput(columns, textColumns, nonNumeric ? numbers : nullptr, options, from, rows));
     }
     if (nargout >= 4) out(3) = octave_value(tarnread::usedOptions(call));
 

@@ -27,7 +27,9 @@ struct CallOptions {
     tarnsplit::table::Given given;
     bool columnsGiven = false;
     std::vector<std::string> columnNames;  // Columns given by name; else table.columns
-    bool textOfAll = false;                // TextColumns "all": the third output holds every column's texts
+    // TextColumns: which columns the third output holds, and whether
+    // numbers' texts are in it.
+    enum class Texts { OfText, All, NonNumeric } texts = Texts::OfText;
     bool rowsGiven = false;
     std::uint64_t firstRow = 0;            // Rows: the data rows before it (from 0) are read and left out
 };
@@ -131,9 +133,10 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         options.rows = last >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(last);
     } else if (strcasecmp(name.c_str(), "TextColumns") == 0) {
         const std::string which = isRowText(value) ? value.string_value() : std::string();
-        if (strcasecmp(which.c_str(), "text") != 0 && strcasecmp(which.c_str(), "all") != 0)
-            optionError("TextColumns must be \"text\" (the columns that hold text) or \"all\"");
-        call.textOfAll = strcasecmp(which.c_str(), "all") == 0;
+        if (strcasecmp(which.c_str(), "text") == 0) call.texts = CallOptions::Texts::OfText;
+        else if (strcasecmp(which.c_str(), "all") == 0) call.texts = CallOptions::Texts::All;
+        else if (strcasecmp(which.c_str(), "nonnumeric") == 0) call.texts = CallOptions::Texts::NonNumeric;
+        else optionError("TextColumns must be \"text\" (the columns that hold text), \"all\" or \"nonnumeric\"");
     } else {
         error_with_id("tarnread:option", "tarnread: unknown option '%s' (%s)", name.c_str(), kOptionNames);
     }
@@ -211,7 +214,8 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     used.assign("CommentStyle", octave_value(o.comment));
     used.assign("MissingValues", octave_value(textRow(o.missing)));
     used.assign("EmptyValue", octave_value(o.emptyValue));
-    if (call.textOfAll) used.assign("TextColumns", octave_value(std::string("all")));
+    if (call.texts != CallOptions::Texts::OfText)
+        used.assign("TextColumns", octave_value(std::string(call.texts == CallOptions::Texts::All ? "all" : "nonnumeric")));
     if (call.rowsGiven) {
         RowVector range(2);
         range(0) = static_cast<double>(call.firstRow + 1);

@@ -49,19 +49,14 @@ function C = readcell (filename, varargin)
   opts = read_options ("readcell", filename, varargin);
   refuse_matrix_options (opts);
   opts.missingGiven = true;  # only the TreatAsMissing texts are missing
-  t = read_table (opts, filename, 0, "text");
+  t = read_table (opts, filename, 0, "nonnumeric");
   C = num2cell (t.M);
   for c = 1:min (columns (C), numel (t.text))
     texts = t.text{c};
     if (isempty (texts))
       continue;
     endif
-    is_text = isnan (t.M(:, c)) & ! cellfun (@isempty, texts) & ! strcmpi (texts, "nan");
-    if (! isempty (t.missing))
-      is_text &= ! t.missing(:, c);
-    elseif (! isempty (opts.treatAsMissing))
-      is_text &= ! ismember (texts, opts.treatAsMissing);
-    endif
+    is_text = ! cellfun ("isempty", texts);  # "" where the field is a number, empty or missing
     C(is_text, c) = texts(is_text);
   endfor
   [~, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);

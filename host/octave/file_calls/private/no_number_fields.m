@@ -10,7 +10,7 @@ function bad = no_number_fields (M, text, missing)
     if (isempty (texts))
       continue;
     endif
-    bad(:, c) = isnan (M(:, c)) & ! missing(:, c) & ! cellfun (@isempty, texts) & ! is_nan_text (texts);
+    bad(:, c) = isnan (M(:, c)) & ! missing(:, c) & ! cellfun ("isempty", texts) & ! is_nan_text (texts);
   endfor
 endfunction
 

@@ -40,11 +40,7 @@ function writecell (C, filename, varargin)
     print_usage ();
   endif
   if (nargin < 2)
-    name = inputname (1, false);
-    if (isempty (name) || ! isvarname (name))
-      name = "cell";
-    endif
-    filename = [name ".txt"];
+    filename = file_named (inputname (1, false), "cell");
   endif
   args = write_options ("writecell", filename, varargin);
   if (! (iscell (C) && ndims (C) == 2))

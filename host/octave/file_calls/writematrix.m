@@ -64,11 +64,7 @@ function writematrix (A, filename, varargin)
     print_usage ();
   endif
   if (nargin < 2)
-    name = inputname (1, false);
-    if (isempty (name) || ! isvarname (name))
-      name = "matrix";
-    endif
-    filename = [name ".txt"];
+    filename = file_named (inputname (1, false), "matrix");
   endif
   args = write_options ("writematrix", filename, varargin);
   if (ischar (A))

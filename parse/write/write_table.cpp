@@ -170,7 +170,7 @@ char* writePiece(char* out, const Matrix& m, std::uint64_t first, std::uint64_t 
 
 // The most bytes elements [first, last) may take, each at most fieldMost
 // but for its text.
-std::size_t piecemost(const Matrix& m, std::uint64_t first, std::uint64_t last, std::size_t fieldMost) {
+std::size_t pieceMost(const Matrix& m, std::uint64_t first, std::uint64_t last, std::size_t fieldMost) {
     std::size_t most = static_cast<std::size_t>(last - first) * fieldMost;
     if (!m.texts) return most;
     for (std::uint64_t e = first; e < last; ++e)
@@ -273,7 +273,7 @@ struct Job {
         const std::uint64_t first = begin + piece * perPiece;
         const std::uint64_t last = std::min(elements, first + perPiece);
         Made result;
-        const std::size_t most = piecemost(matrix, first, last, fieldMost) + kRoom;
+        const std::size_t most = pieceMost(matrix, first, last, fieldMost) + kRoom;
         if (most > bufferSize) {
             try {
                 result.own = std::make_unique<char[]>(most);

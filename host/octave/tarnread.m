@@ -177,7 +177,9 @@
 ## hold text; @qcode{"all"}, every column, numbers as written too;
 ## @qcode{"nonnumeric"}, those that hold text, with @qcode{""} in place of
 ## each field that is no text (a number, empty, a missing value): cheaper
-## where most fields are numbers.
+## where most fields are numbers; @qcode{"cells"}, every field as a cell of a
+## cell array the size of @var{M}: its text where it is a text, else its
+## element of @var{M} (as @code{readcell} gives them).
 ## @end table
 ##
 ## Large files are read on several threads at once: as many as
@@ -233,6 +235,10 @@ endfunction
 %!   assert (text, {{"a, b"; "c"; ""}, {"1.5"; "3"; "5"}});
 %!   [~, ~, text] = tarnread (f, "TextColumns", "nonnumeric", "Columns", [3 1]);
 %!   assert (text, {{"a, b"; "c"; ""}, []});
+%!   [~, ~, C] = tarnread (f, "TextColumns", "cells", "Columns", [3 1 2]);
+%!   assert (C, {"a, b", 1.5, 2; "c", 3, NaN; NaN, 5, NaN});
+%!   [~, ~, C] = tarnread (f, "TextColumns", "cells", "Rows", [2 3], "EmptyValue", 0, "MissingValues", {"c"});
+%!   assert (C, {3, 0, 0; 5, 0, 0});
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

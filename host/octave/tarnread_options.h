@@ -29,7 +29,7 @@ struct CallOptions {
     std::vector<std::string> columnNames;  // Columns given by name; else table.columns
     // TextColumns: which columns the third output holds, and whether
     // numbers' texts are in it.
-    enum class Texts { OfText, All, NonNumeric } texts = Texts::OfText;
+    enum class Texts { OfText, All, NonNumeric, Cells } texts = Texts::OfText;
     bool rowsGiven = false;
     std::uint64_t firstRow = 0;            // Rows: the data rows before it (from 0) are read and left out
 };
@@ -136,7 +136,8 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         if (strcasecmp(which.c_str(), "text") == 0) call.texts = CallOptions::Texts::OfText;
         else if (strcasecmp(which.c_str(), "all") == 0) call.texts = CallOptions::Texts::All;
         else if (strcasecmp(which.c_str(), "nonnumeric") == 0) call.texts = CallOptions::Texts::NonNumeric;
-        else optionError("TextColumns must be \"text\" (the columns that hold text), \"all\" or \"nonnumeric\"");
+        else if (strcasecmp(which.c_str(), "cells") == 0) call.texts = CallOptions::Texts::Cells;
+        else optionError("TextColumns must be \"text\" (the columns that hold text), \"all\", \"nonnumeric\" or \"cells\"");
     } else {
         error_with_id("tarnread:option", "tarnread: unknown option '%s' (%s)", name.c_str(), kOptionNames);
     }
@@ -215,7 +216,9 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     used.assign("MissingValues", octave_value(textRow(o.missing)));
     used.assign("EmptyValue", octave_value(o.emptyValue));
     if (call.texts != CallOptions::Texts::OfText)
-        used.assign("TextColumns", octave_value(std::string(call.texts == CallOptions::Texts::All ? "all" : "nonnumeric")));
+        used.assign("TextColumns", octave_value(std::string(call.texts == CallOptions::Texts::All          ? "all"
+                                                            : call.texts == CallOptions::Texts::NonNumeric ? "nonnumeric"
+                                                                                                           : "cells")));
     if (call.rowsGiven) {
         RowVector range(2);
         range(0) = static_cast<double>(call.firstRow + 1);

@@ -186,9 +186,11 @@ struct ColumnTexts {
 // The fields of the matrix columns marked in `wanted`, as written
 // (unquoted, "" as '"', unquoted blanks at both ends left out; "" for
 // padding), into texts (one per matrix column, empty where not wanted), a
-// third pass on up to `threads` threads. Returns as readTable.
+// third pass on up to `threads` threads. With `numbers`, the matrix that
+// readTable filled, a field whose element is not NaN gets "": it is a
+// number, and its bytes need not be copied. Returns as readTable.
 Status readTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
-                 const TextColumns& wanted, std::vector<ColumnTexts>& texts, unsigned threads, Interrupt* interrupt,
+                 const TextColumns& wanted, const double* numbers, std::vector<ColumnTexts>& texts, unsigned threads, Interrupt* interrupt,
                  int& error, const Sizes& sizes = Sizes());
 
 // Whether a rows x cols matrix fits a host whose arrays hold at most

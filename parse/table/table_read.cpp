@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -91,7 +92,8 @@ private:
 // texts, row after row.
 class TextSink {
 public:
-    TextSink(const ColumnMap& map, const TextColumns& wanted) : map_(map), wanted_(wanted), texts_(map.cols) {}
+    TextSink(const ColumnMap& map, const TextColumns& wanted, const double* numbers, std::uint64_t rows)
+        : map_(map), wanted_(wanted), numbers_(numbers), rows_(rows), texts_(map.cols) {}
 
     const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const char* p,
                       const Window& w) {
@@ -101,11 +103,11 @@ public:
         return field.end;
     }
 
-    void put(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t, const RecordGrammar::Field& field) {
+    void put(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const RecordGrammar::Field& field) {
         const std::uint64_t target = map_.target[col];
         if (target != ColumnMap::kNotRead && wanted_[target]) {
             ColumnTexts& texts = texts_[target];
-            grammar.appendText(field, texts.bytes);
+            if (!numbers_ || std::isnan(numbers_[target * rows_ + row])) grammar.appendText(field, texts.bytes);
             texts.ends.push_back(texts.bytes.size());
         }
     }
@@ -123,6 +125,8 @@ public:
 private:
     const ColumnMap& map_;
     const TextColumns& wanted_;
+    const double* numbers_;
+    std::uint64_t rows_;
     std::vector<ColumnTexts> texts_;
 };
 
@@ -434,12 +438,12 @@ Status readTable(Source& source, const Options& options, const Scan& scan, const
 }
 
 Status readTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
-                 const TextColumns& wanted, std::vector<ColumnTexts>& texts, unsigned threads, Interrupt* interrupt,
-                 int& error, const Sizes& sizes) {
+                 const TextColumns& wanted, const double* numbers, std::vector<ColumnTexts>& texts, unsigned threads,
+                 Interrupt* interrupt, int& error, const Sizes& sizes) {
     ChunkReading reading{source, options, scan, interrupt, sizes};
     std::vector<std::vector<ColumnTexts>> parts(reading.chunkCount());
     auto work = [&](std::size_t k) {
-        TextSink sink(map, wanted);
+        TextSink sink(map, wanted, numbers, scan.rows);
         reading.readChunk(k, sink);
         parts[k] = std::move(sink.texts());
     };

@@ -48,7 +48,7 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     if (result.status != Status::Ok) return result;
     result.textColumns = textColumns;
     std::vector<ColumnTexts> texts;
-    result.status = readTexts(source, options, scan, map, textColumns, texts, threads, nullptr, error, sizes);
+    result.status = readTexts(source, options, scan, map, textColumns, nullptr, texts, threads, nullptr, error, sizes);
     result.texts.assign(map.cols, {});
     for (std::size_t c = 0; c < map.cols && result.status == Status::Ok; ++c) {
         if (!textColumns[c]) continue;

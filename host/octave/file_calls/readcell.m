@@ -49,18 +49,15 @@ function C = readcell (filename, varargin)
   opts = read_options ("readcell", filename, varargin);
   refuse_matrix_options (opts);
   opts.missingGiven = true;  # only the TreatAsMissing texts are missing
-  t = read_table (opts, filename, 0, "nonnumeric");
-  C = num2cell (t.M);
-  for c = 1:min (columns (C), numel (t.text))
-    texts = t.text{c};
-    if (isempty (texts))
-      continue;
-    endif
-    is_text = ! cellfun ("isempty", texts);  # "" where the field is a number, empty or missing
-    C(is_text, c) = texts(is_text);
-  endfor
+  t = read_table (opts, filename, 0, "cells");
+  C = t.text;
+  if (! isempty (t.missing))
+    C(t.missing) = {NaN};  # the mark that told them apart
+  endif
   [~, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);
-  C = C(keep_rows, keep_cols);
+  if (numel (keep_rows) < rows (C) || numel (keep_cols) < columns (C))  # a copy only where one is dropped
+    C = C(keep_rows, keep_cols);
+  endif
   if (! isempty (opts.expectedNumVariables))
     n = opts.expectedNumVariables;
     if (columns (C) > n)

@@ -2,11 +2,12 @@
 ##
 ## The file read once by tarnread as opts says (read_options), within its
 ## Range: t.M, t.names, t.text (tarnread's third output, [] where not
-## asked), t.used (its options as used), and t.missing, where fields were empty or missing texts (only
-## where a MissingRule or ImportErrorRule other than "fill" needs it, else
-## []).  header: the
-## lines to skip when neither NumHeaderLines nor Range says ([]: found).
-## text: "" (no texts), "text" (the columns that hold text) or "all".
+## asked), t.used (its options as used), and t.missing, where fields were
+## empty or missing texts (only where a MissingRule or ImportErrorRule other
+## than "fill" needs it, else []).  header: the lines to skip when neither
+## NumHeaderLines nor Range says ([]: found).
+## text: "" (no texts) or tarnread's TextColumns ("cells": t.text is every
+## field as a cell, its number or its text).
 function t = read_table (opts, file, header, text)
   args = opts.tarnread;
   if (! isempty (opts.range) && opts.range(1) > 0)
@@ -49,7 +50,9 @@ function t = read_table (opts, file, header, text)
     c = opts.range(2):min (columns (t.M), opts.range(4));
     t.M = t.M(r, c);
     t.names = t.names(c(c <= numel (t.names)));
-    if (iscell (t.text))
+    if (strcmp (text, "cells"))
+      t.text = t.text(r, c);
+    elseif (iscell (t.text))
       t.text = cellfun (@(texts) texts(r(1:min (end, numel (texts)))), t.text(c), "UniformOutput", false);
     endif
   endif
@@ -57,7 +60,11 @@ function t = read_table (opts, file, header, text)
     t.missing = reshape (typecast (t.M(:), "uint64") == typecast (missing_mark (), "uint64"), size (t.M));
     t.M(t.missing) = NaN;
   endif
-  if (! isempty (opts.encoding) && iscell (t.text))
+  if (! isempty (opts.encoding) && strcmp (text, "cells"))
+    is_text = cellfun ("isclass", t.text, "char");
+    t.text(is_text) = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.text(is_text), "UniformOutput", false);
+    t.names = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.names, "UniformOutput", false);
+  elseif (! isempty (opts.encoding) && iscell (t.text))
     for c = find (! cellfun (@isempty, t.text))
       t.text{c} = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.text{c}, "UniformOutput", false);
     endfor

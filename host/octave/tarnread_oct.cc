@@ -9,12 +9,12 @@
 // Octave's own interrupt ends the call.
 #include "detect.h"
 #include "file_source.h"
-#include "huge_pages.h"
 #include "octave_interrupt.h"
 #include "result_matrix.h"
 #include "table.h"
 #include "table_field.h"
 #include "tarnread_options.h"
+#include "text_output.h"
 #include "threads.h"
 #include "utf16_source.h"
 
@@ -54,162 +54,6 @@ namespace {
         default:
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
     }
-}
-
-// Whether a field whose number is NaN was written as a text: not empty,
-// not one of the missing texts, by the options the file was read with.
-class TextTest {
-public:
-    explicit TextTest(const tarnsplit::table::Options& options) : grammar_(options), value_(options) {}
-    bool operator()(std::string_view text) const {  // text ends inside its column's bytes, or at their NUL
-        const char* const last = text.data() + text.size();
-        return value_.kindOf(grammar_, {text.data(), last, last, true, true}) == tarnsplit::table::FieldKind::Text;
-    }
-
-private:
-    const tarnsplit::table::RecordGrammar grammar_;
-    const tarnsplit::table::FieldValue value_;
-};
-
-// Equal texts of a column share one Octave value: a column of codes holds
-// few distinct ones, and a value made once is far cheaper than one made per
-// row.
-class SharedTexts {
-public:
-    const octave_value& of(std::string_view text) {
-        auto found = made_.find(text);
-        if (found == made_.end()) found = made_.emplace(text, octave_value(std::string(text))).first;
-        return found->second;
-    }
-
-private:
-    std::unordered_map<std::string_view, octave_value> made_;
-};
-
-// Numbers as Octave values, the last ones seen shared: a table's counts,
-// codes and NaN repeat, and each value made is an allocation and, in a
-// large cell array, fresh memory. Direct-mapped, so a column of distinct
-// numbers costs a compare a field more than making each.
-class SharedNumbers {
-public:
-    SharedNumbers() : slots_(kSlots) {}
-    const octave_value& of(double number) {
-        std::uint64_t bits;
-        std::memcpy(&bits, &number, sizeof bits);
-        Slot& slot = slots_[(bits * 0x9E3779B97F4A7C15ull) >> (64 - kBits)];
-        if (slot.bits != bits || !slot.value.is_defined()) {
-            slot.bits = bits;
-            slot.value = octave_value(number);
-        }
-        return slot.value;
-    }
-
-private:
-    static constexpr unsigned kBits = 12;
-    static constexpr std::size_t kSlots = std::size_t{1} << kBits;
-    struct Slot {
-        std::uint64_t bits = 0;
-        octave_value value;
-    };
-    std::vector<Slot> slots_;
-};
-
-// The fields of column c from row `from` on, one after another: each one's
-// text where numbers (the matrix) has NaN and the field was a text, else
-// nullptr.
-template <typename Field>
-void eachField(const tarnsplit::table::ColumnTexts& column, const double* number, const TextTest& isText,
-               octave_idx_type from, octave_idx_type rows, Field field) {
-    std::uint64_t start = from == 0 ? 0 : column.ends[static_cast<std::size_t>(from - 1)];
-    for (octave_idx_type r = from; r < rows; ++r) {
-        const std::uint64_t end = column.ends[static_cast<std::size_t>(r)];
-        const std::string_view text(column.bytes.data() + start, static_cast<std::size_t>(end - start));
-        field(r - from, !number || (std::isnan(number[r]) && isText(text)) ? &text : nullptr);
-        start = end;
-    }
-}
-
-// The texts of the text columns, a rows-by-1 cell array each, from row
-// `from` on; [] for the others. With numbers (the matrix), a field that is
-// no text (a number, empty, a missing text) gets "" instead.
-Cell textOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const tarnsplit::table::TextColumns& marked,
-                const double* numbers, const tarnsplit::table::Options& options, octave_idx_type from,
-                octave_idx_type rows) {
-    const octave_value none{std::string()};
-    const TextTest isText(options);
-    Cell out(1, static_cast<octave_idx_type>(marked.size()));
-    for (std::size_t c = 0; c < marked.size(); ++c) {
-        if (!marked[c]) {
-            out(c) = octave_value(Matrix());
-            continue;
-        }
-        Cell cells(rows - from, 1);
-        octave_value* const cell = cells.fortran_vec();  // the only owner: no copy, no check an element
-        SharedTexts texts;
-        eachField(columns[c], numbers ? numbers + c * rows : nullptr, isText, from, rows,
-                  [&](octave_idx_type r, const std::string_view* text) { cell[r] = text ? texts.of(*text) : none; });
-        out(c) = octave_value(cells);
-    }
-    return out;
-}
-
-// A cell array made element after element in column order, each element
-// constructed once in place: Octave's Cell (r, c) first fills every element
-// with an empty value that each assignment then drops, two atomic reference
-// counts more an element, and a table's cell array has millions.
-class CellBuilder {
-public:
-    CellBuilder(octave_idx_type rows, octave_idx_type cols)
-        : dims_(rows, cols), count_(dims_.safe_numel()), data_(allocator_.allocate(static_cast<std::size_t>(count_))) {
-        preferHugePages(data_, static_cast<std::size_t>(count_) * sizeof(octave_value));
-    }
-    CellBuilder(const CellBuilder&) = delete;
-    CellBuilder& operator=(const CellBuilder&) = delete;
-    ~CellBuilder() {
-        if (!data_) return;
-        for (octave_idx_type k = 0; k < made_; ++k) data_[k].~octave_value();
-        allocator_.deallocate(data_, static_cast<std::size_t>(count_));
-    }
-
-    void push(const octave_value& value) { new (data_ + made_++) octave_value(value); }
-
-    // Every element pushed: the array takes the memory over.
-    Cell finish() {
-        octave_value* const data = data_;
-        data_ = nullptr;
-        return Cell(Array<octave_value>(data, dims_));
-    }
-
-private:
-    std::allocator<octave_value> allocator_;  // the one the array frees with
-    dim_vector dims_;
-    octave_idx_type count_;
-    octave_value* data_;
-    octave_idx_type made_ = 0;
-};
-
-// Every field from row `from` on as a cell: its text where it was a text,
-// else its number (NaN or EmptyValue where it was empty or missing).
-Cell cellOutput(const std::vector<tarnsplit::table::ColumnTexts>& columns, const tarnsplit::table::TextColumns& marked,
-                const double* numbers, const tarnsplit::table::Options& options, octave_idx_type from,
-                octave_idx_type rows) {
-    const octave_idx_type cols = static_cast<octave_idx_type>(marked.size());
-    CellBuilder out(rows - from, cols);
-    const TextTest isText(options);
-    SharedNumbers shared;
-    for (octave_idx_type c = 0; c < cols; ++c) {
-        const double* const number = numbers + c * rows;
-        if (!marked[static_cast<std::size_t>(c)]) {
-            for (octave_idx_type r = from; r < rows; ++r) out.push(shared.of(number[r]));
-            continue;
-        }
-        SharedTexts texts;
-        eachField(columns[static_cast<std::size_t>(c)], number, isText, from, rows,
-                  [&](octave_idx_type r, const std::string_view* text) {
-                      out.push(text ? texts.of(*text) : shared.of(number[from + r]));
-                  });
-    }
-    return out.finish();
 }
 
 }  // namespace
@@ -265,7 +109,11 @@ DEFUN_DLD(__tarnread__, args, nargout,
     tarnsplit::table::ColumnMap map;
     std::unique_ptr<ResultMatrix> matrix;
     const bool wantText = nargout >= 3;
+    // Texts kept on the number pass: for "all", every column's is read on a
+    // pass of its own.
+    const bool keepTexts = wantText && call.texts != tarnread::CallOptions::Texts::All;
     tarnsplit::table::TextColumns textColumns;
+    std::vector<tarnsplit::table::FieldTexts> kept;
     for (;;) {
         scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
         if (scan.status == tarnsplit::table::Status::UnclosedQuote)
@@ -290,8 +138,11 @@ DEFUN_DLD(__tarnread__, args, nargout,
         matrix.reset();
         matrix = std::make_unique<ResultMatrix>(static_cast<octave_idx_type>(scan.rows),
                                                 static_cast<octave_idx_type>(map.cols));
-        const tarnsplit::table::Status read = tarnsplit::table::readTable(
-            source, options, scan, map, matrix->data(), wantText ? &textColumns : nullptr, threads, &interrupt, error);
+        const tarnsplit::table::Status read =
+            keepTexts ? tarnsplit::table::readTableAndTexts(source, options, scan, map, matrix->data(), textColumns, kept,
+                                                            threads, &interrupt, error)
+                      : tarnsplit::table::readTable(source, options, scan, map, matrix->data(),
+                                                    wantText ? &textColumns : nullptr, threads, &interrupt, error);
         if (read == tarnsplit::table::Status::Misaligned && !call.given.fixedStarts) {
             options.fixedStarts.clear();
             continue;
@@ -317,21 +168,34 @@ DEFUN_DLD(__tarnread__, args, nargout,
     if (from > 0) values = octave_value(values.matrix_value().extract_n(from, 0, rows - from, values.columns()));
     octave_value_list out = ovl(values, names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
     if (wantText) {
-        std::vector<tarnsplit::table::ColumnTexts> columns;  // a pass more, only for columns that hold text
-        if (call.texts == tarnread::CallOptions::Texts::All) textColumns.assign(textColumns.size(), 1);
-        const bool anyText = std::find(textColumns.begin(), textColumns.end(), 1) != textColumns.end();
-        // Where numbers stand as numbers, their texts are not needed.
-        const bool onlyTexts = call.texts == tarnread::CallOptions::Texts::NonNumeric ||
-                               call.texts == tarnread::CallOptions::Texts::Cells;
-        const tarnsplit::table::Status got =
-            anyText ? tarnsplit::table::readTexts(source, options, scan, map, textColumns, onlyTexts ? numbers : nullptr,
-                                                  columns, threads, &interrupt, error)
-                    : tarnsplit::table::Status::Ok;
-        if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
-        if (call.texts == tarnread::CallOptions::Texts::Cells)
-            out(2) = octave_value(cellOutput(columns, textColumns, numbers, options, from, rows));
-        else
-            out(2) = octave_value(textOutput(columns, textColumns, onlyTexts ? numbers : nullptr, options, from, rows));
+        // A pass more for the columns whose every field is asked for: all
+        // of them for "all"; for "text", those that hold numbers too (their
+        // texts were not kept).
+        tarnsplit::table::TextColumns wanted(textColumns.size(), 0);
+        for (std::size_t c = 0; c < wanted.size(); ++c)
+            wanted[c] = call.texts == tarnread::CallOptions::Texts::All ||
+                        (call.texts == tarnread::CallOptions::Texts::OfText && textColumns[c] && kept[c].numbers > 0);
+        std::vector<tarnsplit::table::ColumnTexts> read;
+        if (std::find(wanted.begin(), wanted.end(), 1) != wanted.end()) {
+            const tarnsplit::table::Status got = tarnsplit::table::readTexts(source, options, scan, map, wanted, read,
+                                                                             threads, &interrupt, error);
+            if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
+        }
+        const KeptTexts texts{read, kept};
+        switch (call.texts) {
+            case tarnread::CallOptions::Texts::OfText:
+                out(2) = octave_value(textOutput(texts, textColumns, nullptr, options, from, rows));
+                break;
+            case tarnread::CallOptions::Texts::All:
+                out(2) = octave_value(textOutput(texts, wanted, nullptr, options, from, rows));
+                break;
+            case tarnread::CallOptions::Texts::NonNumeric:
+                out(2) = octave_value(textOutput(texts, textColumns, numbers, options, from, rows));
+                break;
+            case tarnread::CallOptions::Texts::Cells:
+                out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, from, rows));
+                break;
+        }
     }
     if (nargout >= 4) out(3) = octave_value(tarnread::usedOptions(call));
 

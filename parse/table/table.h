@@ -183,14 +183,34 @@ struct ColumnTexts {
     std::vector<std::uint64_t> ends;
 };
 
+// The fields of one matrix column that are not empty and whose value is
+// NaN (texts, missing texts, "NaN"), as readTexts gives them, in row order,
+// in pieces (one a chunk of the file, kept as read: not copied into one):
+// a piece's k-th is row rows[k], bytes[ends[k - 1], ends[k]). numbers
+// counts the column's other fields that are not empty: numbers.
+struct FieldTexts {
+    struct Piece {
+        std::string bytes;
+        std::vector<std::uint64_t> rows;
+        std::vector<std::uint64_t> ends;
+    };
+    std::vector<Piece> pieces;
+    std::uint64_t numbers = 0;
+};
+
+// readTable, and on the way the fields of every matrix column whose value
+// is NaN, into texts (one per matrix column). A column that holds text and
+// no number has all its texts there, with no pass more.
+Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
+                         double* matrix, TextColumns& textColumns, std::vector<FieldTexts>& texts, unsigned threads,
+                         Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());
+
 // The fields of the matrix columns marked in `wanted`, as written
 // (unquoted, "" as '"', unquoted blanks at both ends left out; "" for
 // padding), into texts (one per matrix column, empty where not wanted), a
-// third pass on up to `threads` threads. With `numbers`, the matrix that
-// readTable filled, a field whose element is not NaN gets "": it is a
-// number, and its bytes need not be copied. Returns as readTable.
+// third pass on up to `threads` threads. Returns as readTable.
 Status readTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
-                 const TextColumns& wanted, const double* numbers, std::vector<ColumnTexts>& texts, unsigned threads, Interrupt* interrupt,
+                 const TextColumns& wanted, std::vector<ColumnTexts>& texts, unsigned threads, Interrupt* interrupt,
                  int& error, const Sizes& sizes = Sizes());
 
 // Whether a rows x cols matrix fits a host whose arrays hold at most

@@ -36,12 +36,24 @@ struct Window {
 
 // Where a chunk's fields go: the matrix, as numbers. Each field at its
 // first byte p: returns its end, or nullptr when it runs on past the window.
+//
+// With texts, it also keeps the fields that are not empty and have no
+// number but NaN ("NaN" is a number, and a text column may hold it: "NAN"
+// is an airport), and counts the rest: the common case, a number, costs a
+// test more.
 class NumberSink {
 public:
+    // chunkRows: the rows the chunk holds.
     NumberSink(const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-               const RecordGrammar& grammar)
+               const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows)
         : value_(options), map_(map), matrix_(matrix), rows_(scan.rows), text_(map.cols, 0),
-          numberFirst_(grammar.delimiterOutsideNumbers() && !value_.missingNumbers()) {}
+          numberFirst_(grammar.delimiterOutsideNumbers() && !value_.missingNumbers()), keepTexts_(keepTexts),
+          chunkRows_(chunkRows) {
+        if (keepTexts) {
+            texts_.resize(map.cols);
+            blanks_.assign(map.cols, 0);
+        }
+    }
 
     const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const char* p,
                       const Window& w) {
@@ -53,12 +65,10 @@ public:
         // its end, converted on the way.
         if (numberFirst_) {
             const char* const t = number::readNumber(p, w.end, element, grammar.decimal());
-            if (t != p && t != w.end && grammar.endsField(*t)) return t;
+            if (t != p && t != w.end && grammar.endsField(*t) && !(keepTexts_ && std::isnan(element))) return t;
         }
         if (!grammar.lexField(p, w.end, w.atEnd, field)) return nullptr;
-        bool text = false;
-        element = value_.of(grammar, field, text);
-        if (text) text_[target] = 1;
+        convert(grammar, target, row, field, element);
         return field.end;
     }
 
@@ -66,18 +76,47 @@ public:
     void put(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const RecordGrammar::Field& field) {
         const std::uint64_t target = map_.target[col];
         if (target == ColumnMap::kNotRead) return;
-        bool text = false;
-        matrix_[target * rows_ + row] = value_.of(grammar, field, text);
-        if (text) text_[target] = 1;
+        convert(grammar, target, row, field, matrix_[target * rows_ + row]);
     }
 
     // The record's columns from col on have no field.
     void pad(std::uint64_t col, std::uint64_t row) {
-        for (; col < map_.reach; ++col)
-            if (map_.target[col] != ColumnMap::kNotRead) matrix_[map_.target[col] * rows_ + row] = value_.empty();
+        for (; col < map_.reach; ++col) {
+            const std::uint64_t target = map_.target[col];
+            if (target == ColumnMap::kNotRead) continue;
+            matrix_[target * rows_ + row] = value_.empty();
+            if (!blanks_.empty()) ++blanks_[target];
+        }
     }
 
     const TextColumns& textColumns() const { return text_; }
+    std::vector<FieldTexts::Piece>& texts() { return texts_; }
+    // Per matrix column, the fields that were empty, and the padding.
+    const std::vector<std::uint64_t>& blanks() const { return blanks_; }
+
+private:
+    void convert(const RecordGrammar& grammar, std::uint64_t target, std::uint64_t row,
+                 const RecordGrammar::Field& field, double& element) {
+        const FieldKind kind = value_.read(grammar, field, element);
+        if (kind == FieldKind::Text) text_[target] = 1;
+        if (!keepTexts_ || (kind == FieldKind::Number && !std::isnan(element))) return;
+        FieldTexts::Piece& texts = texts_[target];
+        const std::size_t before = texts.bytes.size();
+        grammar.appendText(field, texts.bytes);
+        if (texts.bytes.size() == before) {
+            ++blanks_[target];
+            return;
+        }
+        // A text column keeps a text a row: room for them all at once, not
+        // grown and copied (a missing text in a number column may well be
+        // the only one).
+        if (texts.rows.empty() && kind == FieldKind::Text) {
+            texts.rows.reserve(chunkRows_);
+            texts.ends.reserve(chunkRows_);
+        }
+        texts.rows.push_back(row);
+        texts.ends.push_back(texts.bytes.size());
+    }
 
 private:
     FieldValue value_;
@@ -86,14 +125,17 @@ private:
     std::uint64_t rows_;
     TextColumns text_;
     bool numberFirst_;
+    bool keepTexts_;
+    std::uint64_t chunkRows_;
+    std::vector<FieldTexts::Piece> texts_;
+    std::vector<std::uint64_t> blanks_;
 };
 
 // Where a chunk's fields go when texts are asked for: the wanted columns'
 // texts, row after row.
 class TextSink {
 public:
-    TextSink(const ColumnMap& map, const TextColumns& wanted, const double* numbers, std::uint64_t rows)
-        : map_(map), wanted_(wanted), numbers_(numbers), rows_(rows), texts_(map.cols) {}
+    TextSink(const ColumnMap& map, const TextColumns& wanted) : map_(map), wanted_(wanted), texts_(map.cols) {}
 
     const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const char* p,
                       const Window& w) {
@@ -103,11 +145,11 @@ public:
         return field.end;
     }
 
-    void put(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const RecordGrammar::Field& field) {
+    void put(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t, const RecordGrammar::Field& field) {
         const std::uint64_t target = map_.target[col];
         if (target != ColumnMap::kNotRead && wanted_[target]) {
             ColumnTexts& texts = texts_[target];
-            if (!numbers_ || std::isnan(numbers_[target * rows_ + row])) grammar.appendText(field, texts.bytes);
+            grammar.appendText(field, texts.bytes);
             texts.ends.push_back(texts.bytes.size());
         }
     }
@@ -125,8 +167,6 @@ public:
 private:
     const ColumnMap& map_;
     const TextColumns& wanted_;
-    const double* numbers_;
-    std::uint64_t rows_;
     std::vector<ColumnTexts> texts_;
 };
 
@@ -418,15 +458,26 @@ Status finished(Status status, Source& source, const Scan& scan, int& error) {
 
 }  // namespace
 
-Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                 TextColumns* textColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
+namespace {
+
+// readTable, with each chunk's texts kept where texts is given.
+Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
+                   TextColumns* textColumns, std::vector<FieldTexts>* texts, unsigned threads, Interrupt* interrupt,
+                   int& error, const Sizes& sizes) {
     ChunkReading reading{source, options, scan, interrupt, sizes};
     const RecordGrammar grammar(options);
     std::vector<TextColumns> marks(reading.chunkCount());  // each chunk's, merged after
+    std::vector<std::vector<FieldTexts::Piece>> parts(texts ? reading.chunkCount() : 0);
+    std::vector<std::vector<std::uint64_t>> blanks(parts.size());
     auto work = [&](std::size_t k) {
-        NumberSink sink(options, scan, map, matrix, grammar);
+        NumberSink sink(options, scan, map, matrix, grammar, texts != nullptr,
+                        scan.cuts[k + 1].record - scan.cuts[k].record);
         reading.readChunk(k, sink);
         if (textColumns) marks[k] = sink.textColumns();
+        if (texts) {
+            parts[k] = std::move(sink.texts());
+            blanks[k] = sink.blanks();
+        }
     };
     const Status status = reading.run(threads, work, error);
     if (textColumns) {
@@ -434,16 +485,44 @@ Status readTable(Source& source, const Options& options, const Scan& scan, const
         for (const TextColumns& chunkMarks : marks)
             for (std::size_t c = 0; c < chunkMarks.size(); ++c) (*textColumns)[c] |= chunkMarks[c];
     }
+    if (texts && status == Status::Ok) {
+        try {  // the chunks' texts, one after another
+            texts->assign(map.cols, FieldTexts());
+            for (std::size_t c = 0; c < map.cols; ++c) {
+                FieldTexts& column = (*texts)[c];
+                column.numbers = scan.rows;  // less each field that is kept or empty
+                for (std::size_t k = 0; k < parts.size(); ++k) {
+                    column.numbers -= blanks[k][c] + parts[k][c].rows.size();
+                    if (!parts[k][c].rows.empty()) column.pieces.push_back(std::move(parts[k][c]));
+                }
+            }
+        } catch (const std::bad_alloc&) {
+            return Status::OutOfMemory;
+        }
+    }
     return finished(status, source, scan, error);
 }
 
+}  // namespace
+
+Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
+                 TextColumns* textColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
+    return readNumbers(source, options, scan, map, matrix, textColumns, nullptr, threads, interrupt, error, sizes);
+}
+
+Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
+                         double* matrix, TextColumns& textColumns, std::vector<FieldTexts>& texts, unsigned threads,
+                         Interrupt* interrupt, int& error, const Sizes& sizes) {
+    return readNumbers(source, options, scan, map, matrix, &textColumns, &texts, threads, interrupt, error, sizes);
+}
+
 Status readTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
-                 const TextColumns& wanted, const double* numbers, std::vector<ColumnTexts>& texts, unsigned threads,
-                 Interrupt* interrupt, int& error, const Sizes& sizes) {
+                 const TextColumns& wanted, std::vector<ColumnTexts>& texts, unsigned threads, Interrupt* interrupt,
+                 int& error, const Sizes& sizes) {
     ChunkReading reading{source, options, scan, interrupt, sizes};
     std::vector<std::vector<ColumnTexts>> parts(reading.chunkCount());
     auto work = [&](std::size_t k) {
-        TextSink sink(map, wanted, numbers, scan.rows);
+        TextSink sink(map, wanted);
         reading.readChunk(k, sink);
         parts[k] = std::move(sink.texts());
     };

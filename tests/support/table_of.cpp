@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 std::int64_t MemorySource::read(std::uint64_t offset, char* buffer, std::size_t n) {
     if (offset >= bytes_.size()) return 0;
@@ -15,6 +16,31 @@ tarnsplit::table::ColumnMap allColumns(const tarnsplit::table::Scan& scan) {
     std::uint64_t bad;
     mapColumns(tarnsplit::table::Options(), scan, map, bad);
     return map;
+}
+
+// Whether the texts kept on the number pass are a column's fields that are
+// NaN and not empty, as the text pass read them, and the count of the
+// others that are not empty, its numbers, is right.
+bool keptAsRead(const tarnsplit::table::FieldTexts& kept, const std::vector<std::string>& texts) {
+    std::vector<std::pair<std::uint64_t, std::string>> fields;  // the pieces' fields, one after another
+    for (const tarnsplit::table::FieldTexts::Piece& piece : kept.pieces) {
+        if (piece.rows.empty() || piece.rows.size() != piece.ends.size()) return false;
+        std::uint64_t from = 0;
+        for (std::size_t k = 0; k < piece.rows.size(); ++k) {
+            fields.emplace_back(piece.rows[k], piece.bytes.substr(from, piece.ends[k] - from));
+            from = piece.ends[k];
+        }
+    }
+    std::uint64_t numbers = 0;
+    std::size_t k = 0;
+    for (std::size_t r = 0; r < texts.size(); ++r) {
+        if (k < fields.size() && fields[k].first == r) {
+            if (texts[r].empty() || fields[k++].second != texts[r]) return false;
+        } else if (!texts[r].empty()) {
+            ++numbers;
+        }
+    }
+    return k == fields.size() && numbers == kept.numbers;
 }
 
 TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& options, unsigned threads,
@@ -40,7 +66,9 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     std::vector<double> matrix(scan.rows * map.cols + 2, kGuard);
     int error = 0;
     TextColumns textColumns;
-    result.status = readTable(source, options, scan, map, matrix.data() + 1, &textColumns, threads, nullptr, error, sizes);
+    std::vector<FieldTexts> kept;  // checked below against the pass that gives every field's text
+    result.status =
+        readTableAndTexts(source, options, scan, map, matrix.data() + 1, textColumns, kept, threads, nullptr, error, sizes);
     if (matrix.front() != kGuard || matrix.back() != kGuard) result.status = Status::ReadError;
     result.values.resize(scan.rows * map.cols);
     for (std::size_t r = 0; r < scan.rows; ++r)
@@ -48,16 +76,19 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     if (result.status != Status::Ok) return result;
     result.textColumns = textColumns;
     std::vector<ColumnTexts> texts;
-    result.status = readTexts(source, options, scan, map, textColumns, nullptr, texts, threads, nullptr, error, sizes);
+    const TextColumns every(map.cols, 1);
+    result.status = readTexts(source, options, scan, map, every, texts, threads, nullptr, error, sizes);
     result.texts.assign(map.cols, {});
     for (std::size_t c = 0; c < map.cols && result.status == Status::Ok; ++c) {
-        if (!textColumns[c]) continue;
         if (texts[c].ends.size() != scan.rows) result.status = Status::ReadError;
+        std::vector<std::string> column;
         std::uint64_t from = 0;
         for (std::uint64_t end : texts[c].ends) {
-            result.texts[c].push_back(texts[c].bytes.substr(from, end - from));
+            column.push_back(texts[c].bytes.substr(from, end - from));
             from = end;
         }
+        if (!keptAsRead(kept[c], column)) result.status = Status::ReadError;
+        if (textColumns[c]) result.texts[c] = std::move(column);
     }
     return result;
 }

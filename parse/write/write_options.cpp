@@ -1,6 +1,7 @@
 // The writer's options checked, and the lines before the rows.
 #include "write_table.h"
 
+#include "quote_rule.h"
 #include "record_grammar.h"
 #include "table_field.h"
 
@@ -42,19 +43,14 @@ table::FieldKind readAs(const std::string& text, char decimal) {
 
 namespace {
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
-bool needsQuotes(const std::string& name, const WriteOptions& options) {
-    const char delimiter = options.delimiter;
-    // A number with either decimal mark: a reader finds the mark itself.
+// A name that reads as a number (with either decimal mark: a reader finds
+// the mark itself) or as nothing is quoted, so that the header reads as
+// names; every name may start the line for a reader that finds the columns
+// itself.
+bool nameNeedsQuotes(const std::string& name, const WriteOptions& options) {
     if (name.empty() || readAs(name, '.') != table::FieldKind::Text || readAs(name, ',') != table::FieldKind::Text)
         return true;
-    if (name.compare(0, 4, "sep=") == 0) return true;  // a reader would take the line for the delimiter's
-    if (blank(name.front()) || blank(name.back()) || name.front() == '#' || name.front() == '%') return true;
-    for (char c : name) {
-        if (c == delimiter || c == '"' || c == '\r' || c == '\n' || (blank(delimiter) && blank(c))) return true;
-    }
-    return false;
+    return needsQuotes(name.data(), name.size(), options.delimiter, true);
 }
 
 }  // namespace
@@ -68,7 +64,7 @@ std::string headerLine(const std::vector<std::string>& names, const WriteOptions
         // at another it knows, blanks too (a header alone, or one column,
         // shows no other).
         const bool splits = name.find_first_of(",\t;| ") != std::string::npos;
-        if (!splits && !needsQuotes(name, options)) {
+        if (!splits && !nameNeedsQuotes(name, options)) {
             line += name;
             continue;
         }

@@ -4,6 +4,8 @@
 // on making pieces meanwhile, so the output is busy while text is made.
 #include "write_table.h"
 
+#include "quote_rule.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -77,20 +79,11 @@ char* writeElement(char* out, T value, const WriteOptions& options, const Missin
     }
 }
 
-bool blank(char c) { return c == ' ' || c == '\t'; }
-
 // Whether a text in column col of cols must be quoted to read back as it
 // is (write_table.h lists why).
 bool textNeedsQuotes(const Text& text, const WriteOptions& options, std::uint64_t col, std::uint64_t cols) {
-    const char d = options.delimiter;
-    if (text.size == 0) return col + 1 == cols || d == ' ';  // as an empty missing text
-    const char* const p = text.data;
-    const char* const end = p + text.size;
-    if (blank(p[0]) || blank(end[-1])) return true;
-    if (col == 0 && (p[0] == '#' || p[0] == '%' || (text.size >= 4 && std::memcmp(p, "sep=", 4) == 0))) return true;
-    for (const char* q = p; q != end; ++q)
-        if (*q == d || *q == '"' || *q == '\r' || *q == '\n' || (d == ' ' && blank(*q))) return true;
-    return false;
+    if (text.size == 0) return col + 1 == cols || options.delimiter == ' ';  // as an empty missing text
+    return needsQuotes(text.data, text.size, options.delimiter, col == 0);
 }
 
 char* writeText(char* out, const Text& text, const WriteOptions& options, std::uint64_t col, std::uint64_t cols) {

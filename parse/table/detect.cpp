@@ -235,18 +235,19 @@ std::vector<std::string> linesOf(const std::vector<std::string>& samples, const 
     return lines;
 }
 
-// Whether the first sampled record is a header of names: none of its fields
+// Whether sampled record `start` is a header of names: none of its fields
 // is a number, and one is a text above a column of numbers, empty fields
 // and missing texts, with at most one other text repeated (or the file
 // holds that record alone). A quoted number counts as text, unless the
 // column below has quoted numbers too: a writer quotes names that would
-// read as numbers ("2019").
-bool firstRecordIsNames(const std::vector<std::vector<Record>>& records, bool wholeFile, const Options& options) {
-    if (records[0].empty()) return false;
+// read as numbers ("2019"). The records above it are not looked at.
+bool recordIsNames(const std::vector<std::vector<Record>>& records, std::size_t start, bool wholeFile,
+                   const Options& options) {
+    if (records[0].size() <= start) return false;
     const RecordGrammar grammar(options);
     const std::vector<FieldValue> chosen{FieldValue(options)};
-    const Record& first = records[0][0];
-    const bool alone = wholeFile && records[0].size() == 1;
+    const Record& first = records[0][start];
+    const bool alone = wholeFile && records[0].size() == start + 1;
     // Each column below the first record: numbers, empty fields and missing
     // texts, and at most one text besides where numbers are too: the
     // column's own mark for a missing value ("-", "n.a.", a writer's
@@ -258,7 +259,7 @@ bool firstRecordIsNames(const std::vector<std::vector<Record>>& records, bool wh
     };
     std::vector<Below> columns(first.size());
     for (std::size_t k = 0; k < records.size(); ++k)
-        for (std::size_t r = (k == 0 ? 1 : 0); r < records[k].size(); ++r)
+        for (std::size_t r = (k == 0 ? start + 1 : 0); r < records[k].size(); ++r)
             for (std::size_t j = 0; j < first.size() && j < records[k][r].size(); ++j) {
                 const SampledField& field = records[k][r][j];
                 Below& below = columns[j];
@@ -444,12 +445,10 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         std::size_t at = titleRecords(records[0], options);
         bool header = false;
         for (; at > 0; --at) {
-            std::vector<std::vector<Record>> below = records;
-            below[0].erase(below[0].begin(), below[0].begin() + static_cast<std::ptrdiff_t>(at));
-            header = firstRecordIsNames(below, wholeFile, options);
+            header = recordIsNames(records, at, wholeFile, options);
             if (header) break;
         }
-        if (!header) header = firstRecordIsNames(records, wholeFile, options);
+        if (!header) header = recordIsNames(records, 0, wholeFile, options);
         // Every line up to the header's own line end.
         options.headerLines = skipped;
         if (header) options.headerLines += linesIn(head, ends[at] + 1) + (ends[at] >= head.size() ? 1 : 0);

@@ -182,19 +182,13 @@ DEFUN_DLD(__tarnread__, args, nargout,
             if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
         }
         const KeptTexts texts{read, kept};
-        switch (call.texts) {
-            case tarnread::CallOptions::Texts::OfText:
-                out(2) = octave_value(textOutput(texts, textColumns, nullptr, options, from, rows));
-                break;
-            case tarnread::CallOptions::Texts::All:
-                out(2) = octave_value(textOutput(texts, wanted, nullptr, options, from, rows));
-                break;
-            case tarnread::CallOptions::Texts::NonNumeric:
-                out(2) = octave_value(textOutput(texts, textColumns, numbers, options, from, rows));
-                break;
-            case tarnread::CallOptions::Texts::Cells:
-                out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, from, rows));
-                break;
+        using Texts = tarnread::CallOptions::Texts;
+        if (call.texts == Texts::Cells) {
+            out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, from, rows));
+        } else {
+            const tarnsplit::table::TextColumns& marked = call.texts == Texts::All ? wanted : textColumns;
+            out(2) = octave_value(textOutput(texts, marked, call.texts == Texts::NonNumeric ? numbers : nullptr, options,
+                                             from, rows));
         }
     }
     if (nargout >= 4) out(3) = octave_value(tarnread::usedOptions(call));

@@ -1,5 +1,6 @@
 // libFuzzer target for the table rule: three bytes pick the options
-// (header lines, EmptyValue, any delimiter the rule allows, decimal comma,
+// (header lines, EmptyValue, any delimiter the rule allows and sometimes a
+// second, decimal comma,
 // thousands separators, comments, missing texts, chosen columns, or the
 // options that detection
 // finds) and how the file is read (threads, window and chunk sizes, down to
@@ -28,7 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         sizes.window = 1 + (pick % 7);
         sizes.chunk = 1 + (pick % 5);
     }
-    options.delimiter = fuzzDelimiters()[data[1] % fuzzDelimiters().size()];
+    const std::size_t delimiters = fuzzDelimiters().size();
+    options.delimiter = fuzzDelimiters()[data[1] % delimiters];
+    if (data[1] >= delimiters) {  // a second delimiter, where the rule allows it
+        options.moreDelimiters = std::string(1, ",;\t|"[data[1] % 4]);
+        if (!tarnsplit::table::optionsValid(options) || options.moreDelimiters[0] == options.delimiter)
+            options.moreDelimiters.clear();
+    }
     const unsigned rules = data[2];
     if ((rules & kFuzzDecimalComma) || options.delimiter == '.') options.decimal = ',';
     if (options.delimiter == ',') options.decimal = '.';

@@ -45,6 +45,12 @@ Options header(std::uint64_t lines, char delimiter = ',', double empty = NAN) {
 
 Options whitespace(std::uint64_t lines = 0) { return header(lines, tarnsplit::table::kWhitespace); }
 
+Options several(char delimiter, const char* more) {
+    Options o = header(0, delimiter);
+    o.moreDelimiters = more;
+    return o;
+}
+
 Options decimalComma(char delimiter = ';') {
     Options o = header(0, delimiter);
     o.decimal = ',';
@@ -131,6 +137,11 @@ const TableCase kCases[] = {
     {"more header lines than the file: no rows, a column a name", "a,b\n", 0, 2, {}, {"a", "b"}, header(3)},
     {"header after a byte order mark", "\xEF\xBB\xBF" "t\n1\n", 1, 1, {1}, {"t"}, header(1)},
     {"another delimiter", "1;2,5;3\n", 1, 3, {1, N, 3}, {}, header(0, ';'), 0, {0, 1, 0}},
+    {"several delimiters, each splits outside quotes", "1;2,3\n\"4;5\",6;7\n", 2, 3, {1, 2, 3, N, 6, 7}, {}, several(';', ","), 0, {1, 0, 0}},
+    {"a tab among several delimiters, spaces still blanks", "1 ,\t 2\n", 1, 3, {1, E, 2}, {}, several(',', "\t")},
+    {"several delimiters over a long run of plain fields",
+     "1,2;3|4,5;6|7,8;9|10,11;12|13,14;15|16,17;18|19,20;21|22,23;24|25,26;27|28,29;30\n", 1, 30,
+     {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}, {}, several(',', ";|")},
     {"tab delimiter, spaces still blanks", "1\t 2 \t\t4\n", 1, 4, {1, 2, E, 4}, {}, header(0, '\t')},
     {"a letter as delimiter", "1e5e2\n", 1, 3, {1, 5, 2}, {}, header(0, 'e')},
     {"a delimiter that a number could hold", "nan(1b2)b5\n", 1, 3, {N, N, 5}, {}, header(0, 'b'), 0, {1, 1, 0}},

@@ -131,7 +131,8 @@
 ## @item @qcode{"Delimiter"}
 ## One character, or an escape such as @qcode{'\t'}; @qcode{" "} for runs
 ## of spaces and tabs.  Not a digit, @qcode{"+"}, @qcode{"-"}, @qcode{"}, CR,
-## LF or the decimal separator.
+## LF or the decimal separator.  A cell array of several (no space among
+## them): each splits fields.
 ## @item @qcode{"HeaderLines"}
 ## Lines to skip first (an integer); the last of them gives @var{names}.
 ## @item @qcode{"DecimalSeparator"}
@@ -228,6 +229,8 @@ endfunction
 %!   assert (tarnread (f, "headerlines", 1, "EMPTYVALUE", -1), [1.5 2 NaN; 3 -1 NaN; 5 -1 -1]);
 %!   assert (tarnread (f, "Columns", {"label", "x"}), [NaN 1.5; NaN 3; NaN 5]);
 %!   assert (tarnread (f, o), M);
+%!   [M2, ~, ~, o2] = tarnread (f, "Delimiter", {",", "\\t"});
+%!   assert ({M2, o2.Delimiter}, {M, {",", "\t"}});
 %!   [M2, ~, text2, o2] = tarnread (f, "Rows", [2 3]);
 %!   assert ({M2, text2, o2.Rows}, {M(2:3, :), {[], [], {"c"; ""}}, [2 3]});
 %!   assert (tarnread (f, "Rows", 1), M(1, :));

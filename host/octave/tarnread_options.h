@@ -55,8 +55,20 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         options.headerLines = lines >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(lines);
         call.given.headerLines = true;
     } else if (strcasecmp(name.c_str(), "Delimiter") == 0) {
-        if (!oneCharacter(value, options.delimiter))
-            optionError("Delimiter must be one character (\" \" for runs of spaces and tabs) or an escape such as '\\t'");
+        // One character, or a cell array of several that all split fields.
+        const Cell several = value.iscell() && value.numel() > 0 ? value.cell_value() : Cell();
+        bool ok = several.numel() > 0 ? oneCharacter(several(0), options.delimiter)
+                                      : oneCharacter(value, options.delimiter);
+        options.moreDelimiters.clear();
+        for (octave_idx_type k = 1; ok && k < several.numel(); ++k) {
+            char more = 0;
+            ok = oneCharacter(several(k), more);
+            if (more != options.delimiter && options.moreDelimiters.find(more) == std::string::npos)
+                options.moreDelimiters += more;
+        }
+        if (!ok)
+            optionError("Delimiter must be one character (\" \" for runs of spaces and tabs), an escape such as "
+                        "'\\t', or a cell array of several");
         call.given.delimiter = true;
     } else if (strcasecmp(name.c_str(), "ColumnStarts") == 0) {
         // Fixed-width columns: where each starts, from 1, increasing; [] for
@@ -73,6 +85,7 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
             options.fixedStarts.push_back(static_cast<std::uint64_t>(at) - 1);
         }
         options.delimiter = tarnsplit::table::kWhitespace;
+        options.moreDelimiters.clear();
         call.given.delimiter = true;
         call.given.fixedStarts = true;
     } else if (strcasecmp(name.c_str(), "DecimalSeparator") == 0) {
@@ -176,7 +189,8 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
         alone.comment.clear();
         alone.thousands = '\0';
         if (!tarnsplit::table::optionsValid(alone))
-            optionError("Delimiter must be one character, not a digit, '+', '-', '\"', CR, LF or the DecimalSeparator");
+            optionError("Delimiter must be one character, not a digit, '+', '-', '\"', CR, LF or the DecimalSeparator "
+                        "(and, one of several, no space)");
         alone.comment = given.comment;
         if (!tarnsplit::table::optionsValid(alone))
             optionError("CommentStyle must hold no blank, quote, line end or the delimiter");
@@ -203,7 +217,13 @@ inline void resolveColumns(CallOptions& call, const std::vector<std::string>& na
 inline octave_scalar_map usedOptions(const CallOptions& call) {
     const tarnsplit::table::Options& o = call.table;
     octave_scalar_map used;
-    used.assign("Delimiter", octave_value(std::string(1, o.delimiter)));
+    if (o.moreDelimiters.empty()) {
+        used.assign("Delimiter", octave_value(std::string(1, o.delimiter)));
+    } else {
+        std::vector<std::string> all{std::string(1, o.delimiter)};
+        for (char more : o.moreDelimiters) all.emplace_back(1, more);
+        used.assign("Delimiter", octave_value(textRow(all)));
+    }
     if (o.delimiter == tarnsplit::table::kWhitespace) {
         RowVector starts(static_cast<octave_idx_type>(o.fixedStarts.size()));
         for (std::size_t k = 0; k < o.fixedStarts.size(); ++k) starts(k) = static_cast<double>(o.fixedStarts[k] + 1);

@@ -159,7 +159,7 @@ Fit fitOf(const std::vector<std::vector<Record>>& samples, const RecordGrammar& 
     // be; so is a blank inside one, where runs of blanks split too.
     std::string others = grammar.whitespace() ? "\"" : "\" ";
     for (char c : kOthers)
-        if (c != grammar.delimiter()) others += c;
+        if (!grammar.isDelimiter(c)) others += c;
     for (const std::vector<Record>& sample : samples) {
         for (const Record& record : sample) {
             if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);

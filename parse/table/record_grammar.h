@@ -29,6 +29,7 @@
 #include "table.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ public:
     explicit RecordGrammar(const Options& options)
         : delimiter_(options.delimiter), whitespace_(options.delimiter == kWhitespace), decimal_(options.decimal),
           comment_(options.comment), fixed_(options.fixedStarts), quotes_(options.fixedStarts.empty()) {
+        if (!whitespace_) delimiters_ = std::string(1, delimiter_) + options.moreDelimiters;
+        for (char c : whitespace_ ? std::string(" \t") : delimiters_) ends_[static_cast<unsigned char>(c)] = true;
+        ends_['\n'] = ends_['\r'] = true;
         // The guards: missing texts longer than the comment text that begin
         // with it, sorted, so that those sharing their first k bytes stand
         // together.
@@ -77,6 +81,10 @@ public:
     }
 
     char delimiter() const { return delimiter_; }
+    // The bytes that split fields (not in a whitespace table): the
+    // delimiter, then any others.
+    const std::string& delimiters() const { return delimiters_; }
+    bool isDelimiter(char c) const { return !whitespace_ && ends_[static_cast<unsigned char>(c)] && !isLineEnd(c); }
     bool whitespace() const { return whitespace_; }
     char decimal() const { return decimal_; }
     const std::string& comment() const { return comment_; }
@@ -84,11 +92,11 @@ public:
     // Fixed-width columns' starts (fixed_width.h); none when empty.
     const std::vector<std::uint64_t>& fixedStarts() const { return fixed_; }
 
-    bool isBlank(char c) const { return (c == ' ' || c == '\t') && (whitespace_ || c != delimiter_); }
+    bool isBlank(char c) const { return (c == ' ' || c == '\t') && (whitespace_ || !isDelimiter(c)); }
     static bool isLineEnd(char c) { return c == '\n' || c == '\r'; }
-    // A byte that ends an unquoted field: its delimiter (a blank, in a
+    // A byte that ends an unquoted field: a delimiter (a blank, in a
     // whitespace table) or a line end.
-    bool endsField(char c) const { return isLineEnd(c) || (whitespace_ ? (c == ' ' || c == '\t') : c == delimiter_); }
+    bool endsField(char c) const { return ends_[static_cast<unsigned char>(c)]; }
 
     // Whether no number can hold the delimiter. A number's text holds
     // digits, '+', '-', the decimal mark, letters ("1e5", "inf", "nan") and,
@@ -96,10 +104,12 @@ public:
     // a field's first byte ends at or before the field's end, so that the
     // field ends right there when endsField() holds for the byte after it.
     bool delimiterOutsideNumbers() const {
-        if (whitespace_) return true;
-        const unsigned char c = static_cast<unsigned char>(delimiter_);
-        const bool alphanumeric = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
-        return !alphanumeric && delimiter_ != decimal_ && std::strchr("_()+-", delimiter_) == nullptr;
+        for (char d : delimiters_) {
+            const unsigned char c = static_cast<unsigned char>(d);
+            const bool alphanumeric = (c >= '0' && c <= '9') || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+            if (alphanumeric || d == decimal_ || std::strchr("_()+-", d) != nullptr) return false;
+        }
+        return true;
     }
 
     // The grammar itself: the state after byte c, and what c did.
@@ -148,7 +158,7 @@ public:
             }
             return kNone;
         }
-        if (!whitespace_ && c == delimiter_) {
+        if (isDelimiter(c)) {
             state = kFieldStart;
             return kFieldEnd;
         }
@@ -177,11 +187,13 @@ public:
     // take: one that endsField(); end if none. *end must be readable.
     const char* runEnd(const char* p, const char* end) const {
 #if defined(__SSE2__)
+        // Two bytes at once: blanks, or up to two delimiters (with more,
+        // byte by byte).
         const __m128i first = _mm_set1_epi8(whitespace_ ? ' ' : delimiter_);
-        const __m128i second = _mm_set1_epi8(whitespace_ ? '\t' : delimiter_);
+        const __m128i second = _mm_set1_epi8(whitespace_ ? '\t' : delimiters_.back());
         const __m128i lf = _mm_set1_epi8('\n');
         const __m128i cr = _mm_set1_epi8('\r');
-        for (; end - p >= 16; p += 16) {
+        for (; delimiters_.size() <= 2 && end - p >= 16; p += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const __m128i ends = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, first), _mm_cmpeq_epi8(bytes, second)),
                                               _mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
@@ -381,6 +393,8 @@ private:
     }
 
     char delimiter_;
+    std::string delimiters_;
+    std::array<bool, 256> ends_{};  // endsField, by byte
     bool whitespace_;
     char decimal_;
     std::string comment_;

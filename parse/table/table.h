@@ -55,6 +55,7 @@ inline std::vector<std::string> defaultMissingTexts() { return {"NA", "N/A", "n/
 struct Options {
     std::uint64_t headerLines = 0;
     char delimiter = ',';  // or kWhitespace
+    std::string moreDelimiters;  // bytes that split fields as the delimiter does, too (not with kWhitespace)
     char decimal = '.';    // or ','; never the delimiter
     char thousands = '\0'; // groups a number's integer digits in threes: ',', '.', ' ', '\'' or none
     std::string comment;   // a comment line's first non-blank bytes; none when empty
@@ -72,8 +73,9 @@ struct Options {
     std::vector<std::uint64_t> fixedStarts;
 };
 
-// Whether the options can be read by: the delimiter neither the decimal
-// mark, a digit, a sign, '"', CR nor LF; the thousands separator none or
+// Whether the options can be read by: the delimiter (and each of the
+// others, none of them a space then) neither the decimal mark, a digit, a
+// sign, '"', CR nor LF; the thousands separator none or
 // one of ',', '.', ' ', '\'', not the decimal mark, and no blank in a
 // whitespace table; the comment text free of blanks, quotes, line ends and
 // the delimiter. Hosts check their callers' options

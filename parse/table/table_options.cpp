@@ -7,11 +7,20 @@
 
 namespace tarnsplit::table {
 
+namespace {
+
+bool delimiterValid(char d, const Options& options) {
+    return d != options.decimal && !(d >= '0' && d <= '9') && std::memchr("+-\"\r\n", d, 5) == nullptr;
+}
+
+}  // namespace
+
 bool optionsValid(const Options& options) {
     const char d = options.delimiter;
     if (options.decimal != '.' && options.decimal != ',') return false;
-    if (d == options.decimal || (d >= '0' && d <= '9') || std::memchr("+-\"\r\n", d, 5) != nullptr)
-        return false;
+    if (!delimiterValid(d, options)) return false;
+    for (char more : options.moreDelimiters)
+        if (d == kWhitespace || more == ' ' || !delimiterValid(more, options)) return false;
     const std::vector<std::uint64_t>& starts = options.fixedStarts;
     if (!starts.empty() && d != kWhitespace) return false;
     for (std::size_t k = 1; k < starts.size(); ++k)
@@ -21,7 +30,7 @@ bool optionsValid(const Options& options) {
         return false;
     for (char c : options.comment)
         if (c == ' ' || c == '\t' || c == '"' || c == '\r' || c == '\n' ||
-            (d != kWhitespace && c == d))
+            (d != kWhitespace && c == d) || options.moreDelimiters.find(c) != std::string::npos)
             return false;
     return true;
 }

@@ -192,7 +192,8 @@ private:
         for (char blank : {' ', '\t'})
             if (grammar_.isBlank(blank)) blanks |= block.mask(blank);
         const bool whitespace = grammar_.whitespace();
-        const std::uint64_t delimiters = whitespace ? 0 : block.mask(grammar_.delimiter());
+        std::uint64_t delimiters = 0;
+        for (char d : grammar_.delimiters()) delimiters |= block.mask(d);
         const std::uint64_t content = ~(ends | blanks | delimiters);  // bytes that make or continue a field
         // In a whitespace table a field begins at content after anything else.
         const std::uint64_t begins =
@@ -246,7 +247,7 @@ private:
                 const bool blankAfter = span != 0 && highest(span) > at;
                 state_ = blankAfter ? RecordGrammar::kFieldStart : RecordGrammar::kUnquoted;
             } else {
-                state_ = (p[at] == grammar_.delimiter()) ? RecordGrammar::kFieldStart : RecordGrammar::kUnquoted;
+                state_ = grammar_.isDelimiter(p[at]) ? RecordGrammar::kFieldStart : RecordGrammar::kUnquoted;
             }
         } else if (span != 0 && grammar_.whitespace() && state_ == RecordGrammar::kUnquoted) {
             state_ = RecordGrammar::kFieldStart;  // blanks only, after a field

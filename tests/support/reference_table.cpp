@@ -26,12 +26,15 @@ struct Field {
 
 bool whitespaceTable(const Options& o) { return o.delimiter == tarnsplit::table::kWhitespace; }
 
-bool blank(char c, const Options& o) { return (c == ' ' || c == '\t') && (whitespaceTable(o) || c != o.delimiter); }
+bool delimiter(char c, const Options& o) {
+    return !whitespaceTable(o) && (c == o.delimiter || o.moreDelimiters.find(c) != std::string::npos);
+}
+bool blank(char c, const Options& o) { return (c == ' ' || c == '\t') && !delimiter(c, o); }
 
 bool lineEnd(char c) { return c == '\n' || c == '\r'; }
 
 bool endsField(char c, const Options& o) {
-    return lineEnd(c) || (whitespaceTable(o) ? (c == ' ' || c == '\t') : c == o.delimiter);
+    return lineEnd(c) || (whitespaceTable(o) ? (c == ' ' || c == '\t') : delimiter(c, o));
 }
 
 std::string trim(const std::string& s, const Options& o) {

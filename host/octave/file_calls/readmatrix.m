@@ -41,11 +41,12 @@
 ## @item @qcode{"Delimiter"}
 ## One character, an escape such as @qcode{'\t'}, or a name:
 ## @qcode{"comma"}, @qcode{"space"}, @qcode{"tab"}, @qcode{"semi"},
-## @qcode{"bar"}; a cell array holding one of them.  Several delimiters at
-## once are refused.
+## @qcode{"bar"}; or a cell array of several, each of which splits fields
+## (a delimiter of several characters, such as @qcode{"::"}, is refused).
 ## @item @qcode{"ConsecutiveDelimitersRule"}
 ## @qcode{"split"} (default) or @qcode{"join"}, which reads runs of spaces
-## and tabs as one delimiter.
+## and tabs as one delimiter: with no Delimiter or @qcode{" "} only (another
+## delimiter is refused, not read as blanks).
 ## @item @qcode{"Whitespace"}, @qcode{"LineEnding"}
 ## Spaces, tabs and backspaces; @qcode{"\n"}, @qcode{"\r"} or
 ## @qcode{"\r\n"}.  Blanks at both ends of a field are always left out, and
@@ -246,6 +247,7 @@ endfunction
 %!test
 %! cases = {"1|2\n3|4\n",          {"Delimiter", "bar"},                   [1 2; 3 4];
 %!          "1\t2\n3\t4\n",        {"Delimiter", {"\\t"}},                 [1 2; 3 4];
+%!          "1;2,3\n4,5|6\n",      {"Delimiter", {"semi", ",", "|"}},       [1 2 3; 4 5 6];
 %!          "1;2,5\n",             {"Delimiter", "semi", "DecimalSeparator", ","}, [1 2.5];
 %!          "1.234,5;2\n",         {"ThousandsSeparator", ".", "DecimalSeparator", ","}, [1234.5 2];
 %!          "//c\n1,2\n",          {"CommentStyle", "//"},                 [1 2];
@@ -274,7 +276,9 @@ endfunction
 %! unwind_protect
 %!   cases = {{"Range", "2:1"},                    "readmatrix:option", "Range must be";
 %!            {"Range", [0 1]},                    "readmatrix:option", "Range must be";
-%!            {"Delimiter", {",", ";"}},           "readmatrix:option", "several delimiters";
+%!            {"Delimiter", "::"},                 "readmatrix:option", "several characters";
+%!            {"Delimiter", {",", " "}},           "readmatrix:option", "no space";
+%!            {"Delimiter", ",", "ConsecutiveDelimitersRule", "join"}, "readmatrix:option", "only with Delimiter";
 %!            {"MissingRule", "skip"},             "readmatrix:option", "MissingRule must be";
 %!            {"OutputType", "int128"},            "readmatrix:option", "OutputType must be";
 %!            {"EmptyLineRule", "read"},           "readmatrix:option", "EmptyLineRule must be";

@@ -17,6 +17,8 @@ function opts = read_options (caller, file, args)
   endif
   spreadsheet = any (strcmpi (file_extension (file),
                               {".xls", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xltm", ".ods"}));
+  delimiter = {};
+  join = false;
   for k = 1:2:numel (args)
     name = args{k};
     value = args{k + 1};
@@ -38,7 +40,7 @@ function opts = read_options (caller, file, args)
       case "range"
         opts.range = range_value (caller, value);
       case "delimiter"
-        opts.tarnread(end+1:end+2) = {"Delimiter", delimiter_value(caller, value)};
+        delimiter = delimiter_value (caller, value);
       case "whitespace"
         w = do_string_escapes (text_value (caller, name, value));
         if (! all (ismember (w, " \t\b")))
@@ -69,9 +71,7 @@ function opts = read_options (caller, file, args)
       case "emptylinerule"
         rule_value (caller, name, value, {"skip"});
       case "consecutivedelimitersrule"
-        if (strcmp (rule_value (caller, name, value, {"split", "join"}), "join"))
-          opts.tarnread(end+1:end+2) = {"Delimiter", " "};
-        endif
+        join = strcmp (rule_value (caller, name, value, {"split", "join"}), "join");
       case "leadingdelimitersrule"
         rule_value (caller, name, value, {"keep"});
       case "trailingdelimitersrule"
@@ -104,6 +104,18 @@ function opts = read_options (caller, file, args)
         option_error (caller, "unknown option '%s'", name);
     endswitch
   endfor
+  ## Runs of blanks are the one join the engine reads: joining other
+  ## delimiters by reading blanks instead would split fields elsewhere.
+  if (join && ! (isempty (delimiter) || isequal (delimiter, {" "})))
+    option_error (caller, "ConsecutiveDelimitersRule \"join\" is read only with Delimiter \" \" (runs of spaces and tabs)");
+  elseif (join)
+    delimiter = {" "};
+  endif
+  if (isscalar (delimiter))
+    opts.tarnread(end+1:end+2) = {"Delimiter", delimiter{1}};
+  elseif (! isempty (delimiter))
+    opts.tarnread(end+1:end+2) = {"Delimiter", delimiter};
+  endif
   if (spreadsheet)
     error ([caller ":spreadsheet"],
            "%s: reads delimited text files only; Octave's io package reads spreadsheets (pkg load io; xlsread, odsread)",
@@ -158,24 +170,27 @@ function r = rule_value (caller, name, value, allowed)
   endif
 endfunction
 
-## One delimiter: a character, an escape such as '\t', or a name.
+## The delimiters, a cell of one-character texts: from a character, an
+## escape such as '\t' or a name, or a cell array of them.
 function d = delimiter_value (caller, value)
+  if (iscellstr (value) && ! isempty (value))
+    d = cellfun (@(one) one_delimiter (caller, one), value(:).', "UniformOutput", false);
+  elseif (ischar (value) && isrow (value))
+    d = {one_delimiter(caller, value)};
+  else
+    option_error (caller, "Delimiter must be a character, a name such as \"tab\", or a cell array of them");
+  endif
+endfunction
+
+function d = one_delimiter (caller, value)
   names = {"comma", ","; "space", " "; "tab", "\t"; "semi", ";"; "bar", "|"};
-  if (iscellstr (value) && numel (value) == 1)
-    value = value{1};
-  elseif (iscell (value))
-    option_error (caller, "Delimiter must be one character: several delimiters at once are not read");
-  endif
-  if (! (ischar (value) && isrow (value)))
-    option_error (caller, "Delimiter must be a character or a name such as \"tab\"");
-  endif
   k = find (strcmpi (value, names(:, 1)));
   if (! isempty (k))
     d = names{k, 2};
   else
     d = do_string_escapes (value);
     if (numel (d) != 1)
-      option_error (caller, "Delimiter must be one character: several delimiters at once are not read");
+      option_error (caller, "Delimiter '%s' is not one character: delimiters of several characters are not read", value);
     endif
   endif
 endfunction

@@ -24,7 +24,7 @@ set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${par
 # The table writer: tarnwrite (the Octave function only).
 set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp)
 set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_text.h ${parse}/write/sixteen_digits.h
-    ${parse}/write/write_table.h)
+    ${parse}/write/write_table.h ${parse}/write/quote_rule.h)
 
 # What each module compiles: the list rule for mexFunction (the DLL, the
 # test host) and for tarnsplit.oct (Octave's own function), the table rule
@@ -36,10 +36,11 @@ set(TARNSPLIT_MODULE_HEADERS ${PROJECT_SOURCE_DIR}/host/host_api.h ${TARNSPLIT_L
 set(TARNSPLIT_TARNREAD_SOURCES ${TARNSPLIT_TABLE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(octave_host ${PROJECT_SOURCE_DIR}/host/octave)
 set(TARNSPLIT_OCTAVE_SHARED_HEADERS ${octave_host}/octave_interrupt.h ${octave_host}/octave_values.h
-  ${octave_host}/result_matrix.h)
+  ${octave_host}/result_matrix.h ${octave_host}/huge_pages.h)
 set(TARNSPLIT_OCT_SOURCES ${octave_host}/tarnsplit_oct.cc ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(TARNSPLIT_OCT_HEADERS ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS})
-set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${octave_host}/utf16_source.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
+set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${octave_host}/utf16_source.h
+  ${octave_host}/text_output.h ${octave_host}/shared_values.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS})
 # The writer asks the table rule's field value (headers only, and the
 # number conversion) how a text reads back.

@@ -118,7 +118,6 @@ private:
         texts.ends.push_back(texts.bytes.size());
     }
 
-private:
     FieldValue value_;
     const ColumnMap& map_;
     double* matrix_;
@@ -455,10 +454,6 @@ Status finished(Status status, Source& source, const Scan& scan, int& error) {
     if (!endUnchanged(source, scan, error)) return error != 0 ? Status::ReadError : Status::Changed;
     return Status::Ok;
 }
-
-}  // namespace
-
-namespace {
 
 // readTable, with each chunk's texts kept where texts is given.
 Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,

@@ -1,0 +1,112 @@
+// The date rule (iso_date.h): every accepted form against the values
+// Octave's datenum gives for the same fields (written out here from
+// Octave 7.3, at UTC where an offset is given), POSIX seconds, and each
+// impossible date refused.
+#include "iso_date.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+using tarnsplit::date::DateValue;
+
+bool readDate(const std::string& text, DateValue kind, double& value) {
+    return tarnsplit::date::readIsoDate(text.data(), text.data() + text.size(), kind, value);
+}
+
+struct DateCase {
+    const char* text;
+    double value;
+};
+
+TEST(DateRule, DatenumEqualsOctaves) {
+    const DateCase cases[] = {
+        {"2020-01-01", 737791},
+        {"0000-01-01", 1},
+        {"0000-02-29", 60},  // year 0 is a leap year
+        {"9999-12-31", 3652425},
+        {"1900-02-28", 694020},
+        {"2000-02-29T23:59:59.999", 730545.99999998847},
+        {"2020-06-15 13:45", 737957.57291666663},
+        {"2020-06-15T13:45:30.123456789", 737957.57326531783},
+        {"2020-06-15T13:45:30.1", 737957.57326504635},
+        {"2020-06-15T13:45:07.000000000000000000001", 737957.57299768517},
+        // Offsets: moved to UTC, across midnight, a year's end, a leap day.
+        {"2020-01-01T00:30+01:00", 737790.97916666663},
+        {"2020-01-01T00:30:00+0100", 737790.97916666663},
+        {"2020-12-31T23:00:00-02", 738157.04166666663},
+        {"2024-02-28T22:00:00.5-05:30", 739311.14583912038},
+        {"2023-03-01T00:00:00+23:59", 738945.0006944444},
+        {"1999-12-31T22:00:00Z", 730485.91666666663},
+        // 24:00 is the next day's start.
+        {"2021-03-01T24:00", 738217},
+        {"2021-03-01T24:00:00.000Z", 738217},
+    };
+    for (const DateCase& c : cases) {
+        double value = -1;
+        ASSERT_TRUE(readDate(c.text, DateValue::Datenum, value)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(DateRule, PosixSecondsSinceTheEpoch) {
+    const DateCase cases[] = {
+        {"1970-01-01", 0},
+        {"1970-01-01T00:00:00Z", 0},
+        {"2000-01-01", 946684800},
+        {"2001-09-09T01:46:40Z", 1e9},
+        {"2001-09-09T03:46:40+02:00", 1e9},
+        {"2001-09-09T01:46:40.123456789Z", 1000000000.123456789},
+        {"1969-12-31T23:59:59.75Z", -0.25},
+        {"1969-12-31T23:59:58.5", -1.5},
+        {"1969-12-31T23:59:59.000", -1},
+        {"1900-01-01T00:00:00.1", -2208988799.9},
+        {"0000-01-01", -62167219200},
+    };
+    for (const DateCase& c : cases) {
+        double value = -1;
+        ASSERT_TRUE(readDate(c.text, DateValue::Posix, value)) << c.text;
+        EXPECT_EQ(value, c.value) << c.text;
+    }
+}
+
+TEST(DateRule, RefusesWhatIsNoDateOrNoMoment) {
+    const char* const refused[] = {
+        // No moment: month 13, 30 February, 29 February of a common year
+        // (1900 and 2100 too), hour 24 with minutes or seconds, minute 60,
+        // second 60, offsets past 23:59.
+        "2020-13-01", "2020-00-10", "2020-02-30", "2019-02-29", "1900-02-29", "2100-02-29", "2020-04-31",
+        "2020-01-00", "2020-01-01T24:01", "2020-01-01T24:00:01", "2020-01-01T24:00:00.5", "2020-01-01T25:00",
+        "2020-01-01T12:60", "2020-01-01T12:00:60", "2020-01-01T12:00+24:00", "2020-01-01T12:00+01:60",
+        // Not the form: other digit counts, separators, missing or extra parts.
+        "", "2020", "2020-01", "20-01-01", "2020-1-01", "2020-01-1", "02020-01-01", "2020/01/01", "20200101",
+        "2020-01-01T", "2020-01-01 ", " 2020-01-01", "2020-01-01T12", "2020-01-01T1:00", "2020-01-01T12:0",
+        "2020-01-01T12:00:0", "2020-01-01T12:00:00.", "2020-01-01T12:00.5", "2020-01-01t12:00",
+        "2020-01-01  12:00", "2020-01-01T12:00z", "2020-01-01T12:00+1", "2020-01-01T12:00+01:0",
+        "2020-01-01T12:00+010", "2020-01-01T12:00+01:00Z", "2020-01-01Z", "2020-01-01x", "-2020-01-01",
+        "2020-0a-01", "2020-01-01T12:00:00.5x",
+    };
+    for (const char* text : refused) {
+        double value = 42;
+        EXPECT_FALSE(readDate(text, DateValue::Datenum, value)) << text;
+        EXPECT_EQ(value, 42) << text;
+    }
+}
+
+// Within its bounds: a date cut anywhere is refused, never read past.
+TEST(DateRule, ReadsOnlyWithinItsBounds) {
+    const std::string whole = "2024-02-29T23:59:59.125+05:30";
+    for (std::size_t n = 0; n < whole.size(); ++n) {
+        const std::vector<char> cut(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(n));  // no byte after
+        double value;
+        const bool read = tarnsplit::date::readIsoDate(cut.data(), cut.data() + n, DateValue::Datenum, value);
+        const bool complete = n == 10 || n == 16 || n == 19 || (n >= 21 && n <= 23) || n == 26;
+        EXPECT_EQ(read, complete) << whole.substr(0, n);
+    }
+}
+
+}  // namespace

@@ -46,7 +46,7 @@ Status readChanged(const std::string& before, const std::string& after, unsigned
     source.bytes = after;
     std::vector<double> matrix(scan.rows * scan.cols);
     int error = 0;
-    return tarnsplit::table::readTable(source, options, scan, allColumns(scan), matrix.data(), nullptr, threads, nullptr, error, sizes);
+    return tarnsplit::table::readTable(source, options, scan, allColumns(scan), matrix.data(), nullptr, nullptr, threads, nullptr, error, sizes);
 }
 
 struct ChangeCase {
@@ -99,7 +99,7 @@ TEST(TableRead, LongRecordsAreReadOnce) {
     source.bytesRead = 0;
     std::vector<double> matrix(scan.rows * scan.cols);
     int error = 0;
-    ASSERT_EQ(tarnsplit::table::readTable(source, options, scan, allColumns(scan), matrix.data(), nullptr, 1, nullptr, error, sizes), Status::Ok);
+    ASSERT_EQ(tarnsplit::table::readTable(source, options, scan, allColumns(scan), matrix.data(), nullptr, nullptr, 1, nullptr, error, sizes), Status::Ok);
     EXPECT_LT(source.bytesRead, bytes.size() * 11 / 10);
     EXPECT_EQ(matrix[20000 * 2 + 1], 7);
     EXPECT_EQ(matrix[19999 * 2], 12.5);
@@ -168,7 +168,7 @@ TEST(TableRead, AStopSaidOnceIsNeverLost) {
         std::vector<double> matrix(scan.rows * 3);
         StopOnce readStop(k);
         int error = 0;
-        const Status read = tarnsplit::table::readTable(source, Options(), scan, allColumns(scan), matrix.data(), nullptr,
+        const Status read = tarnsplit::table::readTable(source, Options(), scan, allColumns(scan), matrix.data(), nullptr, nullptr,
                                                         2, &readStop, error, sizes);
         EXPECT_EQ(read == Status::Interrupted, readStop.said()) << "read, stop at question " << k;
     }

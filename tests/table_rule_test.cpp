@@ -31,6 +31,7 @@ struct TableCase {
     Options options = {};
     std::uint64_t quoteLine = 0;  // an unclosed quote, on this line
     std::vector<unsigned char> text = {};  // the columns that hold text; none when empty
+    std::vector<unsigned char> dates = {};  // the date columns; none when empty
 };
 
 std::ostream& operator<<(std::ostream& out, const TableCase& c) { return out << c.what; }
@@ -40,6 +41,12 @@ Options header(std::uint64_t lines, char delimiter = ',', double empty = NAN) {
     o.headerLines = lines;
     o.delimiter = delimiter;
     o.emptyValue = empty;
+    return o;
+}
+
+Options dates(std::uint64_t lines = 0, char delimiter = ',') {
+    Options o = header(lines, delimiter);
+    o.dates = Options::Dates::Datenum;
     return o;
 }
 
@@ -195,6 +202,19 @@ const TableCase kCases[] = {
          return o;
      }(), 0, {1, 0}},
     {"unclosed quote", "1,2\n3,\"4\n5\n", 0, 0, {}, {}, {}, 2},
+    // Dates: a column of dates, empty fields and missing texts is read as
+    // datenums; one other field (a number, a text) leaves its dates text.
+    {"date column", "when,x\n2020-01-01,1\n,2\nNA,3\n\"2020-01-02 12:00\",4\n", 4, 2,
+     {737791, 1, NAN, 2, NAN, 3, 737792.5, 4}, {"when", "x"}, dates(1), 0, {}, {1, 0}},
+    {"date-times with offsets", "2020-01-01T00:30+01:00;2021-03-01T24:00\n", 1, 2, {737790.97916666663, 738217}, {},
+     dates(0, ';'), 0, {}, {1, 1}},
+    {"an impossible date leaves its column text", "2019-02-28,2019-02-28\n2019-02-29,2020-02-29\n", 2, 2,
+     {NAN, 737484, NAN, 737850}, {}, dates(), 0, {1, 0}, {0, 1}},
+    {"a number among dates", "2020-01-01,1\n5,2\n", 2, 2, {NAN, 1, 5, 2}, {}, dates(), 0, {1, 0}},
+    {"a date among numbers, in any chunk", "1\n2\n3\n4\n2020-01-01\n", 5, 1, {1, 2, 3, 4, NAN}, {}, dates(), 0, {1}},
+    {"dates not asked for are text", "2020-01-01\n", 1, 1, {NAN}, {}, header(0), 0, {1}},
+    {"a date in the first record is data", "2020-01-01,a\n2020-01-02,b\n", 2, 2, {737791, NAN, 737792, NAN}, {},
+     dates(), 0, {0, 1}, {1, 0}},
     {"unclosed quote after quoted line ends", "x\n\"a\nb\",\"c\n", 0, 0, {}, {}, header(1), 3},
 };
 
@@ -211,6 +231,7 @@ TEST_P(TableRuleTest, GivesTheMatrix) {
         want.values = c.values;
         want.names = c.names;
         want.textColumns = c.text.empty() ? std::vector<unsigned char>(c.cols, 0) : c.text;
+        want.dateColumns = c.dates.empty() ? std::vector<unsigned char>(c.cols, 0) : c.dates;
     }
     tarnsplit::table::Sizes tiny;
     tiny.window = 3;
@@ -287,7 +308,7 @@ TEST(TableRule, Interrupted) {
     for (unsigned threads : {1u, 4u}) {
         StopAfter later(20);
         int error = 0;
-        EXPECT_EQ(tarnsplit::table::readTable(source, options, scan, allColumns(scan), matrix.data(), nullptr, threads, &later, error, sizes),
+        EXPECT_EQ(tarnsplit::table::readTable(source, options, scan, allColumns(scan), matrix.data(), nullptr, nullptr, threads, &later, error, sizes),
                   Status::Interrupted)
             << threads << " threads";
     }

@@ -109,7 +109,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // Texts kept on the number pass: for "all", every column's is read on a
     // pass of its own.
     const bool keepTexts = wantText && call.texts != tarnread::CallOptions::Texts::All;
-    tarnsplit::table::TextColumns textColumns;
+    tarnsplit::table::TextColumns textColumns, dateColumns;
     std::vector<tarnsplit::table::FieldTexts> kept;
     for (;;) {
         scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
@@ -136,10 +136,11 @@ DEFUN_DLD(__tarnread__, args, nargout,
         matrix = std::make_unique<ResultMatrix>(static_cast<octave_idx_type>(scan.rows),
                                                 static_cast<octave_idx_type>(map.cols));
         const tarnsplit::table::Status read =
-            keepTexts ? tarnsplit::table::readTableAndTexts(source, options, scan, map, matrix->data(), textColumns, kept,
-                                                            threads, &interrupt, error)
+            keepTexts ? tarnsplit::table::readTableAndTexts(source, options, scan, map, matrix->data(), textColumns,
+                                                            &dateColumns, kept, threads, &interrupt, error)
                       : tarnsplit::table::readTable(source, options, scan, map, matrix->data(),
-                                                    wantText ? &textColumns : nullptr, threads, &interrupt, error);
+                                                    wantText ? &textColumns : nullptr, &dateColumns, threads,
+                                                    &interrupt, error);
         if (read == tarnsplit::table::Status::Misaligned && !call.given.fixedStarts) {
             options.fixedStarts.clear();
             continue;

@@ -27,7 +27,9 @@ public:
     explicit TextTest(const tarnsplit::table::Options& options) : grammar_(options), value_(options) {}
     bool operator()(std::string_view text) const {  // text ends inside its column's bytes, or at their NUL
         const char* const last = text.data() + text.size();
-        return value_.kindOf(grammar_, {text.data(), last, last, true, true}) == tarnsplit::table::FieldKind::Text;
+        // A date there is text: a column whose fields are not all dates.
+        const tarnsplit::table::FieldKind kind = value_.kindOf(grammar_, {text.data(), last, last, true, true});
+        return kind == tarnsplit::table::FieldKind::Text || kind == tarnsplit::table::FieldKind::Date;
     }
 
 private:

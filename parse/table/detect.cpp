@@ -276,7 +276,7 @@ bool recordIsNames(const std::vector<std::vector<Record>>& records, std::size_t 
         const Below& below = columns[j];
         FieldKind kind = kindOf(first[j].text, chosen, grammar);
         if (first[j].quoted && !below.quotedNumbers && kind == FieldKind::Number) kind = FieldKind::Text;
-        if (kind == FieldKind::Number) return false;
+        if (kind == FieldKind::Number || kind == FieldKind::Date) return false;
         // A mark is no name: "-,-" above "1,2" and "-,3" is a row like them.
         bool mark = false;
         for (const Below& other : columns) mark = mark || (other.mark && *other.mark == first[j].text);

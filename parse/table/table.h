@@ -23,6 +23,10 @@
 //   mark, gives that double, correctly rounded; so does one whose integer
 //   digits are grouped in threes by `thousands`, when set ("1,234.5");
 //   anything else gives NaN;
+// - with dates asked for, a column whose every field that is neither empty
+//   nor a missing text is an ISO date or date-time (iso_date.h) is a date
+//   column: each date gives its value, as days (datenum) or POSIX seconds.
+//   In any other column a date is text (NaN);
 // - the table has as many columns as the record with most fields, less
 //   the empty ones at the end that no record fills and the header, if any,
 //   does not name (delimiters ending every record: "1,2,,"), but one at
@@ -61,6 +65,9 @@ struct Options {
     std::string comment;   // a comment line's first non-blank bytes; none when empty
     double emptyValue = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::string> missing = defaultMissingTexts();
+    // Dates in the fields: text, or read in date columns as days or seconds.
+    enum class Dates { Text, Datenum, Posix };
+    Dates dates = Dates::Text;
     // The table's columns (from 0) that the matrix holds, in its order; all
     // when empty.
     std::vector<std::uint64_t> columns;
@@ -168,14 +175,15 @@ using TextColumns = std::vector<unsigned char>;
 
 // Fills matrix, scan.rows x map.cols in column order (element (r, c) at
 // c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment),
-// and, when textColumns is given, marks the columns that hold text.
+// and, when textColumns is given, marks the columns that hold text; when
+// dateColumns is given, the date columns (none unless options.dates asks).
 // Returns Ok, ReadError (error set to errno), Interrupted, OutOfMemory,
 // Misaligned (fixed-width columns that a line does not fit: read it again
 // by runs of blanks), or Changed when the file is not the one the scan
 // found; it writes only
 // within the matrix whatever the file holds.
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                 TextColumns* textColumns, unsigned threads, Interrupt* interrupt, int& error,
+                 TextColumns* textColumns, TextColumns* dateColumns, unsigned threads, Interrupt* interrupt, int& error,
                  const Sizes& sizes = Sizes());
 
 // The texts of one matrix column, row after row: row r's is
@@ -204,7 +212,8 @@ struct FieldTexts {
 // is NaN, into texts (one per matrix column). A column that holds text and
 // no number has all its texts there, with no pass more.
 Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
-                         double* matrix, TextColumns& textColumns, std::vector<FieldTexts>& texts, unsigned threads,
+                         double* matrix, TextColumns& textColumns, TextColumns* dateColumns,
+                         std::vector<FieldTexts>& texts, unsigned threads,
                          Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());
 
 // The fields of the matrix columns marked in `wanted`, as written

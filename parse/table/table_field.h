@@ -2,6 +2,7 @@
 #ifndef TARNSPLIT_PARSE_TABLE_FIELD_H
 #define TARNSPLIT_PARSE_TABLE_FIELD_H
 
+#include "iso_date.h"
 #include "read_number.h"
 #include "record_grammar.h"
 #include "table.h"
@@ -14,8 +15,9 @@
 
 namespace tarnsplit::table {
 
-// What a field holds: nothing (empty, or a missing text), a number, or text.
-enum class FieldKind { Blank, Number, Text };
+// What a field holds: nothing (empty, or a missing text), a number, a date
+// (where dates are asked for), or text.
+enum class FieldKind { Blank, Number, Date, Text };
 
 // A number whose integer digits are grouped in threes by `separator`
 // ("-1,234,567.5"), read from [first, last) whole: false when the text is
@@ -62,7 +64,8 @@ class FieldValue {
 public:
     explicit FieldValue(const Options& options)
         : empty_(options.emptyValue), decimal_(options.decimal), thousands_(options.thousands),
-          missing_(options.missing) {
+          missing_(options.missing), dates_(options.dates),
+          dateValue_(options.dates == Options::Dates::Posix ? date::DateValue::Posix : date::DateValue::Datenum) {
         for (const std::string& text : missing_) {
             double value;
             const char* const first = text.c_str();
@@ -81,8 +84,8 @@ public:
 
     // The value of a whole field: emptyValue when its text (blanks at both
     // ends left out) is empty or a missing text; the number, when the text
-    // is exactly one (white space before it skipped, as strtod does); else
-    // NaN, and text set. *field.end must be readable.
+    // is exactly one (white space before it skipped, as strtod does); a
+    // date's value, where dates are asked for; else NaN, and text set. *field.end must be readable.
     double of(const RecordGrammar& grammar, const RecordGrammar::Field& field, bool& text) const {
         double value;
         const FieldKind kind = read(grammar, field, value);
@@ -114,6 +117,7 @@ public:
         const char* const end = number::readNumber(p, last, value, decimal_);
         if (end != p && end == last) return FieldKind::Number;
         if (thousands_ != '\0' && readGrouped(p, last, decimal_, thousands_, value)) return FieldKind::Number;
+        if (dates_ != Options::Dates::Text && date::readIsoDate(p, last, dateValue_, value)) return FieldKind::Date;
         value = std::numeric_limits<double>::quiet_NaN();
         return FieldKind::Text;
     }
@@ -130,6 +134,8 @@ private:
     char decimal_;
     char thousands_;
     std::vector<std::string> missing_;
+    Options::Dates dates_;
+    date::DateValue dateValue_;
     bool missingNumbers_ = false;
 };
 

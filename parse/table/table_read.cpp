@@ -14,11 +14,13 @@
 #include "table_field.h"
 #include "threads.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <new>
 #include <stdexcept>
 
@@ -53,6 +55,10 @@ public:
             texts_.resize(map.cols);
             blanks_.assign(map.cols, 0);
         }
+        if (options.dates != Options::Dates::Text) {
+            dates_.assign(map.cols, 0);
+            voids_.assign(map.cols, 0);
+        }
     }
 
     const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const char* p,
@@ -86,6 +92,7 @@ public:
             if (target == ColumnMap::kNotRead) continue;
             matrix_[target * rows_ + row] = value_.empty();
             if (!blanks_.empty()) ++blanks_[target];
+            if (!voids_.empty()) ++voids_[target];
         }
     }
 
@@ -93,13 +100,21 @@ public:
     std::vector<FieldTexts::Piece>& texts() { return texts_; }
     // Per matrix column, the fields that were empty, and the padding.
     const std::vector<std::uint64_t>& blanks() const { return blanks_; }
+    // Per matrix column, where dates are asked for: the dates, and the
+    // fields that were empty or missing texts, and the padding.
+    const std::vector<std::uint64_t>& dates() const { return dates_; }
+    const std::vector<std::uint64_t>& voids() const { return voids_; }
 
 private:
     void convert(const RecordGrammar& grammar, std::uint64_t target, std::uint64_t row,
                  const RecordGrammar::Field& field, double& element) {
         const FieldKind kind = value_.read(grammar, field, element);
         if (kind == FieldKind::Text) text_[target] = 1;
-        if (!keepTexts_ || (kind == FieldKind::Number && !std::isnan(element))) return;
+        if (!dates_.empty()) {
+            if (kind == FieldKind::Date) ++dates_[target];
+            if (kind == FieldKind::Blank) ++voids_[target];
+        }
+        if (!keepTexts_ || (kind != FieldKind::Text && kind != FieldKind::Blank && !std::isnan(element))) return;
         FieldTexts::Piece& texts = texts_[target];
         const std::size_t before = texts.bytes.size();
         grammar.appendText(field, texts.bytes);
@@ -128,6 +143,8 @@ private:
     std::uint64_t chunkRows_;
     std::vector<FieldTexts::Piece> texts_;
     std::vector<std::uint64_t> blanks_;
+    std::vector<std::uint64_t> dates_;
+    std::vector<std::uint64_t> voids_;
 };
 
 // Where a chunk's fields go when texts are asked for: the wanted columns'
@@ -455,15 +472,46 @@ Status finished(Status status, Source& source, const Scan& scan, int& error) {
     return Status::Ok;
 }
 
+// The dates of the marked columns, which are no date columns, made text
+// again: NaN in the matrix, their columns holding text. Their fields are
+// found by a pass over those columns' texts, each read again as a field.
+Status undoDates(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
+                 const TextColumns& columns, TextColumns* textColumns, unsigned threads, Interrupt* interrupt,
+                 int& error, const Sizes& sizes) {
+    std::vector<ColumnTexts> texts;
+    const Status status = readTexts(source, options, scan, map, columns, texts, threads, interrupt, error, sizes);
+    if (status != Status::Ok) return status;
+    const RecordGrammar grammar(options);
+    const FieldValue value(options);
+    for (std::size_t c = 0; c < map.cols; ++c) {
+        if (!columns[c]) continue;
+        if (textColumns) (*textColumns)[c] = 1;
+        const ColumnTexts& column = texts[c];
+        std::uint64_t from = 0;
+        for (std::uint64_t r = 0; r < column.ends.size(); ++r) {
+            const char* const first = column.bytes.data() + from;
+            const char* const last = column.bytes.data() + column.ends[r];  // *last readable: the string's NUL at most
+            double date;
+            if (value.read(grammar, {first, last, last, true, true}, date) == FieldKind::Date)
+                matrix[c * scan.rows + r] = std::numeric_limits<double>::quiet_NaN();
+            from = column.ends[r];
+        }
+    }
+    return Status::Ok;
+}
+
 // readTable, with each chunk's texts kept where texts is given.
 Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                   TextColumns* textColumns, std::vector<FieldTexts>* texts, unsigned threads, Interrupt* interrupt,
-                   int& error, const Sizes& sizes) {
+                   TextColumns* textColumns, TextColumns* dateColumns, std::vector<FieldTexts>* texts,
+                   unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
     ChunkReading reading{source, options, scan, interrupt, sizes};
     const RecordGrammar grammar(options);
     std::vector<TextColumns> marks(reading.chunkCount());  // each chunk's, merged after
     std::vector<std::vector<FieldTexts::Piece>> parts(texts ? reading.chunkCount() : 0);
     std::vector<std::vector<std::uint64_t>> blanks(parts.size());
+    const bool dates = options.dates != Options::Dates::Text;
+    std::vector<std::uint64_t> dateCount(dates ? map.cols : 0), voidCount(dateCount.size());
+    std::mutex counting;
     auto work = [&](std::size_t k) {
         NumberSink sink(options, scan, map, matrix, grammar, texts != nullptr,
                         scan.cuts[k + 1].record - scan.cuts[k].record);
@@ -473,12 +521,33 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
             parts[k] = std::move(sink.texts());
             blanks[k] = sink.blanks();
         }
+        if (dates) {
+            const std::lock_guard<std::mutex> lock(counting);
+            for (std::size_t c = 0; c < map.cols; ++c) {
+                dateCount[c] += sink.dates()[c];
+                voidCount[c] += sink.voids()[c];
+            }
+        }
     };
-    const Status status = reading.run(threads, work, error);
+    Status status = reading.run(threads, work, error);
     if (textColumns) {
         textColumns->assign(map.cols, 0);
         for (const TextColumns& chunkMarks : marks)
             for (std::size_t c = 0; c < chunkMarks.size(); ++c) (*textColumns)[c] |= chunkMarks[c];
+    }
+    // A date column: every field a date, or empty or missing. Dates
+    // elsewhere are text.
+    if (dateColumns) dateColumns->assign(map.cols, 0);
+    if (dates && status == Status::Ok) {
+        TextColumns mixed(map.cols, 0);
+        for (std::size_t c = 0; c < map.cols; ++c) {
+            if (dateCount[c] == 0) continue;
+            const bool allDates = dateCount[c] + voidCount[c] == scan.rows;
+            if (dateColumns) (*dateColumns)[c] = allDates;
+            mixed[c] = !allDates;
+        }
+        if (std::find(mixed.begin(), mixed.end(), 1) != mixed.end())
+            status = undoDates(source, options, scan, map, matrix, mixed, textColumns, threads, interrupt, error, sizes);
     }
     if (texts && status == Status::Ok) {
         try {  // the chunks' texts, one after another
@@ -501,14 +570,17 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
 }  // namespace
 
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                 TextColumns* textColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
-    return readNumbers(source, options, scan, map, matrix, textColumns, nullptr, threads, interrupt, error, sizes);
+                 TextColumns* textColumns, TextColumns* dateColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
+    return readNumbers(source, options, scan, map, matrix, textColumns, dateColumns, nullptr, threads, interrupt, error,
+                       sizes);
 }
 
 Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
-                         double* matrix, TextColumns& textColumns, std::vector<FieldTexts>& texts, unsigned threads,
+                         double* matrix, TextColumns& textColumns, TextColumns* dateColumns,
+                         std::vector<FieldTexts>& texts, unsigned threads,
                          Interrupt* interrupt, int& error, const Sizes& sizes) {
-    return readNumbers(source, options, scan, map, matrix, &textColumns, &texts, threads, interrupt, error, sizes);
+    return readNumbers(source, options, scan, map, matrix, &textColumns, dateColumns, &texts, threads, interrupt, error,
+                       sizes);
 }
 
 Status readTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <ctype.h>
 #include <locale.h>
+#include <regex>
 
 namespace reference {
 namespace {
@@ -47,18 +48,90 @@ std::string trim(const std::string& s, const Options& o) {
 // The field's text as the texts output holds it.
 std::string textOf(const Field& f, const Options& o) { return f.quoted ? f.inside + f.tail : trim(f.inside, o); }
 
-// The value of a field; text set when it is neither empty, missing nor a number.
-double value(const Field& f, const Options& o, bool& text) {
+// Days since 1970-01-01 of a date in the proleptic Gregorian calendar, by
+// the well-known civil-date algorithm (eras of 400 years), and back: an
+// other way to the day count than the date rule's.
+long long daysFromCivil(long long y, long long m, long long d) {
+    y -= m <= 2;
+    const long long era = (y >= 0 ? y : y - 399) / 400;
+    const long long yoe = y - era * 400;
+    const long long doy = (153 * (m > 2 ? m - 3 : m + 9) + 2) / 5 + d - 1;
+    return era * 146097 + yoe * 365 + yoe / 4 - yoe / 100 + doy - 719468;
+}
+
+void civilFromDays(long long z, long long& y, long long& m, long long& d) {
+    z += 719468;
+    const long long era = (z >= 0 ? z : z - 146096) / 146097;
+    const long long doe = z - era * 146097;
+    const long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
+    const long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
+    const long long mp = (5 * doy + 2) / 153;
+    d = doy - (153 * mp + 2) / 5 + 1;
+    m = mp < 10 ? mp + 3 : mp - 9;
+    y = yoe + era * 400 + (m <= 2);
+}
+
+// An ISO date or date-time as Octave's datenum of its fields at UTC:
+// matched by a regular expression, checked by the day count's round trip.
+bool isoDate(const std::string& t, double& value) {
+    static const std::regex form(
+        R"(^(\d{4})-(\d{2})-(\d{2})(?:[T ](\d{2}):(\d{2})(?::(\d{2}(?:\.\d+)?))?(Z|([+-])(\d{2})(?::?(\d{2}))?)?)?$)");
+    std::smatch m;
+    if (!std::regex_match(t, m, form)) return false;
+    auto number = [&](int k) { return m[k].matched ? std::atoll(m[k].str().c_str()) : 0LL; };
+    const long long year = number(1), month = number(2), day = number(3), hour = number(4), minute = number(5);
+    const double second = m[6].matched ? strtod_l(m[6].str().c_str(), nullptr, cLocale()) : 0.0;
+    if (month < 1 || month > 12 || day < 1) return false;
+    long long y, mo, d;
+    civilFromDays(daysFromCivil(year, month, day), y, mo, d);
+    if (y != year || mo != month || d != day) return false;  // 30 February
+    if (minute > 59 || second >= 60 || hour > 24 || (hour == 24 && (minute != 0 || second != 0))) return false;
+    long long offset = 0;  // minutes to add to reach UTC
+    if (m[8].matched) {
+        if (number(9) > 23 || number(10) > 59) return false;
+        offset = (m[8].str() == "+" ? -1 : 1) * (number(9) * 60 + number(10));
+    }
+    const long long minutes = (daysFromCivil(year, month, day) + 719529) * 1440 + hour * 60 + minute + offset;
+    long long utcDay = minutes / 1440, rest = minutes % 1440;
+    if (rest < 0) {
+        rest += 1440;
+        --utcDay;
+    }
+    long long h = rest / 60, mi = rest % 60;
+    if (offset == 0) {  // 24:00 as written: datenum adds the day
+        utcDay = daysFromCivil(year, month, day) + 719529;
+        h = hour;
+        mi = minute;
+    }
+    value = static_cast<double>(utcDay) + (static_cast<double>(h) + (static_cast<double>(mi) + second / 60) / 60) / 24;
+    return true;
+}
+
+// The value of a field; text set when it is neither empty, missing nor a
+// number, nor a date where dates are read (date set).
+double value(const Field& f, const Options& o, bool& text, bool& date, bool& empty) {
     if (f.quoted && !f.tail.empty()) {
         text = true;
         return NAN;
     }
     std::string t = trim(f.inside, o);
+    empty = true;
     if (t.empty()) return o.emptyValue;
     for (const std::string& m : o.missing)
         if (t == m) return o.emptyValue;
+    empty = false;
     text = true;
     if (t.find('\0') != std::string::npos) return NAN;
+    if (o.dates == Options::Dates::Datenum) {
+        std::size_t at = 0;
+        while (at < t.size() && isspace_l(static_cast<unsigned char>(t[at]), cLocale())) ++at;
+        double v;
+        if (isoDate(t.substr(at), v)) {
+            text = false;
+            date = true;
+            return v;
+        }
+    }
     if (o.thousands != '\0' && t.find(o.thousands) != std::string::npos) {
         // Grouped in threes before the decimal mark or an exponent: drop
         // the separators and read what is left.
@@ -330,14 +403,31 @@ TableResult table(const std::string& bytes, const Options& o) {
     result.textColumns.assign(chosen.size(), 0);
     result.texts.assign(chosen.size(), {});
     std::vector<std::vector<std::string>> texts(chosen.size());
+    std::vector<char> kinds;  // each field's: a date, empty (or missing) or other
     for (const auto& fields : records) {
         for (std::size_t k = 0; k < chosen.size(); ++k) {
             const std::size_t c = chosen[k];
-            bool text = false;
-            result.values.push_back(c < fields.size() ? value(fields[c], o, text) : o.emptyValue);
+            bool text = false, date = false, empty = true;
+            result.values.push_back(c < fields.size() ? value(fields[c], o, text, date, empty) : o.emptyValue);
             if (text) result.textColumns[k] = 1;
+            kinds.push_back(date ? 'd' : empty ? 'e' : 'o');
             texts[k].push_back(c < fields.size() ? textOf(fields[c], o) : std::string());
         }
+    }
+    // A date column: dates, empty fields and missing texts only. Elsewhere
+    // a date is text.
+    result.dateColumns.assign(chosen.size(), 0);
+    for (std::size_t k = 0; k < chosen.size(); ++k) {
+        bool dates = false, others = false;
+        for (std::size_t r = 0; r < result.rows; ++r) {
+            dates = dates || kinds[r * chosen.size() + k] == 'd';
+            others = others || kinds[r * chosen.size() + k] == 'o';
+        }
+        result.dateColumns[k] = dates && !others;
+        if (!dates || !others) continue;
+        result.textColumns[k] = 1;
+        for (std::size_t r = 0; r < result.rows; ++r)
+            if (kinds[r * chosen.size() + k] == 'd') result.values[r * chosen.size() + k] = NAN;
     }
     for (std::size_t k = 0; k < chosen.size(); ++k)
         if (result.textColumns[k]) result.texts[k] = texts[k];
@@ -349,7 +439,7 @@ bool sameTable(const TableResult& a, const TableResult& b) {
     if (a.status == tarnsplit::table::Status::UnclosedQuote) return a.quoteLine == b.quoteLine;
     if (a.status == tarnsplit::table::Status::Misaligned) return true;
     if (a.rows != b.rows || a.cols != b.cols || a.names != b.names) return false;
-    if (a.textColumns != b.textColumns || a.texts != b.texts) return false;
+    if (a.textColumns != b.textColumns || a.texts != b.texts || a.dateColumns != b.dateColumns) return false;
     return a.values.size() == b.values.size() &&
            (a.values.empty() || std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)) == 0);
 }
@@ -362,6 +452,9 @@ std::string describe(const TableResult& t) {
     out += "}, text columns {";
     for (std::size_t c = 0; c < t.textColumns.size(); ++c)
         if (t.textColumns[c]) out += std::to_string(c) + " ";
+    out += "}, date columns {";
+    for (std::size_t c = 0; c < t.dateColumns.size(); ++c)
+        if (t.dateColumns[c]) out += std::to_string(c) + " ";
     out += "}\n";
     char buf[64];
     for (std::size_t r = 0; r < t.rows && r < 40; ++r) {

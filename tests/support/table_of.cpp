@@ -65,16 +65,17 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     constexpr double kGuard = -98765.4321;
     std::vector<double> matrix(scan.rows * map.cols + 2, kGuard);
     int error = 0;
-    TextColumns textColumns;
+    TextColumns textColumns, dateColumns;
     std::vector<FieldTexts> kept;  // checked below against the pass that gives every field's text
-    result.status =
-        readTableAndTexts(source, options, scan, map, matrix.data() + 1, textColumns, kept, threads, nullptr, error, sizes);
+    result.status = readTableAndTexts(source, options, scan, map, matrix.data() + 1, textColumns, &dateColumns, kept,
+                                      threads, nullptr, error, sizes);
     if (matrix.front() != kGuard || matrix.back() != kGuard) result.status = Status::ReadError;
     result.values.resize(scan.rows * map.cols);
     for (std::size_t r = 0; r < scan.rows; ++r)
         for (std::size_t c = 0; c < map.cols; ++c) result.values[r * map.cols + c] = matrix[1 + c * scan.rows + r];
     if (result.status != Status::Ok) return result;
     result.textColumns = textColumns;
+    result.dateColumns = dateColumns;
     std::vector<ColumnTexts> texts;
     const TextColumns every(map.cols, 1);
     result.status = readTexts(source, options, scan, map, every, texts, threads, nullptr, error, sizes);

@@ -19,6 +19,7 @@ struct TableResult {
     std::vector<double> values;  // row after row (not the matrix's column order)
     std::vector<std::string> names;
     std::vector<unsigned char> textColumns;       // per column
+    std::vector<unsigned char> dateColumns;       // per column
     std::vector<std::vector<std::string>> texts;  // per column, a text a row where it holds text, else none
 };
 

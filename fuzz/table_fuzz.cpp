@@ -1,5 +1,5 @@
 // libFuzzer target for the table rule: three bytes pick the options
-// (header lines, EmptyValue, any delimiter the rule allows and sometimes a
+// (header lines, EmptyValue, dates, any delimiter the rule allows and sometimes a
 // second, decimal comma,
 // thousands separators, comments, missing texts, chosen columns, or the
 // options that detection
@@ -24,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     options.headerLines = pick % 3;
     const unsigned threads = 1 + (pick / 3) % 3;
     if (pick & 0x80) options.emptyValue = -1;
+    const auto dates = (pick & 0x10) ? tarnsplit::table::Options::Dates::Datenum : tarnsplit::table::Options::Dates::Text;
+    options.dates = dates;
     tarnsplit::table::Sizes sizes;
     if (pick & 0x40) {
         sizes.window = 1 + (pick % 7);
@@ -53,6 +55,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         MemorySource source(bytes);
         int error = 0;
         tarnsplit::table::Options found;
+        found.dates = dates;
         if (tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), found, error) != tarnsplit::table::Status::Ok ||
             !tarnsplit::table::optionsValid(found))
             std::abort();

@@ -26,7 +26,8 @@
 // - with dates asked for, a column whose every field that is neither empty
 //   nor a missing text is an ISO date or date-time (iso_date.h) is a date
 //   column: each date gives its value, as days (datenum) or POSIX seconds.
-//   In any other column a date is text (NaN);
+//   In any other column a date is text (NaN). Date columns given are
+//   date columns whatever else they hold, and the only ones;
 // - the table has as many columns as the record with most fields, less
 //   the empty ones at the end that no record fills and the header, if any,
 //   does not name (delimiters ending every record: "1,2,,"), but one at
@@ -68,6 +69,10 @@ struct Options {
     // Dates in the fields: text, or read in date columns as days or seconds.
     enum class Dates { Text, Datenum, Posix };
     Dates dates = Dates::Text;
+    // With dates: the table's columns (from 0) that are date columns, given:
+    // each date in them gives its value and any other field is text, and
+    // no other column is one. None: found as the rule above says.
+    std::vector<std::uint64_t> dateColumns;
     // The table's columns (from 0) that the matrix holds, in its order; all
     // when empty.
     std::vector<std::uint64_t> columns;

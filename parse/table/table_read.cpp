@@ -36,6 +36,14 @@ struct Window {
     bool atEnd;
 };
 
+// The matrix columns that options.dateColumns names.
+TextColumns givenDateColumns(const Options& options, const ColumnMap& map) {
+    TextColumns given(map.cols, 0);
+    for (std::uint64_t c : options.dateColumns)
+        if (c < map.target.size() && map.target[c] != ColumnMap::kNotRead) given[map.target[c]] = 1;
+    return given;
+}
+
 // Where a chunk's fields go: the matrix, as numbers. Each field at its
 // first byte p: returns its end, or nullptr when it runs on past the window.
 //
@@ -58,6 +66,7 @@ public:
         if (options.dates != Options::Dates::Text) {
             dates_.assign(map.cols, 0);
             voids_.assign(map.cols, 0);
+            if (!options.dateColumns.empty()) allowed_ = givenDateColumns(options, map);
         }
     }
 
@@ -108,7 +117,11 @@ public:
 private:
     void convert(const RecordGrammar& grammar, std::uint64_t target, std::uint64_t row,
                  const RecordGrammar::Field& field, double& element) {
-        const FieldKind kind = value_.read(grammar, field, element);
+        FieldKind kind = value_.read(grammar, field, element);
+        if (kind == FieldKind::Date && !allowed_.empty() && !allowed_[target]) {  // no date column given: text
+            kind = FieldKind::Text;
+            element = std::numeric_limits<double>::quiet_NaN();
+        }
         if (kind == FieldKind::Text) text_[target] = 1;
         if (!dates_.empty()) {
             if (kind == FieldKind::Date) ++dates_[target];
@@ -145,6 +158,7 @@ private:
     std::vector<std::uint64_t> blanks_;
     std::vector<std::uint64_t> dates_;
     std::vector<std::uint64_t> voids_;
+    TextColumns allowed_;  // the date columns given, by matrix column; none: found
 };
 
 // Where a chunk's fields go when texts are asked for: the wanted columns'
@@ -538,7 +552,9 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
     // A date column: every field a date, or empty or missing. Dates
     // elsewhere are text.
     if (dateColumns) dateColumns->assign(map.cols, 0);
-    if (dates && status == Status::Ok) {
+    if (dates && !options.dateColumns.empty()) {
+        if (dateColumns) *dateColumns = givenDateColumns(options, map);
+    } else if (dates && status == Status::Ok) {
         TextColumns mixed(map.cols, 0);
         for (std::size_t c = 0; c < map.cols; ++c) {
             if (dateCount[c] == 0) continue;

@@ -423,7 +423,15 @@ TableResult table(const std::string& bytes, const Options& o) {
             dates = dates || kinds[r * chosen.size() + k] == 'd';
             others = others || kinds[r * chosen.size() + k] == 'o';
         }
-        result.dateColumns[k] = dates && !others;
+        if (!o.dateColumns.empty()) {  // given: those, whatever they hold
+            const bool given = o.dates != Options::Dates::Text &&
+                               std::find(o.dateColumns.begin(), o.dateColumns.end(), chosen[k]) != o.dateColumns.end();
+            dates = dates && !given;
+            others = true;
+            result.dateColumns[k] = given;
+        } else {
+            result.dateColumns[k] = dates && !others;
+        }
         if (!dates || !others) continue;
         result.textColumns[k] = 1;
         for (std::size_t r = 0; r < result.rows; ++r)

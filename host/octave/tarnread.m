@@ -62,6 +62,21 @@
 ## word) gives NaN.  @qcode{"inf"}, @qcode{"infinity"} and @qcode{"nan"} are
 ## read in any case.
 ##
+## A column of ISO 8601 dates is read as numbers: one whose every field that
+## is neither empty nor a missing value is a date @qcode{"yyyy-mm-dd"},
+## optionally followed by @qcode{"T"} or one space and @qcode{"HH:MM"}, then
+## optionally @qcode{":SS"} and a fraction of any length, then optionally
+## @qcode{"Z"} or an offset (@qcode{"+HH:MM"}, @qcode{"+HHMM"},
+## @qcode{"+HH"}, or with @qcode{"-"}).  Each value is @code{datenum} of its
+## fields, bit for bit (@code{datestr} shows it); one with @qcode{"Z"} or an
+## offset is moved to UTC first, one without is taken as written.  A date
+## that does not exist (month 13, 30 February, 29 February of a common year,
+## 24:00 with minutes, minute 60) or any other field in the column leaves
+## all of its fields text, as a column that holds text.  Only these forms
+## are read: @qcode{"3/4/2020"} (March or April?) stays text.  A date
+## column's @var{text} is @code{[]}; the @var{options} output names the date
+## columns.  A first record with a date in it is data, not a header.
+##
 ## @example
 ## @group
 ## ## data.csv:  x,y,label
@@ -181,6 +196,17 @@
 ## where most fields are numbers; @qcode{"cells"}, every field as a cell of a
 ## cell array the size of @var{M}: its text where it is a text, else its
 ## element of @var{M} (as @code{readcell} gives them).
+## @item @qcode{"Dates"}
+## How date columns are read: @qcode{"datenum"} (default), days as
+## @code{datenum} counts them; @qcode{"posix"}, seconds since 1970-01-01
+## 00:00 UTC, as @code{time} counts them; @qcode{"text"}, not at all: dates
+## are text.
+## @item @qcode{"DateColumns"}
+## The date columns, by number (from 1) or, with a header, by name: each of
+## their dates is read, any other field of theirs is text (NaN, and its
+## text), and no other column is read as dates; @code{[]} for none.  By
+## default they are found as above; the @var{options} output gives those
+## found, by number.
 ## @end table
 ##
 ## Large files are read on several threads at once: as many as
@@ -215,6 +241,62 @@ endfunction
 %!  fwrite (fid, bytes);
 %!  fclose (fid);
 %!endfunction
+
+## Dates: every form, moved to UTC by an offset, in datenum or POSIX
+## seconds; a column with one impossible date or other field stays text.
+%!test
+%! f = write_file (["when,stamp,almost,x\n" ...
+%!                  "2020-01-01,2020-06-15T13:45:30.25,2019-02-28,1\n" ...
+%!                  ",2020-01-01 00:30+01:00,2019-02-29,2\n" ...
+%!                  "NA,2021-03-01T24:00Z,2020-01-01,3\n"]);
+%! unwind_protect
+%!   [M, names, text, o] = tarnread (f);
+%!   assert (M(:, 1), [datenum(2020, 1, 1); NaN; NaN]);
+%!   assert (M(:, 2), [datenum(2020, 6, 15, 13, 45, 30.25); datenum(2019, 12, 31, 23, 30, 0); datenum(2021, 3, 2)]);
+%!   assert (isnan (M(:, 3)));
+%!   assert (text(1:2), {[], []});
+%!   assert (text{3}, {"2019-02-28"; "2019-02-29"; "2020-01-01"});
+%!   assert (o.Dates, "datenum");
+%!   assert (o.DateColumns, [1 2]);
+%!   P = tarnread (f, "Dates", "posix");
+%!   assert (P(1:2, 2), [1592228730.25; 1577835000]);
+%!   T = tarnread (f, "Dates", "text");
+%!   assert (isnan (T(:, 1:3)));
+%!   ## Given: those columns only, their other fields text.
+%!   [G, ~, text] = tarnread (f, "DateColumns", {"almost"});
+%!   assert (G(:, 3), [datenum(2019, 2, 28); NaN; datenum(2020, 1, 1)]);
+%!   assert (isnan (G(:, 1:2)));
+%!   assert (text{3}, {"2019-02-28"; "2019-02-29"; "2020-01-01"});
+%!   assert (isequaln (tarnread (f, o), M));
+%!   assert (isequaln (tarnread (f, "DateColumns", []), T));
+%!   fail ("tarnread (f, 'Dates', 'iso')", "Dates must be");
+%!   fail ("tarnread (f, 'DateColumns', 0)", "DateColumns must be column numbers");
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## The datenum of every date is Octave's own, bit for bit: random dates
+## and times, fractions of 1 to 9 digits, written and read back.
+%!test
+%! rand ("seed", 7);
+%! n = 2000;
+%! y = floor (rand (n, 1) * 10000); mo = ceil (rand (n, 1) * 12);
+%! d = min (ceil (rand (n, 1) * 31), eomday (y, mo));
+%! h = floor (rand (n, 1) * 24); mi = floor (rand (n, 1) * 60); s = floor (rand (n, 1) * 60);
+%! digits = ceil (rand (n, 1) * 9);
+%! lines = cell (n, 1); want = zeros (n, 1);
+%! for k = 1:n
+%!   fraction = sprintf ("%09d", floor (rand () * 1e9))(1:digits(k));
+%!   lines{k} = sprintf ("%04d-%02d-%02dT%02d:%02d:%02d.%s", y(k), mo(k), d(k), h(k), mi(k), s(k), fraction);
+%!   want(k) = datenum (y(k), mo(k), d(k), h(k), mi(k), str2double (sprintf ("%02d.%s", s(k), fraction)));
+%! endfor
+%! f = write_file (strjoin (lines, "\n"));
+%! unwind_protect
+%!   M = tarnread (f);
+%!   assert (isequal (M, want));
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
 
 ## With no options: the delimiter, the header and the texts.
 %!test

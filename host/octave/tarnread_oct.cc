@@ -189,7 +189,14 @@ DEFUN_DLD(__tarnread__, args, nargout,
                                              from, rows));
         }
     }
-    if (nargout >= 4) out(3) = octave_value(tarnread::usedOptions(call));
+    if (nargout >= 4) {
+        // The date columns found (or given), as the table's: a later call
+        // given them reads its file the same way.
+        options.dateColumns.clear();
+        for (std::size_t m = 0; m < dateColumns.size(); ++m)
+            if (dateColumns[m]) options.dateColumns.push_back(options.columns.empty() ? m : options.columns[m]);
+        out(3) = octave_value(tarnread::usedOptions(call));
+    }
 
     // Rewritten in place while it was read, with the same records: the
     // matrix may mix the two texts, though every count matched.

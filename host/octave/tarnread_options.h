@@ -23,14 +23,21 @@
 namespace tarnread {
 
 struct CallOptions {
-    tarnsplit::table::Options table;
+    // Dates are read as datenums unless the caller says otherwise.
+    tarnsplit::table::Options table = [] {
+        tarnsplit::table::Options o;
+        o.dates = tarnsplit::table::Options::Dates::Datenum;
+        return o;
+    }();
     tarnsplit::table::Given given;
     bool columnsGiven = false;
     std::vector<std::string> columnNames;  // Columns given by name; else table.columns
+    std::vector<std::string> dateColumnNames;  // DateColumns given by name; else table.dateColumns
     // TextColumns: which columns the third output holds, and whether
     // numbers' texts are in it.
     enum class Texts { OfText, All, NonNumeric, Cells } texts = Texts::OfText;
     bool rowsGiven = false;
+    bool dateColumnsGiven = false;
     std::uint64_t firstRow = 0;            // Rows: the data rows before it (from 0) are read and left out
 };
 
@@ -45,7 +52,31 @@ using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
-    "Columns, Rows or TextColumns";
+    "Columns, Rows, TextColumns, Dates or DateColumns";
+
+// Columns by number (from 1) into numbers (from 0), or by name into names.
+inline void columnsOption(const octave_value& value, const char* option, std::vector<std::uint64_t>& numbers,
+                          std::vector<std::string>& names) {
+    numbers.clear();
+    names.clear();
+    if (value.iscell() || value.is_string()) {
+        const Cell given = value.iscell() ? value.cell_value() : Cell(value);
+        for (octave_idx_type k = 0; k < given.numel(); ++k) {
+            if (!isRowText(given(k))) error_with_id("tarnread:option", "tarnread: %s must be column numbers or names", option);
+            names.push_back(given(k).string_value());
+        }
+    } else if (value.isnumeric() && value.isreal()) {
+        const NDArray given = value.array_value();
+        for (octave_idx_type k = 0; k < given.numel(); ++k) {
+            const double c = given(k);
+            if (!(c >= 1 && c == std::trunc(c) && c < 9e15))
+                error_with_id("tarnread:option", "tarnread: %s must be column numbers (from 1) or names", option);
+            numbers.push_back(static_cast<std::uint64_t>(c) - 1);
+        }
+    } else {
+        error_with_id("tarnread:option", "tarnread: %s must be column numbers or names", option);
+    }
+}
 
 inline void setOption(CallOptions& call, const std::string& name, const octave_value& value) {
     tarnsplit::table::Options& options = call.table;
@@ -115,24 +146,17 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         options.emptyValue = value.double_value();
     } else if (strcasecmp(name.c_str(), "Columns") == 0) {
         call.columnsGiven = true;
-        options.columns.clear();
-        call.columnNames.clear();
-        if (value.iscell() || value.is_string()) {
-            const Cell names = value.iscell() ? value.cell_value() : Cell(value);
-            for (octave_idx_type k = 0; k < names.numel(); ++k) {
-                if (!isRowText(names(k))) optionError("Columns must be column numbers or names");
-                call.columnNames.push_back(names(k).string_value());
-            }
-        } else if (value.isnumeric() && value.isreal()) {
-            const NDArray numbers = value.array_value();
-            for (octave_idx_type k = 0; k < numbers.numel(); ++k) {
-                const double c = numbers(k);
-                if (!(c >= 1 && c == std::trunc(c) && c < 9e15)) optionError("Columns must be column numbers (from 1) or names");
-                options.columns.push_back(static_cast<std::uint64_t>(c) - 1);
-            }
-        } else {
-            optionError("Columns must be column numbers or names");
-        }
+        columnsOption(value, "Columns", options.columns, call.columnNames);
+    } else if (strcasecmp(name.c_str(), "Dates") == 0) {
+        const std::string which = isRowText(value) ? value.string_value() : std::string();
+        if (strcasecmp(which.c_str(), "datenum") == 0) options.dates = tarnsplit::table::Options::Dates::Datenum;
+        else if (strcasecmp(which.c_str(), "posix") == 0) options.dates = tarnsplit::table::Options::Dates::Posix;
+        else if (strcasecmp(which.c_str(), "text") == 0) options.dates = tarnsplit::table::Options::Dates::Text;
+        else optionError("Dates must be \"datenum\", \"posix\" (seconds since 1970 UTC) or \"text\"");
+    } else if (strcasecmp(name.c_str(), "DateColumns") == 0) {
+        // Given, and empty: no date columns at all.
+        call.dateColumnsGiven = true;
+        columnsOption(value, "DateColumns", options.dateColumns, call.dateColumnNames);
     } else if (strcasecmp(name.c_str(), "Rows") == 0) {
         // n: the first n data rows; [first last]: those, last Inf for all.
         const NDArray range = value.isnumeric() && value.isreal() ? value.array_value() : NDArray();
@@ -197,20 +221,27 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
         optionError("ThousandsSeparator must not be the DecimalSeparator, nor \" \" with Delimiter \" \"");
     }
     if (!call.given.decimal) call.table.decimal = given.decimal;
+    if (call.dateColumnsGiven && call.table.dateColumns.empty() && call.dateColumnNames.empty())
+        call.table.dates = tarnsplit::table::Options::Dates::Text;
     return call;
 }
 
-// Columns given by name: their numbers, by the header's names.
+// Columns and DateColumns given by name: their numbers, by the header's
+// names.
 inline void resolveColumns(CallOptions& call, const std::vector<std::string>& names) {
-    if (call.columnNames.empty()) return;
-    call.table.columns.clear();
-    for (const std::string& name : call.columnNames) {
-        std::size_t c = 0;
-        while (c < names.size() && names[c] != name) ++c;
-        if (c == names.size())
-            error_with_id("tarnread:columns", "tarnread: no column named '%s' in the header", name.c_str());
-        call.table.columns.push_back(c);
-    }
+    auto resolve = [&](const std::vector<std::string>& given, std::vector<std::uint64_t>& numbers) {
+        if (given.empty()) return;
+        numbers.clear();
+        for (const std::string& name : given) {
+            std::size_t c = 0;
+            while (c < names.size() && names[c] != name) ++c;
+            if (c == names.size())
+                error_with_id("tarnread:columns", "tarnread: no column named '%s' in the header", name.c_str());
+            numbers.push_back(c);
+        }
+    };
+    resolve(call.columnNames, call.table.columns);
+    resolve(call.dateColumnNames, call.table.dateColumns);
 }
 
 // The options as used: what a later call can take back.
@@ -244,6 +275,15 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
         range(0) = static_cast<double>(call.firstRow + 1);
         range(1) = o.rows == UINT64_MAX ? octave_Inf : static_cast<double>(o.rows);
         used.assign("Rows", octave_value(range));
+    }
+    using Dates = tarnsplit::table::Options::Dates;
+    used.assign("Dates", octave_value(std::string(o.dates == Dates::Datenum ? "datenum"
+                                                  : o.dates == Dates::Posix ? "posix"
+                                                                            : "text")));
+    if (o.dates != Dates::Text) {
+        RowVector numbers(static_cast<octave_idx_type>(o.dateColumns.size()));
+        for (std::size_t k = 0; k < o.dateColumns.size(); ++k) numbers(k) = static_cast<double>(o.dateColumns[k] + 1);
+        used.assign("DateColumns", octave_value(numbers));
     }
     if (call.columnsGiven) {
         if (!call.columnNames.empty()) {

@@ -27,7 +27,14 @@
 ##
 ## Options: those of @code{readmatrix} that apply, as @code{readcell} takes
 ## them, with errors under @qcode{"readvars:"}; @qcode{"MissingRule"}
-## @qcode{"omitrow"} leaves out a row from every output.  Dates are texts.
+## @qcode{"omitrow"} leaves out a row from every output.
+##
+## A column of ISO 8601 dates or date-times (@qcode{"2024-03-01"},
+## @qcode{"2024-03-01 14:30:00"}, @qcode{"2024-03-01T14:30Z"}; empty and
+## missing fields aside) is a column vector of datenums, as
+## @code{tarnread} reads it, where the other host gives its datetime type;
+## @code{datestr} shows them.  A column with one field that is no date
+## stays texts.
 ## @seealso{readmatrix, readcell, tarnread}
 ## @end deftypefn
 
@@ -74,6 +81,18 @@ endfunction
 %!   [t, temp] = readvars (f, "MissingRule", "omitrow");
 %!   assert ([t temp], [0 21.5]);
 %!   fail ("[a, b, c, d] = readvars (f)", "4 outputs asked for, but the file has 3 columns");
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Dates: datenums in a date column, texts where one field is no date.
+%!test
+%! f = write_file ("Day,Stamp,Note\n2024-03-01,2024-03-01 14:30,2024-03-01\n,2024-02-29T23:00-01:00,none\n");
+%! unwind_protect
+%!   [day, stamp, note] = readvars (f);
+%!   assert (day, [datenum(2024, 3, 1); NaN]);
+%!   assert (stamp, [datenum(2024, 3, 1, 14, 30, 0); datenum(2024, 3, 1, 0, 0, 0)]);
+%!   assert (note, {"2024-03-01"; "none"});
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

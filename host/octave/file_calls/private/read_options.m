@@ -12,6 +12,11 @@ function opts = read_options (caller, file, args)
   if (! (ischar (file) && isrow (file)))
     option_error (caller, "FILENAME must be a file name, a text of one row");
   endif
+  ## Dates as the other host gives them without its datetime type: NaN in
+  ## a matrix, texts in cells.  readvars takes tarnread's datenums.
+  if (! strcmp (caller, "readvars"))
+    opts.tarnread = {"Dates", "text"};
+  endif
   if (mod (numel (args), 2) != 0)
     option_error (caller, "options come as names and values; '%s' has no value", to_text (args{end}));
   endif

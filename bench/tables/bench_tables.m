@@ -64,6 +64,86 @@ function bench_tables (folder, table_tool, readme, scale = 1, which = [])
   endfor
   found_tables (folder, table_tool, scale, here);
   long_record (folder, scale);
+  date_table (folder, scale, here);
+endfunction
+
+## A "yyyy-mm-dd HH:MM:SS" column and three of numbers: tarnread against
+## the same file with integers of the same width in place of the dates,
+## Octave's own ways to dates (datenum of the texts on 100,000 rows;
+## sscanf of their fields, then datenum), R's fread (POSIXct with no
+## options) and pandas' read_csv with parse_dates.
+function date_table (folder, scale, here)
+  n = ceil (1000000 / scale);
+  f = fullfile (folder, sprintf ("dates-%d.csv", n));
+  g = fullfile (folder, sprintf ("dates-as-integers-%d.csv", n));
+  seconds = (0:n-1)' * 9973 + 86400 * 365 * 20;  # from 1970, 9973 s apart: every field varies
+  v = datevec (seconds / 86400 + datenum (1970, 1, 1));
+  v(:, 6) = round (v(:, 6));
+  numbers = [(1:n)' * 0.25, mod((1:n)', 997) - 498, (1:n)' / 7];
+  if (! exist (f, "file"))
+    write_rows (f, "%04d-%02d-%02d %02d:%02d:%02d,%.6g,%d,%.17g\n", [v numbers]);
+    write_rows (g, "%019d,%.6g,%d,%.17g\n", [1e18 + (1:n)' numbers]);
+  endif
+  want = datenum (v);
+  s = dir (f);
+  printf ("\n%d x 4, a yyyy-mm-dd HH:MM:SS column, header: %.1f MB\n\n", n, s.bytes / 1e6);
+  printf ("%-44s %10s %10s %22s\n", "reader", "best (ms)", "x tarnread", "dates unlike datenum's");
+  readers = {
+    "tarnread (datenums)",                         @() tarnread (f)
+    "tarnread, integers in place of the dates",    @() tarnread (g)
+    "tarnread, \"Dates\", \"posix\"",              @() tarnread (f, "Dates", "posix")
+    "tarnread with text, sscanf, datenum",         @() by_sscanf (f)
+  };
+  best = zeros (rows (readers), 1);
+  for r = 1:rows (readers)
+    [best(r), M] = best_time (readers{r, 2});
+    if (r == 3)
+      verdict = sprintf ("%d of %d", nnz (M(:, 1) != round ((want - datenum (1970, 1, 1)) * 86400)), n);
+    elseif (r == 2)
+      verdict = "-";
+    else
+      verdict = sprintf ("%d of %d", nnz (typecast (M(:, 1), "uint64") != typecast (want, "uint64")), n);
+    endif
+    printf ("%-44s %10.0f %9.1fx %22s\n", readers{r, 1}, best(r) * 1e3, best(r) / best(1), verdict);
+  endfor
+  ## datenum of texts takes a quarter of a minute on 100,000: once, on
+  ## a tenth of the rows, and counted for them all.
+  k = min (n, 100000);
+  [~, ~, text] = tarnread (f, "Dates", "text", "Rows", k);
+  t = tic ();
+  D = datenum (text{1}, "yyyy-mm-dd HH:MM:SS");
+  seconds_all = toc (t) * n / k;
+  printf ("%-44s %10.0f %9.1fx %22s\n", sprintf ("datenum (text, format), %d rows, x %g", k, n / k),
+          seconds_all * 1e3, seconds_all / best(1), sprintf ("%d of %d", nnz (D != want(1:k)), k));
+  lines = strsplit (strtrim ([run(sprintf("Rscript '%s/read_dates.R' '%s'", here, f)) ...
+                              run(sprintf("/usr/bin/python3 '%s/read_dates.py' '%s'", here, f))]), "\n");
+  first = (want(1) - datenum (1970, 1, 1)) * 86400;
+  for k = 1:numel (lines)
+    w = strsplit (lines{k});
+    printf ("%-44s %10.0f %9.1fx %22s\n", [w{1} " (" w{3} ")"], str2double (w{2}) * 1e3,
+            str2double (w{2}) / best(1), ifelse_text (str2double (w{4}) == first, "first one right", "first one wrong"));
+  endfor
+endfunction
+
+function write_rows (f, format, values)
+  fid = fopen (f, "w");
+  fputs (fid, "stamp,a,b,c\n");
+  fprintf (fid, format, values.');
+  fclose (fid);
+endfunction
+
+function M = by_sscanf (f)
+  [M, ~, text] = tarnread (f, "Dates", "text");
+  v = reshape (sscanf (strjoin (text{1}.', " "), "%d-%d-%d %d:%d:%d"), 6, []).';
+  M(:, 1) = datenum (v);
+endfunction
+
+function t = ifelse_text (condition, yes, no)
+  if (condition)
+    t = yes;
+  else
+    t = no;
+  endif
 endfunction
 
 ## Tables as people have them: aligned by spaces, ';' with decimal commas,

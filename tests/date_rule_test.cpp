@@ -2,10 +2,12 @@
 // Octave's datenum gives for the same fields (written out here from
 // Octave 7.3, at UTC where an offset is given), POSIX seconds, and each
 // impossible date refused.
+#include "date_layout.h"
 #include "iso_date.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -106,6 +108,62 @@ TEST(DateRule, ReadsOnlyWithinItsBounds) {
         const bool read = tarnsplit::date::readIsoDate(cut.data(), cut.data() + n, DateValue::Datenum, value);
         const bool complete = n == 10 || n == 16 || n == 19 || (n >= 21 && n <= 23) || n == 26;
         EXPECT_EQ(read, complete) << whole.substr(0, n);
+    }
+}
+
+struct LayoutCase {
+    const char* format;
+    const char* text;
+    double value;  // NaN: refused
+};
+
+// Layouts in datestr's codes: one or two digits where a separator
+// follows, exactly two where digits do, names in any case, AM and PM,
+// two-digit years by the POSIX pivot, and what does not fit refused.
+TEST(DateRule, LayoutsReadDatesThatAreNotIso) {
+    const LayoutCase cases[] = {
+        {"mm/dd/yyyy", "03/04/2020", 737854},
+        {"mm/dd/yyyy", "3/4/2020", 737854},
+        {"dd.mm.yyyy HH:MM", "31.12.2020 23:05", 738156.9618055555},
+        {"yyyymmdd", "20240229", 739311},
+        {"yyyymmdd", "2024229", NAN},
+        {"mm/dd/yy", "07/20/69", 719364},
+        {"mm/dd/yy", "01/01/68", 755323},
+        {"dd-mmm-yyyy", "29-FEB-2024", 739311},
+        {"dd-mmm-yyyy", "29-feb-2024", 739311},
+        {"dd mmmm yyyy", "29 February 2024", 739311},
+        {"dd mmmm yyyy", "29 Feb 2024", NAN},
+        {"mm/dd/yyyy HH:MM PM", "1/5/2020 12:30 AM", 737795.02083333337},
+        {"mm/dd/yyyy HH:MM PM", "1/5/2020 12:30 pm", 737795.52083333337},
+        {"mm/dd/yyyy HH:MM PM", "1/5/2020 13:30 PM", NAN},
+        {"yyyy-mm-ddTHH:MM:SS.FFF", "2021-09-01T14:07:03.25", 738400.5882320602},
+        {"mm/dd/yyyy", "02/30/2020", NAN},
+        {"mm/dd/yyyy", "13/01/2020", NAN},
+        {"mm/dd/yyyy", "03/04/2020 ", NAN},
+        {"mm/dd/yyyy", "03/04/20", NAN},
+        {"mm/dd/yyyy", "", NAN},
+    };
+    for (const LayoutCase& c : cases) {
+        tarnsplit::date::DateLayout layout;
+        std::string why;
+        ASSERT_TRUE(layout.compile(c.format, why)) << c.format << ": " << why;
+        const std::vector<char> text(c.text, c.text + std::strlen(c.text));  // no byte after it
+        double value = -1;
+        const bool read = layout.read(text.data(), text.data() + text.size(), DateValue::Datenum, value);
+        EXPECT_EQ(read, !std::isnan(c.value)) << c.format << " " << c.text;
+        if (read) {
+            EXPECT_EQ(value, c.value) << c.format << " " << c.text;
+        }
+    }
+}
+
+TEST(DateRule, RefusesLayoutsThatAreNone) {
+    for (const char* format : {"YYYY-MM-DD", "yyyy-mm", "HH:MM", "mm/dd/yyyy/yy", "dd-mmm-yyyy mmm", "yyyy-mm-dd HH:MM.FFF",
+                               "ddd dd-mm-yyyy", "m/d/yyyy", "", "yyyy-mm-dd hh:mm"}) {
+        tarnsplit::date::DateLayout layout;
+        std::string why;
+        EXPECT_FALSE(layout.compile(format, why)) << format;
+        EXPECT_FALSE(why.empty()) << format;
     }
 }
 

@@ -254,6 +254,39 @@ TEST_P(TableRuleTest, GivesTheMatrix) {
 
 INSTANTIATE_TEST_SUITE_P(Rules, TableRuleTest, testing::ValuesIn(kCases));
 
+// Dates by a layout (the reference reads ISO dates only): a column that
+// fits it is dates, before numbers ("yyyymmdd"); one field that does not
+// leaves its column numbers where they are numbers, text where not.
+TEST(TableRule, DateLayouts) {
+    struct LayoutCase {
+        const char* format;
+        std::string bytes;
+        std::vector<double> values;  // row after row
+        std::vector<unsigned char> text, dates;
+    };
+    const LayoutCase cases[] = {
+        {"mm/dd/yyyy", "3/4/2020,2020-03-04,x\n12/31/2020,,\n", {737854, 737854, NAN, 738156, NAN, NAN}, {0, 0, 1}, {1, 1, 0}},
+        {"yyyymmdd", "20200304,20200304\n20240229,20201301\n", {737854, 20200304, 739311, 20201301}, {0, 0}, {1, 0}},
+        {"dd-mmm-yyyy", "04-Mar-2020,04-Mar-2020\n29-feb-2024,30-Feb-2024\n", {737854, NAN, 739311, NAN}, {0, 1}, {1, 0}},
+    };
+    for (const LayoutCase& c : cases) {
+        Options o = dates();
+        o.dateFormat = c.format;
+        tarnsplit::table::Sizes tiny;
+        tiny.window = 3;
+        tiny.chunk = 1;
+        for (const TableResult& t : {tableOf(c.bytes, o), tableOf(c.bytes, o, 4, tiny)}) {
+            ASSERT_EQ(t.status, Status::Ok) << c.format;
+            ASSERT_EQ(t.values.size(), c.values.size()) << c.format;
+            for (std::size_t i = 0; i < c.values.size(); ++i)
+                EXPECT_TRUE(t.values[i] == c.values[i] || (std::isnan(t.values[i]) && std::isnan(c.values[i])))
+                    << c.format << " value " << i << ": " << t.values[i];
+            EXPECT_EQ(t.textColumns, c.text) << c.format;
+            EXPECT_EQ(t.dateColumns, c.dates) << c.format;
+        }
+    }
+}
+
 // The texts of the columns that hold text, each as written: unquoted, ""
 // as '"', unquoted blanks trimmed, quoted ones kept; numbers too, and ""
 // for padding. Columns of numbers, missing texts and empty fields hold none.

@@ -74,9 +74,11 @@ endfunction
 ## options) and pandas' read_csv with parse_dates.
 function date_table (folder, scale, here)
   n = ceil (1000000 / scale);
-  f = fullfile (folder, sprintf ("dates-%d.csv", n));
+  f = fullfile (folder, sprintf ("date-times-%d.csv", n));
   g = fullfile (folder, sprintf ("dates-as-integers-%d.csv", n));
-  seconds = (0:n-1)' * 9973 + 86400 * 365 * 20;  # from 1970, 9973 s apart: every field varies
+  ## From 1990, 2999 s apart: every field varies, and the last (2085) is
+  ## within pandas' datetime64 range (to 2262).
+  seconds = (0:n-1)' * 2999 * (1000000 / n) + 86400 * 365 * 20;
   v = datevec (seconds / 86400 + datenum (1970, 1, 1));
   v(:, 6) = round (v(:, 6));
   numbers = [(1:n)' * 0.25, mod((1:n)', 997) - 498, (1:n)' / 7];
@@ -134,7 +136,9 @@ endfunction
 
 function M = by_sscanf (f)
   [M, ~, text] = tarnread (f, "Dates", "text");
-  v = reshape (sscanf (strjoin (text{1}.', " "), "%d-%d-%d %d:%d:%d"), 6, []).';
+  c = char (text{1});
+  c(:, end+1) = " ";  # each date apart from the next
+  v = reshape (sscanf (c.', "%d-%d-%d %d:%d:%d"), 6, []).';
   M(:, 1) = datenum (v);
 endfunction
 

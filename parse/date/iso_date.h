@@ -35,10 +35,10 @@ enum class DateValue { Datenum, Posix };
 
 // The fields of a date-time, as written in the text.
 struct DateFields {
-    int year = 0, month = 1, day = 1, hour = 0, minute = 0;
-    int offsetMinutes = 0;           // to add to reach UTC: "+01:00" is -60
-    const char* seconds = nullptr;   // "SS" or "SS.fff" within the text; none: 0
-    const char* secondsEnd = nullptr;
+    int year = 0, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+    int offsetMinutes = 0;             // to add to reach UTC: "+01:00" is -60
+    const char* fraction = nullptr;    // the second's fraction: its digits within the text; none: 0
+    const char* fractionEnd = nullptr;
 };
 
 namespace detail {
@@ -71,25 +71,42 @@ inline std::int64_t dayNumber(std::int64_t year, int month, int day) {
            floorDiv(year, 400);
 }
 
-// "SS" or "SS.f..." from p within [p, last): where it ends, or nullptr.
-inline const char* secondsEnd(const char* p, const char* last) {
-    int s;
-    if (last - p < 2 || !digits(p, 2, s) || s > 59) return nullptr;
+inline bool isDigit(char c) { return static_cast<unsigned>(static_cast<unsigned char>(c) - '0') <= 9; }
+
+// Past the digits at p within [p, last).
+inline const char* digitsEnd(const char* p, const char* last) {
+    while (p != last && isDigit(*p)) ++p;
+    return p;
+}
+
+// "SS" or "SS.f..." from p within [p, last) into f: where it ends, or
+// nullptr.
+inline const char* readSeconds(const char* p, const char* last, DateFields& f) {
+    if (last - p < 2 || !digits(p, 2, f.second) || f.second > 59) return nullptr;
     p += 2;
     if (p != last && *p == '.') {
-        const char* const fraction = ++p;
-        while (p != last && static_cast<unsigned>(static_cast<unsigned char>(*p) - '0') <= 9) ++p;
-        if (p == fraction) return nullptr;
+        f.fraction = ++p;
+        p = f.fractionEnd = digitsEnd(p, last);
+        if (p == f.fraction) return nullptr;
     }
     return p;
 }
 
-// Whether [p, last) holds only '0', '.' and ':' (24:00 must be followed by
-// zero seconds, if any).
-inline bool allZero(const char* p, const char* last) {
-    for (; p != last; ++p)
-        if (*p != '0' && *p != '.' && *p != ':') return false;
+// Whether the fields' time of day is 24:00, with no minutes, seconds or
+// fraction but zeros: the end of the day, as ISO 8601 allows.
+inline bool endOfDay(const DateFields& f) {
+    if (f.minute != 0 || f.second != 0) return false;
+    for (const char* p = f.fraction; p != f.fractionEnd; ++p)
+        if (*p != '0') return false;
     return true;
+}
+
+// Whether the fields name a moment that exists: a day the month has, a
+// time of day within it (24:00 its end).
+inline bool exists(const DateFields& f) {
+    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > daysInMonth(f.year, f.month)) return false;
+    if (f.minute > 59 || f.second > 59) return false;
+    return f.hour < 24 || (f.hour == 24 && endOfDay(f));
 }
 
 }  // namespace detail
@@ -102,21 +119,15 @@ inline bool parseIsoDate(const char* first, const char* last, DateFields& fields
     if (last - p < 10 || p[4] != '-' || p[7] != '-') return false;
     DateFields f;
     if (!digits(p, 4, f.year) || !digits(p + 5, 2, f.month) || !digits(p + 8, 2, f.day)) return false;
-    if (f.month < 1 || f.month > 12 || f.day < 1 || f.day > detail::daysInMonth(f.year, f.month)) return false;
     p += 10;
     if (p != last) {
         if ((*p != 'T' && *p != ' ') || last - p < 6 || p[3] != ':') return false;
-        if (!digits(p + 1, 2, f.hour) || !digits(p + 4, 2, f.minute) || f.hour > 24 || f.minute > 59) return false;
-        const char* const clock = p + 1;
+        if (!digits(p + 1, 2, f.hour) || !digits(p + 4, 2, f.minute)) return false;
         p += 6;
         if (p != last && *p == ':') {
-            const char* const end = detail::secondsEnd(p + 1, last);
-            if (end == nullptr) return false;
-            f.seconds = p + 1;
-            f.secondsEnd = end;
-            p = end;
+            p = detail::readSeconds(p + 1, last, f);
+            if (p == nullptr) return false;
         }
-        if (f.hour == 24 && !detail::allZero(clock + 2, p)) return false;
         if (p != last) {
             if (*p == 'Z') {
                 ++p;
@@ -140,6 +151,7 @@ inline bool parseIsoDate(const char* first, const char* last, DateFields& fields
             if (p != last) return false;
         }
     }
+    if (!detail::exists(f)) return false;
     fields = f;
     return true;
 }
@@ -159,12 +171,20 @@ inline void utcDay(const DateFields& f, std::int64_t& day, int& hour, int& minut
     minute = static_cast<int>((minutes - days * 1440) % 60);
 }
 
-// The seconds as a double, correctly rounded; 0 when there are none.
+// The decimal text whole.fraction, correctly rounded.
+inline double decimalValue(std::int64_t whole, const char* fraction, const char* fractionEnd) {
+    std::string text = std::to_string(whole);
+    text += '.';
+    text.append(fraction, fractionEnd);
+    double value = 0.0;
+    number::readNumber(text.data(), text.data() + text.size(), value);
+    return value;
+}
+
+// The seconds as a double, correctly rounded.
 inline double secondsValue(const DateFields& f) {
-    if (f.seconds == nullptr) return 0.0;
-    double s = 0.0;
-    number::readNumber(f.seconds, f.secondsEnd, s);
-    return s;
+    if (f.fraction == f.fractionEnd) return f.second;
+    return decimalValue(f.second, f.fraction, f.fractionEnd);
 }
 
 // Octave's datenum of the fields (at UTC where an offset is given).
@@ -185,39 +205,19 @@ inline double posixOf(const DateFields& f) {
     std::int64_t day;
     int hour, minute;
     utcDay(f, day, hour, minute);
-    std::int64_t whole = (day - kEpochDay) * 86400 + hour * 3600 + minute * 60;
-    const char* fraction = nullptr;  // the digits after the point
-    const char* fractionEnd = nullptr;
-    if (f.seconds != nullptr) {
-        whole += (f.seconds[0] - '0') * 10 + (f.seconds[1] - '0');
-        if (f.secondsEnd - f.seconds > 3) {
-            fraction = f.seconds + 3;
-            fractionEnd = f.secondsEnd;
-        }
-    }
-    if (fraction == nullptr) return static_cast<double>(whole);
-    // whole + 0.fff as a decimal text; below the epoch, -(|whole| - 1 +
-    // (1 - 0.fff)), the complement's digits written out.
-    std::string text;
-    const bool negative = whole < 0;
-    if (negative) {
-        text = "-" + std::to_string(-whole - 1) + ".";
-        const std::size_t at = text.size();
-        for (const char* d = fraction; d != fractionEnd; ++d) text += static_cast<char>('9' - (*d - '0'));
-        // + 1 in the last place: the complement of a fraction above zero.
-        std::size_t k = text.size();
-        while (k > at && text[k - 1] == '9') text[--k] = '0';
-        if (k > at) {
-            ++text[k - 1];
-        } else {  // 0.000...: a whole number of seconds after all
-            return static_cast<double>(whole);
-        }
-    } else {
-        text = std::to_string(whole) + "." + std::string(fraction, fractionEnd);
-    }
-    double value = 0.0;
-    number::readNumber(text.data(), text.data() + text.size(), value);
-    return value;
+    const std::int64_t whole = (day - kEpochDay) * 86400 + hour * 3600 + minute * 60 + f.second;
+    if (f.fraction == f.fractionEnd) return static_cast<double>(whole);
+    if (whole >= 0) return decimalValue(whole, f.fraction, f.fractionEnd);
+    // Below the epoch: -(|whole| - 1 + (1 - 0.fff)), the complement's
+    // digits written out.
+    std::string complement;
+    for (const char* d = f.fraction; d != f.fractionEnd; ++d) complement += static_cast<char>('9' - (*d - '0'));
+    // + 1 in the last place: the complement of a fraction above zero.
+    std::size_t k = complement.size();
+    while (k > 0 && complement[k - 1] == '9') complement[--k] = '0';
+    if (k == 0) return static_cast<double>(whole);  // 0.000...: a whole number of seconds after all
+    ++complement[k - 1];
+    return -decimalValue(-whole - 1, complement.data(), complement.data() + complement.size());
 }
 
 // Reads [first, last) whole as an ISO date or date-time into value: false,

@@ -73,6 +73,9 @@ struct Options {
     // each date in them gives its value and any other field is text, and
     // no other column is one. None: found as the rule above says.
     std::vector<std::uint64_t> dateColumns;
+    // With dates: a layout (date_layout.h) that dates not ISO are read by
+    // too, before numbers ("yyyymmdd"); none when empty.
+    std::string dateFormat;
     // The table's columns (from 0) that the matrix holds, in its order; all
     // when empty.
     std::vector<std::uint64_t> columns;
@@ -90,7 +93,7 @@ struct Options {
 // sign, '"', CR nor LF; the thousands separator none or
 // one of ',', '.', ' ', '\'', not the decimal mark, and no blank in a
 // whitespace table; the comment text free of blanks, quotes, line ends and
-// the delimiter. Hosts check their callers' options
+// the delimiter; the date format a layout. Hosts check their callers' options
 // against it; the rule assumes it.
 bool optionsValid(const Options& options);
 

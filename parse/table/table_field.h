@@ -2,6 +2,7 @@
 #ifndef TARNSPLIT_PARSE_TABLE_FIELD_H
 #define TARNSPLIT_PARSE_TABLE_FIELD_H
 
+#include "date_layout.h"
 #include "iso_date.h"
 #include "read_number.h"
 #include "record_grammar.h"
@@ -66,6 +67,9 @@ public:
         : empty_(options.emptyValue), decimal_(options.decimal), thousands_(options.thousands),
           missing_(options.missing), dates_(options.dates),
           dateValue_(options.dates == Options::Dates::Posix ? date::DateValue::Posix : date::DateValue::Datenum) {
+        std::string why;
+        if (dates_ != Options::Dates::Text && !options.dateFormat.empty() && !layout_.compile(options.dateFormat, why))
+            layout_ = date::DateLayout();  // refused by optionsValid before
         for (const std::string& text : missing_) {
             double value;
             const char* const first = text.c_str();
@@ -75,6 +79,11 @@ public:
     }
 
     double empty() const { return empty_; }
+
+    // Whether every field must be looked at whole before it is converted:
+    // a missing text is also a number ("-999"), or a date layout may take
+    // digits alone ("yyyymmdd").
+    bool wholeFieldsFirst() const { return missingNumbers_ || !layout_.empty(); }
 
     // Whether a missing text is also a number ("-999"): then every field
     // must be compared with them before it is converted. (A thousands
@@ -114,6 +123,7 @@ public:
         }
         const char* p = first;
         while (p != last && number::isCSpace(*p)) ++p;
+        if (!layout_.empty() && layout_.read(p, last, dateValue_, value)) return FieldKind::Date;
         const char* const end = number::readNumber(p, last, value, decimal_);
         if (end != p && end == last) return FieldKind::Number;
         if (thousands_ != '\0' && readGrouped(p, last, decimal_, thousands_, value)) return FieldKind::Number;
@@ -136,6 +146,7 @@ private:
     std::vector<std::string> missing_;
     Options::Dates dates_;
     date::DateValue dateValue_;
+    date::DateLayout layout_;
     bool missingNumbers_ = false;
 };
 

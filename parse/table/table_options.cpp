@@ -1,5 +1,6 @@
 // The options' own rules: which ones can be read by, and which matrix
 // column each table column goes to.
+#include "date_layout.h"
 #include "table.h"
 
 #include <algorithm>
@@ -32,7 +33,9 @@ bool optionsValid(const Options& options) {
         if (c == ' ' || c == '\t' || c == '"' || c == '\r' || c == '\n' ||
             (d != kWhitespace && c == d) || options.moreDelimiters.find(c) != std::string::npos)
             return false;
-    return true;
+    std::string why;
+    date::DateLayout layout;
+    return options.dateFormat.empty() || layout.compile(options.dateFormat, why);
 }
 
 bool mapColumns(const Options& options, const Scan& scan, ColumnMap& map, std::uint64_t& bad) {

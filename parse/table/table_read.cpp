@@ -57,7 +57,7 @@ public:
     NumberSink(const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows)
         : value_(options), map_(map), matrix_(matrix), rows_(scan.rows), text_(map.cols, 0),
-          numberFirst_(grammar.delimiterOutsideNumbers() && !value_.missingNumbers()), keepTexts_(keepTexts),
+          numberFirst_(grammar.delimiterOutsideNumbers() && !value_.wholeFieldsFirst()), keepTexts_(keepTexts),
           chunkRows_(chunkRows) {
         if (keepTexts) {
             texts_.resize(map.cols);
@@ -486,9 +486,10 @@ Status finished(Status status, Source& source, const Scan& scan, int& error) {
     return Status::Ok;
 }
 
-// The dates of the marked columns, which are no date columns, made text
-// again: NaN in the matrix, their columns holding text. Their fields are
-// found by a pass over those columns' texts, each read again as a field.
+// The dates of the marked columns, which are no date columns, read again
+// as if dates were not asked for: text (NaN, its column holding text), or
+// the number a layout took for a date ("20200101"). Their fields are found
+// by a pass over those columns' texts.
 Status undoDates(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                  const TextColumns& columns, TextColumns* textColumns, unsigned threads, Interrupt* interrupt,
                  int& error, const Sizes& sizes) {
@@ -497,17 +498,20 @@ Status undoDates(Source& source, const Options& options, const Scan& scan, const
     if (status != Status::Ok) return status;
     const RecordGrammar grammar(options);
     const FieldValue value(options);
+    Options withoutDates = options;
+    withoutDates.dates = Options::Dates::Text;
+    const FieldValue plain(withoutDates);
     for (std::size_t c = 0; c < map.cols; ++c) {
         if (!columns[c]) continue;
-        if (textColumns) (*textColumns)[c] = 1;
         const ColumnTexts& column = texts[c];
         std::uint64_t from = 0;
         for (std::uint64_t r = 0; r < column.ends.size(); ++r) {
-            const char* const first = column.bytes.data() + from;
-            const char* const last = column.bytes.data() + column.ends[r];  // *last readable: the string's NUL at most
+            const RecordGrammar::Field field{column.bytes.data() + from, column.bytes.data() + column.ends[r],
+                                             column.bytes.data() + column.ends[r], true, true};  // *end: the NUL at most
             double date;
-            if (value.read(grammar, {first, last, last, true, true}, date) == FieldKind::Date)
-                matrix[c * scan.rows + r] = std::numeric_limits<double>::quiet_NaN();
+            if (value.read(grammar, field, date) == FieldKind::Date &&
+                plain.read(grammar, field, matrix[c * scan.rows + r]) == FieldKind::Text && textColumns)
+                (*textColumns)[c] = 1;
             from = column.ends[r];
         }
     }

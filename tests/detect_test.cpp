@@ -23,6 +23,7 @@ struct DetectCase {
     char decimal;
     std::string comment;
     std::uint64_t headerLines;
+    bool dates = false;  // read as datenums
 };
 
 std::ostream& operator<<(std::ostream& out, const DetectCase& c) { return out << c.what; }
@@ -71,6 +72,10 @@ const DetectCase kCases[] = {
      "Bureau\n\n\"2011 Census, Work\"\nFilters:\n\"Sum\",\"Persons, Work\"\n\n\"Area\",\"Zone\",\n"
      "\"Goulburn\",\"110018063\",3499,\n,\"110018064\",812,\n,\"110018065\",2158,\n,\"110019999\",402,\n",
      ',', '.', "", 7},
+    {"date-times alone are one column, not split at their blank", "when\n2020-01-01 10:00\n2020-01-02 11:30:15\n", ',',
+     '.', "", 1, true},
+    {"a first record with a date is data", "2020-01-01,x\n2020-01-02,5\n", ',', '.', "", 0, true},
+    {"... where dates are text, a header", "2020-01-01,x\n2020-01-02,5\n", ',', '.', "", 1},
 };
 
 Options detected(const std::string& bytes, const Given& given = {}, Options options = {}) {
@@ -84,7 +89,9 @@ class DetectTest : public testing::TestWithParam<DetectCase> {};
 
 TEST_P(DetectTest, FindsTheOptions) {
     const DetectCase& c = GetParam();
-    const Options o = detected(c.bytes);
+    Options asked;
+    if (c.dates) asked.dates = Options::Dates::Datenum;
+    const Options o = detected(c.bytes, {}, asked);
     EXPECT_EQ(o.delimiter, c.delimiter);
     EXPECT_EQ(o.decimal, c.decimal);
     EXPECT_EQ(o.comment, c.comment);

@@ -201,6 +201,23 @@
 ## @code{datenum} counts them; @qcode{"posix"}, seconds since 1970-01-01
 ## 00:00 UTC, as @code{time} counts them; @qcode{"text"}, not at all: dates
 ## are text.
+## @item @qcode{"DateFormat"}
+## A layout in @code{datestr}'s codes for dates that are not ISO, read in
+## every column that all its fields fit (or in the @qcode{"DateColumns"}
+## given), before numbers: @qcode{"mm/dd/yyyy"}, @qcode{"dd.mm.yyyy HH:MM"},
+## @qcode{"yyyymmdd"}, @qcode{"dd-mmm-yyyy"}.  The codes: @qcode{yyyy},
+## @qcode{yy} (69-99 are 1969-1999, 00-68 are 2000-2068, as POSIX reads
+## them), @qcode{mmmm} (a month's name), @qcode{mmm} (its first three
+## letters), @qcode{mm}, @qcode{dd}, @qcode{HH}, @qcode{MM} (minutes),
+## @qcode{SS}, @qcode{FFF} (a fraction of the second, any number of
+## digits), @qcode{AM} or @qcode{PM}; names in any case.  A number code
+## takes one or two digits where no digit follows it (@qcode{"3/4/2020"}),
+## exactly two where one does (@qcode{"yyyymmdd"}).  Other letters but
+## @qcode{T} and @qcode{Z} are refused (@qcode{"YYYY-MM-DD"} would read
+## minutes as months).  ISO dates are still read too.  A column with a field
+## that fits neither keeps its numbers (@qcode{"20201301"} under
+## @qcode{"yyyymmdd"}) and texts.  Layouts are never guessed:
+## @qcode{"3/4/2020"} is March or April only by one.
 ## @item @qcode{"DateColumns"}
 ## The date columns, by number (from 1) or, with a header, by name: each of
 ## their dates is read, any other field of theirs is text (NaN, and its
@@ -271,6 +288,35 @@ endfunction
 %!   assert (isequaln (tarnread (f, "DateColumns", []), T));
 %!   fail ("tarnread (f, 'Dates', 'iso')", "Dates must be");
 %!   fail ("tarnread (f, 'DateColumns', 0)", "DateColumns must be column numbers");
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Layouts: the values of Octave's datenum of the same texts and layout.
+%!test
+%! rand ("seed", 11);
+%! n = 300;
+%! v = datevec (730000 + floor (rand (n, 1) * 20000) + floor (rand (n, 1) * 86400) / 86400);
+%! v(:, 6) = round (v(:, 6));
+%! layouts = {"mm/dd/yyyy HH:MM:SS", "dd-mmm-yyyy", "yyyymmdd", "dd.mm.yyyy HH:MM"};
+%! for k = 1:numel (layouts)
+%!   texts = cellstr (datestr (v, layouts{k}));
+%!   f = write_file ([strjoin(texts, "\n") "\n"]);
+%!   unwind_protect
+%!     [M, ~, ~, o] = tarnread (f, "DateFormat", layouts{k});
+%!     assert (isequal (M, datenum (texts, layouts{k})), layouts{k});
+%!     assert (o.DateColumns, 1);
+%!     assert (o.DateFormat, layouts{k});
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+%! f = write_file ("3/4/2020,x\n12/31/2020,y\n");
+%! unwind_protect
+%!   assert (tarnread (f, "DateFormat", "mm/dd/yyyy"), [datenum(2020, 3, 4) NaN; datenum(2020, 12, 31) NaN]);
+%!   assert (isnan (tarnread (f)));
+%!   fail ("tarnread (f, 'DateFormat', 'YYYY-MM-DD')", "'Y' is no code");
+%!   fail ("tarnread (f, 'DateFormat', 'HH:MM')", "needs a year, a month and a day");
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

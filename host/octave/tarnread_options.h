@@ -6,6 +6,7 @@
 #ifndef TARNSPLIT_HOST_OCTAVE_TARNREAD_OPTIONS_H
 #define TARNSPLIT_HOST_OCTAVE_TARNREAD_OPTIONS_H
 
+#include "date_layout.h"
 #include "detect.h"
 #include "octave_values.h"
 #include "table.h"
@@ -52,7 +53,7 @@ using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
-    "Columns, Rows, TextColumns, Dates or DateColumns";
+    "Columns, Rows, TextColumns, Dates, DateColumns or DateFormat";
 
 // Columns by number (from 1) into numbers (from 0), or by name into names.
 inline void columnsOption(const octave_value& value, const char* option, std::vector<std::uint64_t>& numbers,
@@ -153,6 +154,14 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         else if (strcasecmp(which.c_str(), "posix") == 0) options.dates = tarnsplit::table::Options::Dates::Posix;
         else if (strcasecmp(which.c_str(), "text") == 0) options.dates = tarnsplit::table::Options::Dates::Text;
         else optionError("Dates must be \"datenum\", \"posix\" (seconds since 1970 UTC) or \"text\"");
+    } else if (strcasecmp(name.c_str(), "DateFormat") == 0) {
+        if (!(isRowText(value) || (value.is_string() && value.isempty())))
+            optionError("DateFormat must be a layout such as \"mm/dd/yyyy\"");
+        options.dateFormat = value.string_value();
+        std::string why;
+        tarnsplit::date::DateLayout layout;
+        if (!options.dateFormat.empty() && !layout.compile(options.dateFormat, why))
+            error_with_id("tarnread:option", "tarnread: DateFormat \"%s\": %s", options.dateFormat.c_str(), why.c_str());
     } else if (strcasecmp(name.c_str(), "DateColumns") == 0) {
         // Given, and empty: no date columns at all.
         call.dateColumnsGiven = true;
@@ -281,6 +290,7 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
                                                   : o.dates == Dates::Posix ? "posix"
                                                                             : "text")));
     if (o.dates != Dates::Text) {
+        if (!o.dateFormat.empty()) used.assign("DateFormat", octave_value(o.dateFormat));
         RowVector numbers(static_cast<octave_idx_type>(o.dateColumns.size()));
         for (std::size_t k = 0; k < o.dateColumns.size(); ++k) numbers(k) = static_cast<double>(o.dateColumns[k] + 1);
         used.assign("DateColumns", octave_value(numbers));

@@ -235,6 +235,23 @@ std::vector<std::string> linesOf(const std::vector<std::string>& samples, const 
     return lines;
 }
 
+// Whether, with dates asked for, every sampled line (a header line aside)
+// is one date-time as a whole: a column of them, which runs of blanks
+// would split between date and time.
+bool oneDateALine(const std::vector<std::string>& samples, const Options& options) {
+    if (options.dates == Options::Dates::Text) return false;
+    const std::vector<std::string> lines = linesOf(samples, options);
+    const RecordGrammar grammar(options);
+    const FieldValue value(options);
+    std::size_t dates = 0;
+    for (const std::string& line : lines) {
+        const char* const first = line.c_str();
+        const char* const last = first + line.size();
+        if (value.kindOf(grammar, {first, last, last, true, true}) == FieldKind::Date) ++dates;
+    }
+    return dates > 0 && dates + 1 >= lines.size();
+}
+
 // Whether sampled record `start` is a header of names: none of its fields
 // is a number, and one is a text above a column of numbers, empty fields
 // and missing texts, with at most one other text repeated (or the file
@@ -396,6 +413,7 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
             Options trial = options;
             trial.delimiter = candidate;
             if (!optionsValid(trial)) continue;
+            if (candidate == kWhitespace && oneDateALine(samples, options)) continue;
             const Fit fit = fitOf(split(samples, trial, nullptr), RecordGrammar(trial), values);
             if (fit.fields < 2) continue;
             if (best.fields < 2 || betterFit(fit, best, candidate == kWhitespace)) {

@@ -14,7 +14,9 @@
 //   fields are more often numbers, then the one that leaves more decimal
 //   commas inside numbers, then the one giving more fields (runs
 //   of blanks never by that alone: names hold blanks), then the first in
-//   that order. None: one column (',', or ';' with a decimal comma).
+//   that order. None: one column (',', or ';' with a decimal comma); so
+//   too where, with dates asked for, every line but a header is one
+//   date-time, which runs of blanks would split.
 // - Runs of blanks found: fixed-width columns where the sampled lines line
 //   up and some line has an empty cell or a field holding blanks
 //   (fixed_width.h).

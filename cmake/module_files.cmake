@@ -18,7 +18,7 @@ set(TARNSPLIT_LIST_HEADERS
   ${parse}/list/number_list.h ${parse}/list/list_token.h ${parse}/list/comma_count.h ${parse}/list/list_walks.h
   ${parse}/list/skip_commas.h)
 # The date rule: ISO dates in the table's fields (header only).
-set(TARNSPLIT_DATE_HEADERS ${parse}/date/iso_date.h ${parse}/date/date_layout.h)
+set(TARNSPLIT_DATE_HEADERS ${parse}/date/iso_date.h ${parse}/date/date_layout.h ${parse}/date/date_text.h)
 # The table rule: tarnread (the Octave function only: not in the DLL).
 set(TARNSPLIT_TABLE_SOURCES ${parse}/table/detect.cpp ${parse}/table/table_options.cpp ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
 set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h ${parse}/table/fixed_width.h

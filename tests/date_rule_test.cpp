@@ -3,12 +3,14 @@
 // Octave 7.3, at UTC where an offset is given), POSIX seconds, and each
 // impossible date refused.
 #include "date_layout.h"
+#include "date_text.h"
 #include "iso_date.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -165,6 +167,90 @@ TEST(DateRule, RefusesLayoutsThatAreNone) {
         EXPECT_FALSE(layout.compile(format, why)) << format;
         EXPECT_FALSE(why.empty()) << format;
     }
+}
+
+std::string isoText(double value, DateValue kind, bool wholeDays) {
+    char out[tarnsplit::date::kIsoDateMost];
+    return std::string(out, tarnsplit::date::isoDateText(out, value, kind, wholeDays));
+}
+
+TEST(DateText, WritesTheShortestIsoTextThatReadsBack) {
+    EXPECT_EQ(isoText(737791, DateValue::Datenum, true), "2020-01-01");
+    EXPECT_EQ(isoText(1, DateValue::Datenum, true), "0000-01-01");
+    EXPECT_EQ(isoText(3652425, DateValue::Datenum, true), "9999-12-31");
+    EXPECT_EQ(isoText(737791, DateValue::Datenum, false), "2020-01-01 00:00:00");
+    EXPECT_EQ(isoText(737957.57326531783, DateValue::Datenum, false), "2020-06-15 13:45:30.12346");
+    EXPECT_EQ(isoText(730545.99999998847, DateValue::Datenum, false), "2000-02-29 23:59:59.999");
+    EXPECT_EQ(isoText(1e9, DateValue::Posix, false), "2001-09-09 01:46:40");
+    EXPECT_EQ(isoText(-0.25, DateValue::Posix, false), "1969-12-31 23:59:59.75");
+    EXPECT_EQ(isoText(86400 * 3, DateValue::Posix, true), "1970-01-04");
+    // A value read from any text with up to six fraction digits is written
+    // as a text that reads back to it: the round trip of a file. Any
+    // datenum from year 359 on does too (spaced wider than a microsecond;
+    // earlier ones and POSIX seconds beyond 2^33 are spaced finer).
+    std::mt19937_64 random(5);
+    std::uniform_int_distribution<int> year(0, 9999), month(1, 12), day(1, 28), hour(0, 23), sixty(0, 59),
+        digits(0, 6), digit(0, 9);
+    std::uniform_real_distribution<double> datenums(131072, 3652425.999);
+    for (int k = 0; k < 200000; ++k) {
+        char text[40];
+        const int n = std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d", year(random), month(random),
+                                    day(random), hour(random), sixty(random), sixty(random));
+        std::string written(text, static_cast<std::size_t>(n));
+        const int d = digits(random);
+        if (d > 0) written += '.';
+        for (int j = 0; j < d; ++j) written += static_cast<char>('0' + digit(random));
+        for (DateValue kind : {DateValue::Datenum, DateValue::Posix}) {
+            double value, back;
+            ASSERT_TRUE(readDate(written, kind, value)) << written;
+            const std::string again = isoText(value, kind, false);
+            ASSERT_TRUE(readDate(again, kind, back)) << again;
+            ASSERT_EQ(back, value) << written << " written as " << again;
+        }
+        double value = datenums(random);
+        if (k % 2 == 0) value = std::floor(value);
+        const std::string again = isoText(value, DateValue::Datenum, k % 2 == 0);
+        double back;
+        ASSERT_TRUE(readDate(again, DateValue::Datenum, back)) << again;
+        ASSERT_EQ(back, value) << again;
+    }
+}
+
+TEST(DateText, WritesByLayoutsAndRefusesNoDates) {
+    const struct {
+        const char* format;
+        double value;
+        const char* text;
+    } cases[] = {
+        {"mm/dd/yyyy HH:MM PM", 737795.52083333337, "01/05/2020 12:30 PM"},
+        {"mm/dd/yyyy HH:MM PM", 737795.02083333337, "01/05/2020 12:30 AM"},
+        {"dd-mmm-yyyy", 737795.99, "05-Jan-2020"},
+        {"dd mmmm yy", 739311, "29 February 24"},
+        {"yyyymmdd", 739311, "20240229"},
+        {"dd.mm.yyyy HH:MM", 738156.99999, "01.01.2021 00:00"},
+        {"yyyy-mm-ddTHH:MM:SS.FFF", 738400.5882320602, "2021-09-01T14:07:03.250"},
+        {"dd/mm/yyyy HH:MM", 3652425.9999999, "31/12/9999 23:59"},
+    };
+    for (const auto& c : cases) {
+        tarnsplit::date::DateLayout layout;
+        std::string why;
+        ASSERT_TRUE(layout.compile(c.format, why)) << c.format;
+        std::vector<char> out(tarnsplit::date::layoutTextMost(layout));
+        const char* const end = tarnsplit::date::layoutText(out.data(), c.value, DateValue::Datenum, layout);
+        EXPECT_EQ(std::string(static_cast<const char*>(out.data()), end), c.text) << c.format;
+    }
+    for (double value : {0.5, -3.0, 3652426.0, 3652425.9999999999, double(INFINITY), 1e300}) {
+        bool whole;
+        std::size_t bad = 9;
+        const double values[] = {737791, NAN, value};
+        EXPECT_FALSE(tarnsplit::date::datesWritable(values, 3, DateValue::Datenum, whole, bad)) << value;
+        EXPECT_EQ(bad, 2u) << value;
+    }
+    bool whole = false;
+    std::size_t bad;
+    const double days[] = {737791, NAN, 1};
+    EXPECT_TRUE(tarnsplit::date::datesWritable(days, 3, DateValue::Datenum, whole, bad));
+    EXPECT_TRUE(whole);
 }
 
 }  // namespace

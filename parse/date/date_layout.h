@@ -150,7 +150,6 @@ public:
         return true;
     }
 
-private:
     enum Part : unsigned char {
         kLiteral, kYear4, kYear2, kMonthName, kMonthAbbreviation, kMonth, kDay, kHour, kMinute, kSecond, kFraction,
         kMeridiem
@@ -159,6 +158,16 @@ private:
         Part part;
         char literal;
     };
+
+    // The layout's parts in order, for the writer (date_text.h).
+    const std::vector<Token>& tokens() const { return parts_; }
+    bool has(Part part) const {
+        for (const Token& t : parts_)
+            if (t.part == part) return true;
+        return false;
+    }
+
+private:
 
     // Codes for the same part of the date share a group: one of each.
     static unsigned groupOf(Part part) {

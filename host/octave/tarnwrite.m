@@ -118,6 +118,25 @@
 ## blank with @qcode{"Delimiter"} @qcode{" "}), starts with @qcode{"#"},
 ## @qcode{"%"} or @qcode{"sep="} in the first column, or is empty in the
 ## last column; @qcode{"all"}: every text; @qcode{"none"}: none, as given.
+## @item @qcode{"DateColumns"}
+## Columns of dates to write as dates, by number (from 1) or, with
+## @qcode{"Header"}, by name (the @qcode{DateColumns} of @code{tarnread}'s
+## options output fit): each value a @code{datenum} (or POSIX seconds), or
+## NaN (written as the @qcode{"MissingText"}).  ISO 8601 by default:
+## @qcode{"yyyy-mm-dd"} where every value of the column is a whole day, else
+## @qcode{"yyyy-mm-dd HH:MM:SS"} with the fewest fraction digits (none to
+## six) that @code{tarnread} reads back to the same double.  A value that is
+## no date of years 0 to 9999 is refused (@qcode{"tarnwrite:date"}) before
+## anything is written.  @var{M} must be double.
+## @item @qcode{"DateFormat"}
+## A layout in @code{datestr}'s codes (as @code{tarnread} takes it) to
+## write the date columns by instead: @qcode{"mm/dd/yyyy"},
+## @qcode{"dd-mmm-yyyy HH:MM"}; the time of day rounded to the layout's
+## finest field (@qcode{FFF}: three digits), and without a time the day the
+## value falls in.
+## @item @qcode{"Dates"}
+## @qcode{"datenum"} (default) or @qcode{"posix"}: the date columns hold
+## seconds since 1970-01-01 00:00 UTC.
 ## @item @qcode{"Sync"}
 ## @code{true} to force the text to the disk before it takes the file's
 ## place, and the folder's entry after (as careful databases do): then a
@@ -141,7 +160,7 @@
 ## reader takes nothing.  Errors carry identifiers:
 ## @qcode{"tarnwrite:open"} and @qcode{"tarnwrite:write"} (with the
 ## system's reason), @qcode{"tarnwrite:folder"}, @qcode{"tarnwrite:option"},
-## @qcode{"tarnwrite:matrix"}.
+## @qcode{"tarnwrite:matrix"}, @qcode{"tarnwrite:date"}.
 ##
 ## Large matrices are written on several threads at once: as many as
 ## @env{TARNSPLIT_THREADS} says, else @env{OMP_NUM_THREADS}, else the
@@ -165,6 +184,39 @@ endfunction
 %!    unlink (f);
 %!  end_unwind_protect
 %!endfunction
+
+## Dates: a file of ISO dates and date-times read and written back is the
+## same text; layouts, POSIX seconds, NaN and the values refused.
+%!test
+%! f = [tempname() ".csv"];
+%! g = [tempname() ".csv"];
+%! bytes = ["day,stamp,x\n2020-01-01,2020-06-15 13:45:30.25,1\n0000-02-29,2021-03-01 00:00:00,2\n" ...
+%!          "9999-12-31,1999-12-31 23:59:59.999,3\n"];
+%! fid = fopen (f, "w");
+%! fwrite (fid, bytes);
+%! fclose (fid);
+%! unwind_protect
+%!   [M, names, text, o] = tarnread (f);
+%!   tarnwrite (g, M, "Header", names, "Text", text, "DateColumns", o.DateColumns);
+%!   assert (fileread (g), bytes);
+%!   assert (written ([datenum(2020, 1, 5, 12, 30, 0) 1; NaN 2], "DateColumns", 1, "DateFormat", "dd-mmm-yyyy HH:MM PM",
+%!                    "MissingText", "NA"), "05-Jan-2020 12:30 PM,1\nNA,2\n");
+%!   assert (written ([1e9; 86400], "DateColumns", 1, "Dates", "posix"), "2001-09-09 01:46:40\n1970-01-02 00:00:00\n");
+%!   assert (written ([86400; 0], "DateColumns", 1, "Dates", "posix"), "1970-01-02\n1970-01-01\n");
+%!   assert (written ([737791 5], "Header", {"d", "v"}, "DateColumns", {"d"}), "d,v\n2020-01-01,5\n");
+%!   fail ("tarnwrite (g, [1e9 2], 'DateColumns', 1)", "M\\(1, 1\\), in a date column, is no date");
+%!   fail ("tarnwrite (g, [Inf 2], 'DateColumns', 1)", "no date of years 0 to 9999");
+%!   fail ("tarnwrite (g, int32 ([737791 2]), 'DateColumns', 1)", "DateColumns need M of doubles");
+%!   fail ("tarnwrite (g, [737791 2], 'DateColumns', 3)", "names column 3 of 2");
+%!   fail ("tarnwrite (g, [737791 2], 'DateColumns', {'d'})", "which the Header does not");
+%!   fail ("tarnwrite (g, [737791 2], 'DateColumns', 1, 'DateFormat', 'YYYY')", "'Y' is no code");
+%!   fail ("tarnwrite (g, [737791 2], 'DateColumns', 1, 'Dates', 'text')", "Dates must be");
+%! unwind_protect_cleanup
+%!   delete (f);
+%!   if (exist (g, "file"))
+%!     delete (g);
+%!   endif
+%! end_unwind_protect
 
 ## Texts: a table read with its texts is written back as it was (zip
 ## codes with their zeros, quoted texts, empty fields); an element

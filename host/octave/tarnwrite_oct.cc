@@ -32,7 +32,8 @@ using octave_values::isRowText;
 [[noreturn]] void optionError(const char* message) { error_with_id("tarnwrite:option", "tarnwrite: %s", message); }
 
 const char kOptionNames[] =
-    "Delimiter, Header, MissingText, Precision, DecimalSeparator, LineEnd, Append, Sync, Text or QuoteText";
+    "Delimiter, Header, MissingText, Precision, DecimalSeparator, LineEnd, Append, Sync, Text, QuoteText, DateColumns, "
+    "DateFormat or Dates";
 
 struct Call {
     std::string file;
@@ -43,6 +44,8 @@ struct Call {
     bool append = false;
     bool sync = false;
     Cell text;  // tarnread's third output: per column [] or rows-by-1 texts
+    std::vector<std::uint64_t> dateColumns;  // from 0
+    std::vector<std::string> dateColumnNames;  // given by name: with the Header
 };
 
 // A text option, with escapes such as '\t' and '\r\n' as double quotes give them.
@@ -93,6 +96,39 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
     } else if (strcasecmp(name.c_str(), "Text") == 0) {
         if (!value.iscell()) optionError("Text must be a cell array as tarnread gives it: [] or a column of texts for each column");
         call.text = value.cell_value();
+    } else if (strcasecmp(name.c_str(), "DateColumns") == 0) {
+        call.dateColumns.clear();
+        call.dateColumnNames.clear();
+        if (value.iscell() || value.is_string()) {
+            const Cell names = value.iscell() ? value.cell_value() : Cell(value);
+            for (octave_idx_type k = 0; k < names.numel(); ++k) {
+                if (!isRowText(names(k))) optionError("DateColumns must be column numbers or names (with a Header)");
+                call.dateColumnNames.push_back(names(k).string_value());
+            }
+        } else if (value.isnumeric() && value.isreal()) {
+            const NDArray numbers = value.array_value();
+            for (octave_idx_type k = 0; k < numbers.numel(); ++k) {
+                const double c = numbers(k);
+                if (!(c >= 1 && c == std::trunc(c) && c < 9e15))
+                    optionError("DateColumns must be column numbers (from 1) or names (with a Header)");
+                call.dateColumns.push_back(static_cast<std::uint64_t>(c) - 1);
+            }
+        } else {
+            optionError("DateColumns must be column numbers (from 1) or names (with a Header)");
+        }
+    } else if (strcasecmp(name.c_str(), "DateFormat") == 0) {
+        if (!(isRowText(value) || (value.is_string() && value.isempty())))
+            optionError("DateFormat must be a layout such as \"mm/dd/yyyy\"");
+        std::string why;
+        options.dateLayout = tarnsplit::date::DateLayout();
+        if (!value.isempty() && !options.dateLayout.compile(value.string_value(), why))
+            error_with_id("tarnwrite:option", "tarnwrite: DateFormat \"%s\": %s", value.string_value().c_str(),
+                          why.c_str());
+    } else if (strcasecmp(name.c_str(), "Dates") == 0) {
+        const std::string which = isRowText(value) ? value.string_value() : std::string();
+        if (strcasecmp(which.c_str(), "datenum") == 0) options.dateValue = tarnsplit::date::DateValue::Datenum;
+        else if (strcasecmp(which.c_str(), "posix") == 0) options.dateValue = tarnsplit::date::DateValue::Posix;
+        else optionError("Dates must be \"datenum\" or \"posix\" (seconds since 1970 UTC)");
     } else if (strcasecmp(name.c_str(), "QuoteText") == 0) {
         const std::string which = isRowText(value) ? value.string_value() : std::string();
         if (strcasecmp(which.c_str(), "minimal") == 0) options.quote = write::Quote::Minimal;
@@ -119,6 +155,31 @@ Call callOf(const octave_value_list& args) {
     if (!call.delimiterGiven && call.options.number.decimal == ',') call.options.delimiter = ';';
     if (const char* problem = write::optionsProblem(call.options)) optionError(problem);
     return call;
+}
+
+// The date columns, by number or by the Header's names, checked against
+// the matrix: each of its values a date of years 0-9999 or NaN.
+void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOptions& options) {
+    std::vector<std::uint64_t> columns = call.dateColumns;
+    for (const std::string& name : call.dateColumnNames) {
+        std::size_t c = 0;
+        while (c < call.header.size() && call.header[c] != name) ++c;
+        if (c == call.header.size())
+            error_with_id("tarnwrite:option", "tarnwrite: DateColumns names '%s', which the Header does not",
+                          name.c_str());
+        columns.push_back(c);
+    }
+    if (columns.empty()) return;
+    for (std::uint64_t c : columns)
+        if (c >= matrix.cols)
+            error_with_id("tarnwrite:option", "tarnwrite: DateColumns names column %llu of %llu",
+                          static_cast<unsigned long long>(c + 1), static_cast<unsigned long long>(matrix.cols));
+    if (matrix.type != write::ElementType::Double)
+        optionError("DateColumns need M of doubles (datenums or POSIX seconds)");
+    std::uint64_t row = 0, col = 0;
+    if (!write::dateStyles(matrix, columns, options.dateValue, options.dates, row, col))
+        error_with_id("tarnwrite:date", "tarnwrite: M(%llu, %llu), in a date column, is no date of years 0 to 9999",
+                      static_cast<unsigned long long>(row + 1), static_cast<unsigned long long>(col + 1));
 }
 
 // Runs write(matrix) on a view of M's own elements (no copy: an Octave
@@ -295,6 +356,8 @@ DEFUN_DLD(__tarnwrite__, args, ,
             error_with_id("tarnwrite:option", "tarnwrite: Header has %llu names for %llu columns",
                           static_cast<unsigned long long>(call.header.size()),
                           static_cast<unsigned long long>(matrix.cols));
+        write::WriteOptions options = call.options;
+        dateColumnsOf(call, matrix, options);
         FileTarget target;  // its destructor undoes what was written, whatever ends the call
         if (!target.open(call.file, call.append)) failed(target, call.file);
         OctaveInterrupt interrupt("tarnwrite");
@@ -306,7 +369,6 @@ DEFUN_DLD(__tarnwrite__, args, ,
         if (fileStarts) start += write::fileStart(call.headerGiven ? &call.header : nullptr, matrix.cols, call.options);
         if (!target.write(start.data(), start.size())) failedOrInterrupted(target, call.file, interrupt);
 
-        write::WriteOptions options = call.options;
         options.firstRowStartsFile = fileStarts && !call.headerGiven;
         const write::Status status = write::writeTable(matrix, options, target,
                                                        tarnsplit::parallel::kThreadsFromEnvironment, &interrupt);

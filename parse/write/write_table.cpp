@@ -4,6 +4,7 @@
 // on making pieces meanwhile, so the output is busy while text is made.
 #include "write_table.h"
 
+#include "date_text.h"
 #include "quote_rule.h"
 
 #include <algorithm>
@@ -79,6 +80,14 @@ char* writeElement(char* out, T value, const WriteOptions& options, const Missin
     }
 }
 
+// A date column's element: its date, or its missing text.
+char* writeDate(char* out, double value, const WriteOptions& options, const MissingTexts& missing, std::uint64_t col,
+                std::uint64_t cols) {
+    if (value != value) return copy(out, missing.of(col, cols));
+    if (!options.dateLayout.empty()) return date::layoutText(out, value, options.dateValue, options.dateLayout);
+    return date::isoDateText(out, value, options.dateValue, options.dates[col] == DateStyle::Days);
+}
+
 // Whether a text in column col of cols must be quoted to read back as it
 // is (write_table.h lists why).
 bool textNeedsQuotes(const Text& text, const WriteOptions& options, std::uint64_t col, std::uint64_t cols) {
@@ -123,8 +132,10 @@ char* writeElements(char* out, const Matrix& matrix, std::uint64_t first, std::u
     std::uint64_t row = first / matrix.cols;
     std::uint64_t col = first % matrix.cols;
     for (std::uint64_t e = first; e < last; ++e) {
-        const Text* const text = kTexts ? textAt(matrix, row, col) : nullptr;
+        const Text* const text = kTexts && matrix.texts ? textAt(matrix, row, col) : nullptr;
         if (text) out = writeText(out, *text, options, col, matrix.cols);
+        else if (kTexts && !options.dates.empty() && options.dates[col] != DateStyle::Number)
+            out = writeDate(out, static_cast<double>(data[col * matrix.rows + row]), options, missing, col, matrix.cols);
         else out = writeElement(out, data[col * matrix.rows + row], options, missing, col, matrix.cols);
         if (++col < matrix.cols) {
             *out++ = options.delimiter;
@@ -158,7 +169,8 @@ char* writePieceOf(char* out, const Matrix& m, std::uint64_t first, std::uint64_
 
 char* writePiece(char* out, const Matrix& m, std::uint64_t first, std::uint64_t last, const WriteOptions& o,
                  const MissingTexts& t) {
-    return m.texts ? writePieceOf<true>(out, m, first, last, o, t) : writePieceOf<false>(out, m, first, last, o, t);
+    return m.texts || !o.dates.empty() ? writePieceOf<true>(out, m, first, last, o, t)
+                                        : writePieceOf<false>(out, m, first, last, o, t);
 }
 
 // The most bytes elements [first, last) may take, each at most fieldMost
@@ -336,6 +348,24 @@ bool firstRowMissing(const Matrix& matrix) {
 
 }  // namespace
 
+bool dateStyles(const Matrix& matrix, const std::vector<std::uint64_t>& dateColumns, date::DateValue kind,
+                std::vector<DateStyle>& styles, std::uint64_t& badRow, std::uint64_t& badCol) {
+    styles.assign(matrix.cols, DateStyle::Number);
+    const double* const data = static_cast<const double*>(matrix.data);
+    for (std::uint64_t c : dateColumns) {
+        if (c >= matrix.cols) continue;
+        bool wholeDays = true;
+        std::size_t bad = 0;
+        if (!date::datesWritable(data + c * matrix.rows, static_cast<std::size_t>(matrix.rows), kind, wholeDays, bad)) {
+            badRow = bad;
+            badCol = c;
+            return false;
+        }
+        styles[c] = wholeDays ? DateStyle::Days : DateStyle::DateTimes;
+    }
+    return true;
+}
+
 Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& output, unsigned threads,
                   parallel::Interrupt* interrupt, const Sizes& sizes) {
     if (matrix.rows == 0 || matrix.cols == 0) return Status::Ok;
@@ -359,7 +389,10 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
         begin = matrix.cols;
         if (begin == elements) return Status::Ok;
     }
-    const std::size_t fieldMost = std::max(kLongestNumber, missing.longest()) + options.lineEnd.size();
+    const std::size_t dateMost =
+        options.dateLayout.empty() ? date::kIsoDateMost : date::layoutTextMost(options.dateLayout);
+    const std::size_t fieldMost =
+        std::max({kLongestNumber, missing.longest(), options.dates.empty() ? 0 : dateMost}) + options.lineEnd.size();
     const std::uint64_t perPiece = std::max<std::uint64_t>(1, sizes.piece / fieldMost);
     const std::size_t pieces = static_cast<std::size_t>((elements - begin + perPiece - 1) / perPiece);
     const unsigned used = parallel::threadsFor(threads, pieces > 1);

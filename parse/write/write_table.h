@@ -7,6 +7,7 @@
 #ifndef TARNSPLIT_PARSE_WRITE_TABLE_H
 #define TARNSPLIT_PARSE_WRITE_TABLE_H
 
+#include "date_layout.h"
 #include "number_text.h"
 #include "table_field.h"
 #include "threads.h"
@@ -45,6 +46,10 @@ struct Matrix {
     const TextColumns* texts = nullptr;  // none when nullptr
 };
 
+// How a double column is written: as numbers, or as dates (date_text.h):
+// ISO days, ISO date-times, or by the options' layout.
+enum class DateStyle : unsigned char { Number, Days, DateTimes };
+
 // Which texts are quoted: those that need it (below), all, or none.
 enum class Quote : unsigned char { Minimal, All, None };
 
@@ -58,7 +63,20 @@ struct WriteOptions {
     // so such a row is written with empty fields.
     bool firstRowStartsFile = false;
     Quote quote = Quote::Minimal;
+    // Per column (none when empty): its doubles as numbers or dates, which
+    // count days (datenum) or POSIX seconds; written by the layout where
+    // it is not empty, else as ISO.
+    std::vector<DateStyle> dates;
+    date::DateValue dateValue = date::DateValue::Datenum;
+    date::DateLayout dateLayout;
 };
+
+// The date style of each of a double matrix's columns that are dates
+// (the rest Number): Days where every value is a whole day or NaN, else
+// DateTimes. False, with the first element that is no date of years
+// 0-9999 (nor NaN) in badRow and badCol, where one is.
+bool dateStyles(const Matrix& matrix, const std::vector<std::uint64_t>& dateColumns, date::DateValue kind,
+                std::vector<DateStyle>& styles, std::uint64_t& badRow, std::uint64_t& badCol);
 
 // What the text written must hold to read back, field by field:
 // - a NaN written as an empty field is written as "" in the last column

@@ -26,9 +26,6 @@ constexpr std::size_t kIsoDateMost = 26;
 
 namespace detail {
 
-// Octave's day count of 0000-01-01 and of 10000-01-01.
-constexpr std::int64_t kFirstDay = 1, kPastLastDay = 3652426;
-
 // The date of Octave's day count (from days since 1970 by the civil-date
 // algorithm).
 inline void civilOf(std::int64_t day, DateFields& f) {

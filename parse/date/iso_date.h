@@ -9,7 +9,7 @@
 // after. The fields must make a moment that exists: month 1-12, a day the
 // month has (29 February only in leap years), hour 0-23 or 24:00 with
 // nothing after the minutes but zeros, minute and second 0-59, offset hours
-// 0-23 and minutes 0-59.
+// 0-23 and minutes 0-59; at UTC, of years 0 to 9999.
 //
 // A date-time with 'Z' or an offset is moved to UTC first (its fields as
 // they are at UTC, across midnight, a month's or a year's end); one without
@@ -52,6 +52,10 @@ inline bool digits(const char* p, int n, int& value) {
     }
     return true;
 }
+
+// Octave's day count of 0000-01-01 and of 10000-01-01: dates are of years
+// 0 to 9999.
+constexpr std::int64_t kFirstDay = 1, kPastLastDay = 3652426;
 
 inline bool isLeap(std::int64_t year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
 
@@ -109,6 +113,14 @@ inline bool exists(const DateFields& f) {
     return f.hour < 24 || (f.hour == 24 && endOfDay(f));
 }
 
+// Whether the moment, at UTC, is of years 0-9999: an offset or 24:00 may
+// move 0000-01-01 or 9999-12-31 out of them.
+inline bool inYears(const DateFields& f) {
+    if (f.offsetMinutes == 0 && f.hour < 24) return true;
+    const std::int64_t minutes = dayNumber(f.year, f.month, f.day) * 1440 + f.hour * 60 + f.minute + f.offsetMinutes;
+    return minutes >= kFirstDay * 1440 && minutes < kPastLastDay * 1440;
+}
+
 }  // namespace detail
 
 // Parses [first, last) whole as an ISO date or date-time into fields:
@@ -151,7 +163,7 @@ inline bool parseIsoDate(const char* first, const char* last, DateFields& fields
             if (p != last) return false;
         }
     }
-    if (!detail::exists(f)) return false;
+    if (!detail::exists(f) || !detail::inYears(f)) return false;
     fields = f;
     return true;
 }

@@ -92,6 +92,7 @@ bool isoDate(const std::string& t, double& value) {
         offset = (m[8].str() == "+" ? -1 : 1) * (number(9) * 60 + number(10));
     }
     const long long minutes = (daysFromCivil(year, month, day) + 719529) * 1440 + hour * 60 + minute + offset;
+    if (minutes < 1440 || minutes >= 3652426LL * 1440) return false;  // at UTC, years 0 to 9999 only
     long long utcDay = minutes / 1440, rest = minutes % 1440;
     if (rest < 0) {
         rest += 1440;

@@ -1,15 +1,16 @@
 function check_file_calls_differential (corpus)
   ## readmatrix and readcell against tarnread on every file of a corpus
   ## (the table fuzzer's: tables of every shape, hostile bytes too): with no
-  ## options readmatrix gives tarnread's matrix, or the same error under its
-  ## own name; readcell's numbers are those of tarnread reading every line
-  ## with no missing texts, and its texts stand where tarnread has NaN.
+  ## options readmatrix gives tarnread's matrix with dates as text, or the
+  ## same error under its own name; readcell's numbers are those of
+  ## tarnread reading every line with no missing texts, and its texts stand
+  ## where tarnread has NaN.
   files = glob (fullfile (corpus, "*"));
   assert (numel (files) > 100, "no corpus at %s", corpus);
   for k = 1:numel (files)
     f = files{k};
     try
-      M = tarnread (f);
+      M = tarnread (f, "Dates", "text");
     catch err
       id = regexprep (err.identifier, '^tarnread:', 'readmatrix:');
       expect_error (@() readmatrix (f), id, f);
@@ -18,7 +19,7 @@ function check_file_calls_differential (corpus)
     assert (isequaln (readmatrix (f), M), "readmatrix differs from tarnread on %s", f);
 
     try
-      all_lines = tarnread (f, "HeaderLines", 0, "MissingValues", {});
+      all_lines = tarnread (f, "HeaderLines", 0, "MissingValues", {}, "Dates", "text");
     catch err
       expect_error (@() readcell (f), regexprep (err.identifier, '^tarnread:', 'readcell:'), f);
       continue;

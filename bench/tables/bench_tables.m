@@ -120,10 +120,11 @@ function date_table (folder, scale, here)
   lines = strsplit (strtrim ([run(sprintf("Rscript '%s/read_dates.R' '%s'", here, f)) ...
                               run(sprintf("/usr/bin/python3 '%s/read_dates.py' '%s'", here, f))]), "\n");
   first = (want(1) - datenum (1970, 1, 1)) * 86400;
+  verdicts = {"first one wrong", "first one right"};
   for k = 1:numel (lines)
     w = strsplit (lines{k});
     printf ("%-44s %10.0f %9.1fx %22s\n", [w{1} " (" w{3} ")"], str2double (w{2}) * 1e3,
-            str2double (w{2}) / best(1), ifelse_text (str2double (w{4}) == first, "first one right", "first one wrong"));
+            str2double (w{2}) / best(1), verdicts{1 + (str2double (w{4}) == first)});
   endfor
 endfunction
 
@@ -142,13 +143,6 @@ function M = by_sscanf (f)
   M(:, 1) = datenum (v);
 endfunction
 
-function t = ifelse_text (condition, yes, no)
-  if (condition)
-    t = yes;
-  else
-    t = no;
-  endif
-endfunction
 
 ## Tables as people have them: aligned by spaces, ';' with decimal commas,
 ## and flight records with text columns; read with the options found and

@@ -506,3 +506,15 @@ endfunction
 %! fclose (fid);
 %! [M, names, text, options] = tarnread (f)
 %! delete (f);
+
+%!demo
+%! ## Dates as numbers: an ISO date column, a column of date-times with an
+%! ## offset, and US dates read by a layout.
+%! f = [tempname() ".csv"];
+%! fid = fopen (f, "w");
+%! fprintf (fid, "day,arrived,paid\n2024-03-01,2024-03-01T14:30+01:00,3/4/2024\n2024-03-02,2024-03-02 09:15:30,12/31/2024\n");
+%! fclose (fid);
+%! [M, names, ~, options] = tarnread (f, "DateFormat", "mm/dd/yyyy");
+%! datestr (M)
+%! options.DateColumns
+%! delete (f);

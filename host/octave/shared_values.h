@@ -15,22 +15,33 @@
 #include <new>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
-// Equal texts of a column share one Octave value: a column of codes holds
-// few distinct ones, and a value made once is far cheaper than one made per
-// row.
+// Equal texts share one Octave value: a column of codes holds few distinct
+// ones, and a value made once is far cheaper than one made per row. The
+// last text seen at each slot is kept (direct-mapped, as numbers below), so
+// that a column of distinct texts (numbers' own, names) costs a hash and a
+// compare more than making each, never a table of them all.
 class SharedTexts {
 public:
+    SharedTexts() : slots_(kSlots) {}
+    // text must outlive this: it is kept to compare with the next.
     const octave_value& of(std::string_view text) {
-        auto found = made_.find(text);
-        if (found == made_.end()) found = made_.emplace(text, octave_value(std::string(text))).first;
-        return found->second;
+        Slot& slot = slots_[std::hash<std::string_view>()(text) & (kSlots - 1)];
+        if (!slot.value.is_defined() || slot.text != text) {
+            slot.text = text;
+            slot.value = octave_value(std::string(text));
+        }
+        return slot.value;
     }
 
 private:
-    std::unordered_map<std::string_view, octave_value> made_;
+    static constexpr std::size_t kSlots = std::size_t{1} << 14;
+    struct Slot {
+        std::string_view text;
+        octave_value value;
+    };
+    std::vector<Slot> slots_;
 };
 
 // Numbers as Octave values, the last ones seen shared: a table's counts,

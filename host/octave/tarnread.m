@@ -247,9 +247,11 @@
 
 ## The call, its options and the file are all handled by the compiled
 ## __tarnread__: checks here would cost more than reading a small file.
+## It is told whether the texts are wanted: [M, names, ~, options] asks
+## for four outputs, but needs no texts made.
 function varargout = tarnread (varargin)
   varargout = cell (1, max (nargout, 1));
-  [varargout{:}] = __tarnread__ (varargin{:});
+  [varargout{:}] = __tarnread__ (isargout (3), varargin{:});
 endfunction
 
 %!function f = write_file (bytes)

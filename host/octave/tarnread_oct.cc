@@ -1,4 +1,4 @@
-// __tarnread__ (file, name, value, ...): tarnread itself, under tarnread.m,
+// __tarnread__ (textwanted, file, name, value, ...): tarnread itself, under tarnread.m,
 // which holds its help and tests. Checks the call and its options, reads the
 // file by the table rule (parse/table.h), two passes, on up to
 // TARNSPLIT_THREADS threads, and returns the matrix and the header's names.
@@ -61,10 +61,15 @@ namespace {
 #pragma GCC visibility push(default)
 DEFUN_DLD(__tarnread__, args, nargout,
           "-*- texinfo -*-\n@deftypefn {} {[@var{M}, @var{names}, @var{text}, @var{options}] =} __tarnread__ "
-          "(@var{file}, @var{name}, @var{value}, @dots{})\nUndocumented internal function of tarnread.\n@end deftypefn")
+          "(@var{textwanted}, @var{file}, @var{name}, @var{value}, @dots{})\nUndocumented internal function of tarnread.\n@end deftypefn")
 {
     std::string file;
-    tarnread::CallOptions call = tarnread::callOptions(args, file);
+    // The first argument: whether the caller wants the texts (tarnread.m
+    // asks isargout), then tarnread's own.
+    if (args.length() < 1) print_usage();
+    const bool textWanted = args(0).is_true();
+    const octave_value_list given = args.slice(1, args.length() - 1);
+    tarnread::CallOptions call = tarnread::callOptions(given, file);
     tarnsplit::table::Options& options = call.table;
 
     // Not blocking: opening a FIFO would wait for a writer.
@@ -105,7 +110,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
     tarnsplit::table::Scan scan;
     tarnsplit::table::ColumnMap map;
     std::unique_ptr<ResultMatrix> matrix;
-    const bool wantText = nargout >= 3;
+    const bool wantText = nargout >= 3 && textWanted;
     // Texts kept on the number pass: for "all", every column's is read on a
     // pass of its own.
     const bool keepTexts = wantText && call.texts != tarnread::CallOptions::Texts::All;
@@ -189,6 +194,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
                                              from, rows));
         }
     }
+    if (nargout >= 3 && !wantText) out(2) = octave_value(Matrix());  // ignored (~): none made
     if (nargout >= 4) {
         // The date columns found (or given), as the table's: a later call
         // given them reads its file the same way.

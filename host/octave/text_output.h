@@ -104,6 +104,7 @@ inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
     const octave_value none{std::string()};
     const TextTest isText(options);
     Cell out(1, static_cast<octave_idx_type>(marked.size()));
+    SharedTexts shared;
     for (std::size_t c = 0; c < marked.size(); ++c) {
         if (!marked[c]) {
             out(c) = octave_value(Matrix());
@@ -111,7 +112,6 @@ inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
         }
         const double* const number = numbers ? numbers + c * static_cast<std::size_t>(rows) : nullptr;
         CellBuilder cells(rows - from, 1);
-        SharedTexts shared;
         ColumnWalk walk(texts, c, static_cast<std::uint64_t>(from));
         for (octave_idx_type r = from; r < rows; ++r) {
             const std::string_view* const text = walk.at(static_cast<std::uint64_t>(r));
@@ -131,13 +131,13 @@ inline Cell cellOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
     CellBuilder out(rows - from, cols);
     const TextTest isText(options);
     SharedNumbers sharedNumbers;
+    SharedTexts sharedTexts;
     for (octave_idx_type c = 0; c < cols; ++c) {
         const double* const number = numbers + c * rows;
         if (!marked[static_cast<std::size_t>(c)]) {
             for (octave_idx_type r = from; r < rows; ++r) out.push(sharedNumbers.of(number[r]));
             continue;
         }
-        SharedTexts sharedTexts;
         ColumnWalk walk(texts, static_cast<std::size_t>(c), static_cast<std::uint64_t>(from));
         for (octave_idx_type r = from; r < rows; ++r) {
             const std::string_view* const text = walk.at(static_cast<std::uint64_t>(r));

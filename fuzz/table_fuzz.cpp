@@ -1,6 +1,7 @@
 // libFuzzer target for the table rule: three bytes pick the options
 // (header lines, EmptyValue, dates, any delimiter the rule allows and sometimes a
-// second, decimal comma,
+// second, the rules for consecutive, leading and trailing delimiters and
+// empty lines, decimal comma,
 // thousands separators, comments, missing texts, chosen columns, or the
 // options that detection
 // finds) and how the file is read (threads, window and chunk sizes, down to
@@ -38,6 +39,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!tarnsplit::table::optionsValid(options) || options.moreDelimiters[0] == options.delimiter)
             options.moreDelimiters.clear();
     }
+    if (pick & 0x20) {  // the record rules, from bytes 1 and 2 together
+        using Rule = tarnsplit::table::Options::Rule;
+        const unsigned r = data[1] ^ data[2];
+        options.consecutiveDelimiters = static_cast<Rule>(r % 3);
+        options.leadingDelimiters = static_cast<Rule>(r / 3 % 3);
+        options.trailingDelimiters = static_cast<Rule>(r / 9 % 3);
+        options.emptyLines = static_cast<Rule>(r / 27 % 3);
+    }
     const unsigned rules = data[2];
     if ((rules & kFuzzDecimalComma) || options.delimiter == '.') options.decimal = ',';
     if (options.delimiter == ',') options.decimal = '.';
@@ -56,6 +65,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         int error = 0;
         tarnsplit::table::Options found;
         found.dates = dates;
+        found.consecutiveDelimiters = options.consecutiveDelimiters;
+        found.leadingDelimiters = options.leadingDelimiters;
+        found.trailingDelimiters = options.trailingDelimiters;
+        found.emptyLines = options.emptyLines;
         if (tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), found, error) != tarnsplit::table::Status::Ok ||
             !tarnsplit::table::optionsValid(found))
             std::abort();

@@ -101,6 +101,23 @@ Options firstRows(std::uint64_t rows, std::uint64_t lines = 0) {
     return o;
 }
 
+Options rules(char delimiter, Options::Rule consecutive, Options::Rule leading = Options::Rule::Keep,
+              Options::Rule emptyLines = Options::Rule::Ignore) {
+    Options o = header(0, delimiter);
+    o.consecutiveDelimiters = consecutive;
+    o.leadingDelimiters = leading;
+    o.emptyLines = emptyLines;
+    return o;
+}
+
+const auto Keep = Options::Rule::Keep;
+const auto Ignore = Options::Rule::Ignore;
+
+Options emptyRows(Options o) {
+    o.emptyLines = Keep;
+    return o;
+}
+
 const TableCase kCases[] = {
     {"one row", "1,2.5,-3e2", 1, 3, {1, 2.5, -300}},
     {"the first rows alone: the rest is not read", "1,2\n\n3,4\n5,6,7\n\"never closed", 2, 2, {1, 2, 3, 4},
@@ -219,6 +236,29 @@ const TableCase kCases[] = {
     {"a date in the first record is data", "2020-01-01,a\n2020-01-02,b\n", 2, 2, {737791, NAN, 737792, NAN}, {},
      dates(), 0, {0, 1}, {1, 0}},
     {"unclosed quote after quoted line ends", "x\n\"a\nb\",\"c\n", 0, 0, {}, {}, header(1), 3},
+    // Consecutive delimiters joined, leading ones ignored, empty lines kept.
+    {"joined delimiters, blanks between them too", "1,,2\n3, ,\t,4\n", 2, 2, {1, 2, 3, 4}, {}, rules(',', Ignore)},
+    {"... a tab delimiter", "1\t\t2\t \t3\n", 1, 3, {1, 2, 3}, {}, rules('\t', Ignore)},
+    {"... but not across a quoted empty field", "1,\"\",,2\n", 1, 3, {1, E, 2}, {}, rules(',', Ignore)},
+    {"... at the record's end, one empty field", "1,2,,\n3,4,5\n", 2, 3, {1, 2, E, 3, 4, 5}, {}, rules(',', Ignore)},
+    {"... at the start, one empty field unless leading ones are ignored", ",,1,2\n", 1, 3, {E, 1, 2}, {},
+     rules(',', Ignore)},
+    {"leading delimiters ignored", ",,1,2\n ,3,,4\n", 2, 2, {1, 2, 3, 4}, {}, rules(',', Ignore, Ignore)},
+    {"... a line of them alone is no row, a header's too", ",a,b\n,,\n,1,,2\n", 1, 2, {1, 2}, {"a", "b"}, [] {
+         Options o = rules(',', Ignore, Ignore);
+         o.headerLines = 1;
+         return o;
+     }()},
+    {"empty lines kept: LF, CR LF, blanks; not the record's own line end", "1,2\n\n3,4\r\n\r\n  \n5,6\n", 6, 2,
+     {1, 2, E, E, 3, 4, E, E, E, E, 5, 6}, {}, emptyRows(header(0))},
+    {"... nor a comment, nor blanks that no line end ends", "#c\n1\n\n  ", 2, 1, {1, E}, {}, emptyRows(comments("#"))},
+    {"... lone CRs, one before a line of delimiters ignored", "1\r\r2\r,\n", 4, 1, {1, E, 2, E}, {},
+     emptyRows(rules(',', Keep, Ignore))},
+    {"... after a quoted line end", "\"a\nb\",1\n\n2,3", 3, 2, {N, 1, E, E, 2, 3}, {}, emptyRows(header(0)), 0, {1, 0}},
+    {"... counted as rows", "1\n\n2\n", 2, 1, {1, E}, {}, emptyRows(firstRows(2))},
+    {"... in whitespace tables", " 1 2\n\t\n3 4\n", 3, 2, {1, 2, E, E, 3, 4}, {}, emptyRows(whitespace())},
+    {"... in fixed-width columns", "1  2\r\n\r\n3  4\n\n", 4, 2, {1, 2, E, E, 3, 4, E, E}, {},
+     emptyRows(fixedWidth({0, 3}))},
 };
 
 class TableRuleTest : public testing::TestWithParam<TableCase> {};
@@ -253,6 +293,54 @@ TEST_P(TableRuleTest, GivesTheMatrix) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Rules, TableRuleTest, testing::ValuesIn(kCases));
+
+// The rules given as errors: the first delimiter or empty line that one
+// refuses, and its line; or the table as usual.
+TEST(TableRule, Refusals) {
+    using tarnsplit::table::Refusal;
+    const auto Refuse = Options::Rule::Refuse;
+    auto trailing = [](Options o) {
+        o.trailingDelimiters = Options::Rule::Refuse;
+        return o;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        Options options;
+        Refusal refused;
+        std::uint64_t line;
+    } cases[] = {
+        {"consecutive delimiters", "1,2\n3,,4\n", rules(',', Refuse), Refusal::ConsecutiveDelimiters, 2},
+        {"... blanks between them", "a,b\n\"x\ny\",1\n2, ,3", rules(',', Refuse), Refusal::ConsecutiveDelimiters, 4},
+        {"... not a quoted empty field between", "1,\"\",2\n", rules(',', Refuse), Refusal::None, 0},
+        {"... nor runs of blanks", "1  2\n", rules(tarnsplit::table::kWhitespace, Refuse), Refusal::None, 0},
+        {"... below the header lines", "a,,b\n1,,2\n", [&] { Options o = rules(',', Refuse); o.headerLines = 1; return o; }(),
+         Refusal::ConsecutiveDelimiters, 2},
+        {"leading delimiter", "1,2\n\n ,3\n", rules(',', Keep, Refuse), Refusal::LeadingDelimiter, 3},
+        {"trailing delimiter", "1,2\n3,4, \r\n", trailing(header(0)), Refusal::TrailingDelimiter, 2},
+        {"... at the file's end", "1,2,", trailing(header(0)), Refusal::TrailingDelimiter, 1},
+        {"... after joined ones", "1,2\r3,,\n", trailing(rules(',', Ignore)), Refusal::TrailingDelimiter, 2},
+        {"... not an empty quoted field", "1,\"\"\n", trailing(header(0)), Refusal::None, 0},
+        {"empty line", "1\n2\n\n3", rules(',', Keep, Keep, Refuse), Refusal::EmptyLine, 3},
+        {"... of blanks", "1\n \t\n", rules(',', Keep, Keep, Refuse), Refusal::EmptyLine, 2},
+        {"... not CR LF, a comment or the end", "1\r\n#\r\n2\r\n", [&] {
+             Options o = rules(',', Keep, Keep, Refuse);
+             o.comment = "#";
+             return o;
+         }(), Refusal::None, 0},
+    };
+    tarnsplit::table::Sizes tiny;
+    tiny.window = 3;
+    tiny.chunk = 1;
+    for (const auto& c : cases) {
+        for (const TableResult& got : {tableOf(c.bytes, c.options), tableOf(c.bytes, c.options, 4, tiny),
+                                       reference::table(c.bytes, c.options)}) {
+            EXPECT_EQ(got.status, c.refused == Refusal::None ? Status::Ok : Status::Refused) << c.what;
+            EXPECT_EQ(static_cast<int>(got.refused), static_cast<int>(c.refused)) << c.what;
+            EXPECT_EQ(got.refusedLine, c.line) << c.what;
+        }
+    }
+}
 
 // Dates by a layout (the reference reads ISO dates only): a column that
 // fits it is dates, before numbers ("yyyymmdd"); one field that does not

@@ -224,7 +224,30 @@
 ## text), and no other column is read as dates; @code{[]} for none.  By
 ## default they are found as above; the @var{options} output gives those
 ## found, by number.
+## @item @qcode{"ConsecutiveDelimitersRule"}
+## A delimiter right after a delimiter (blanks between them too):
+## @qcode{"split"} (default), each makes a field; @qcode{"join"}, a run of
+## them is one (@qcode{"1,,2"} is two fields); @qcode{"error"}.
+## @item @qcode{"LeadingDelimitersRule"}
+## Delimiters before a record's first field: @qcode{"keep"} (default),
+## each makes a field; @qcode{"ignore"}, they make none (a line of nothing
+## else is no row then); @qcode{"error"}.
+## @item @qcode{"TrailingDelimitersRule"}
+## A delimiter after a record's last field: @qcode{"keep"} (default) and
+## @qcode{"ignore"} read the same (the empty field it makes is as the
+## padding of a short record); @qcode{"error"}.
+## @item @qcode{"EmptyLineRule"}
+## A line of nothing but blanks, ended by a line end: @qcode{"skip"}
+## (default), no row; @qcode{"read"}, a row of @qcode{"EmptyValue"} (a comment
+## line is still none); @qcode{"error"}.
 ## @end table
+##
+## These four rules take their names and values from the other numeric
+## host's readers.  With @qcode{"error"}, the first data line that breaks
+## the rule stops the read with the error @qcode{"tarnread:rule"}, which
+## names that line.  The delimiter rules apply to delimited tables: with
+## @qcode{"Delimiter"} @qcode{" "} runs of blanks are always one and blanks
+## at a line's ends make no field.
 ##
 ## Large files are read on several threads at once: as many as
 ## @env{TARNSPLIT_THREADS} says, else @env{OMP_NUM_THREADS}, else the
@@ -487,6 +510,23 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## The record rules: joined and leading delimiters, empty lines as rows;
+## the options output takes them to a second read; "error" names the line.
+%!test
+%! f = write_file (",a,,b\n\n,1,,2\n3,4\n");
+%! unwind_protect
+%!   [M, names, ~, o] = tarnread (f, "HeaderLines", 1, "ConsecutiveDelimitersRule", "join",
+%!                                "LeadingDelimitersRule", "ignore", "EmptyLineRule", "read");
+%!   assert (M, [NaN NaN; 1 2; 3 4]);
+%!   assert (names, {"a", "b"});
+%!   assert ({o.ConsecutiveDelimitersRule, o.LeadingDelimitersRule, o.EmptyLineRule}, {"join", "ignore", "read"});
+%!   assert (tarnread (f, o), M);
+%!   fail ("tarnread (f, 'HeaderLines', 1, 'EmptyLineRule', 'error')", "line 2 is empty");
+%!   fail ("tarnread (f, 'ConsecutiveDelimitersRule', 'error')", "line 3 has consecutive delimiters");
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
 %!error <Invalid call> tarnread ()
 %!error <Invalid call> tarnread ("f.csv", "HeaderLines")
 %!error <unknown option 'Header'> tarnread ("f.csv", "Header", 1)
@@ -498,6 +538,7 @@ endfunction
 %!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])
+%!error <EmptyLineRule must be "read", "skip" or "error"> tarnread ("f.csv", "EmptyLineRule", "keep")
 %!error <cannot open .*no-such-file.csv> tarnread ("no-such-file.csv")
 
 %!demo

@@ -39,6 +39,21 @@ namespace {
     error_with_id("tarnread:changed", "tarnread: %s changed while it was read; read it again", file.c_str());
 }
 
+// What a rule given as "error" found first.
+[[noreturn]] void refused(const tarnsplit::table::Scan& scan, const std::string& file) {
+    using tarnsplit::table::Refusal;
+    const char* what = scan.refused == Refusal::ConsecutiveDelimiters ? "has consecutive delimiters"
+                       : scan.refused == Refusal::LeadingDelimiter    ? "has a delimiter before its first field"
+                       : scan.refused == Refusal::TrailingDelimiter   ? "has a delimiter after its last field"
+                                                                      : "is empty";
+    const char* rule = scan.refused == Refusal::ConsecutiveDelimiters ? "ConsecutiveDelimitersRule"
+                       : scan.refused == Refusal::LeadingDelimiter    ? "LeadingDelimitersRule"
+                       : scan.refused == Refusal::TrailingDelimiter   ? "TrailingDelimitersRule"
+                                                                      : "EmptyLineRule";
+    error_with_id("tarnread:rule", "tarnread: %s: line %llu %s (%s is \"error\")", file.c_str(),
+                  static_cast<unsigned long long>(scan.refusedLine), what, rule);
+}
+
 [[noreturn]] void failed(tarnsplit::table::Status status, int error, const std::string& file,
                          OctaveInterrupt& interrupt) {
     switch (status) {
@@ -121,6 +136,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
         if (scan.status == tarnsplit::table::Status::UnclosedQuote)
             error_with_id("tarnread:quote", "tarnread: %s: the quoted field that starts on line %llu is never closed",
                           file.c_str(), static_cast<unsigned long long>(scan.quoteLine));
+        if (scan.status == tarnsplit::table::Status::Refused) refused(scan, file);
         if (scan.status != tarnsplit::table::Status::Ok) failed(scan.status, scan.error, file, interrupt);
 
         tarnread::resolveColumns(call, scan.names);

@@ -53,7 +53,46 @@ using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
-    "Columns, Rows, TextColumns, Dates, DateColumns or DateFormat";
+    "Columns, Rows, TextColumns, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
+    "TrailingDelimitersRule or EmptyLineRule";
+
+using Rule = tarnsplit::table::Options::Rule;
+
+// The rules' names for Keep, Ignore and Refuse, as the option takes them.
+struct RuleOption {
+    const char* name;
+    Rule tarnsplit::table::Options::*rule;
+    const char* keep;
+    const char* ignore;
+};
+inline const RuleOption kRuleOptions[] = {
+    {"ConsecutiveDelimitersRule", &tarnsplit::table::Options::consecutiveDelimiters, "split", "join"},
+    {"LeadingDelimitersRule", &tarnsplit::table::Options::leadingDelimiters, "keep", "ignore"},
+    {"TrailingDelimitersRule", &tarnsplit::table::Options::trailingDelimiters, "keep", "ignore"},
+    {"EmptyLineRule", &tarnsplit::table::Options::emptyLines, "read", "skip"},
+};
+
+inline const char* ruleName(const RuleOption& option, Rule rule) {
+    return rule == Rule::Keep ? option.keep : rule == Rule::Ignore ? option.ignore : "error";
+}
+
+// One of the rules by name: whether name is one.
+inline bool setRule(tarnsplit::table::Options& options, const std::string& name, const octave_value& value) {
+    for (const RuleOption& option : kRuleOptions) {
+        if (strcasecmp(name.c_str(), option.name) != 0) continue;
+        const std::string which = isRowText(value) ? value.string_value() : std::string();
+        for (Rule rule : {Rule::Keep, Rule::Ignore, Rule::Refuse}) {
+            if (strcasecmp(which.c_str(), ruleName(option, rule)) == 0) {
+                options.*option.rule = rule;
+                return true;
+            }
+        }
+        const std::string message = std::string("tarnread: ") + option.name + " must be \"" + option.keep +
+                                    "\", \"" + option.ignore + "\" or \"error\"";
+        error_with_id("tarnread:option", "%s", message.c_str());
+    }
+    return false;
+}
 
 // Columns by number (from 1) into numbers (from 0), or by name into names.
 inline void columnsOption(const octave_value& value, const char* option, std::vector<std::uint64_t>& numbers,
@@ -184,7 +223,7 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         else if (strcasecmp(which.c_str(), "nonnumeric") == 0) call.texts = CallOptions::Texts::NonNumeric;
         else if (strcasecmp(which.c_str(), "cells") == 0) call.texts = CallOptions::Texts::Cells;
         else optionError("TextColumns must be \"text\" (the columns that hold text), \"all\", \"nonnumeric\" or \"cells\"");
-    } else {
+    } else if (!setRule(options, name, value)) {
         error_with_id("tarnread:option", "tarnread: unknown option '%s' (%s)", name.c_str(), kOptionNames);
     }
 }
@@ -295,6 +334,10 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
         for (std::size_t k = 0; k < o.dateColumns.size(); ++k) numbers(k) = static_cast<double>(o.dateColumns[k] + 1);
         used.assign("DateColumns", octave_value(numbers));
     }
+    const tarnsplit::table::Options defaults;
+    for (const RuleOption& option : kRuleOptions)
+        if (o.*option.rule != defaults.*option.rule)
+            used.assign(option.name, octave_value(std::string(ruleName(option, o.*option.rule))));
     if (call.columnsGiven) {
         if (!call.columnNames.empty()) {
             used.assign("Columns", octave_value(textRow(call.columnNames)));

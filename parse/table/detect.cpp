@@ -67,7 +67,7 @@ std::vector<Record> recordsOf(const std::string& sample, const RecordGrammar& gr
     const char* const begin = p;
     const char* const end = p + sample.size();
     while (p != end && records.size() < kMostRecords) {
-        p = grammar.skipBlanks(p, end);
+        p = grammar.skipLead(p, end);
         if (p == end) break;
         if (isLineEnd(*p)) {
             ++p;
@@ -224,7 +224,7 @@ std::vector<std::string> linesOf(const std::vector<std::string>& samples, const 
         for (std::size_t taken = 0; p != end && taken < kMostRecords;) {
             const char* lineEnd = p;
             while (lineEnd != end && !isLineEnd(*lineEnd)) ++lineEnd;
-            const char* const first = grammar.skipBlanks(p, lineEnd);
+            const char* const first = grammar.skipLead(p, lineEnd);
             if (first != lineEnd && grammar.commentAt(first, lineEnd, true) != RecordGrammar::kYes) {
                 lines.emplace_back(p, lineEnd);
                 ++taken;

@@ -8,7 +8,10 @@
 // - A field ends at the delimiter outside quotes; in a whitespace table
 //   (kWhitespace), at a blank, and the blanks that follow belong to no
 //   field, so that runs of blanks separate fields and blanks at a record's
-//   ends make none. Blanks before a field's first byte are skipped.
+//   ends make none. Blanks before a field's first byte are skipped. With
+//   consecutive delimiters joined, a delimiter right after a delimiter
+//   (blanks between) is as a blank; with leading ones ignored, so is one
+//   before a record's first field.
 // - A '"' as a field's first byte opens a quoted field, in which the
 //   delimiter, blanks, CR and LF are ordinary and "" stands for one '"', up
 //   to the closing '"'. After it the field runs on, unquoted, to its end. A
@@ -65,7 +68,9 @@ public:
 
     explicit RecordGrammar(const Options& options)
         : delimiter_(options.delimiter), whitespace_(options.delimiter == kWhitespace), decimal_(options.decimal),
-          comment_(options.comment), fixed_(options.fixedStarts), quotes_(options.fixedStarts.empty()) {
+          comment_(options.comment), fixed_(options.fixedStarts), quotes_(options.fixedStarts.empty()),
+          joins_(options.consecutiveDelimiters == Options::Rule::Ignore),
+          dropsLeading_(options.leadingDelimiters == Options::Rule::Ignore) {
         if (!whitespace_) delimiters_ = std::string(1, delimiter_) + options.moreDelimiters;
         for (char c : whitespace_ ? std::string(" \t") : delimiters_) ends_[static_cast<unsigned char>(c)] = true;
         ends_['\n'] = ends_['\r'] = true;
@@ -86,6 +91,9 @@ public:
     const std::string& delimiters() const { return delimiters_; }
     bool isDelimiter(char c) const { return !whitespace_ && ends_[static_cast<unsigned char>(c)] && !isLineEnd(c); }
     bool whitespace() const { return whitespace_; }
+    // Consecutive delimiters are one; leading ones make no field.
+    bool joins() const { return joins_ && !whitespace_; }
+    bool dropsLeading() const { return dropsLeading_ && !whitespace_; }
     char decimal() const { return decimal_; }
     const std::string& comment() const { return comment_; }
 
@@ -159,6 +167,7 @@ public:
             return kNone;
         }
         if (isDelimiter(c)) {
+            if (state == kFieldStart ? joins_ : state == kLineStart && dropsLeading_) return kNone;  // as a blank
             state = kFieldStart;
             return kFieldEnd;
         }
@@ -229,6 +238,22 @@ public:
         return p;
     }
 
+    // Past what makes no field at a record's start: blanks, and delimiters
+    // where leading ones are ignored.
+    const char* skipLead(const char* p, const char* end) const {
+        return dropsLeading() ? skipSeparators(p, end) : skipBlanks(p, end);
+    }
+
+    // Past blanks and delimiters at p within [p, end): what follows a
+    // delimiter where consecutive ones are joined.
+    const char* skipSeparators(const char* p, const char* end) const {
+        for (;;) {
+            p = skipBlanks(p, end);
+            if (p == end || !isDelimiter(*p)) return p;
+            ++p;
+        }
+    }
+
     // At a record's start, blanks skipped: whether [p, end) begins with the
     // comment text. Unknown (returned as kMore) when end cuts it short and
     // more bytes may follow.
@@ -294,10 +319,20 @@ public:
             // A line that does not fit gives its fields by runs of blanks.
             if (eachFixedField(p, lineEnd, fixed_, give)) return lineEnd;
         }
-        for (;;) {
+        if (dropsLeading()) {
+            p = skipSeparators(p, end);
+            if (p == end || isLineEnd(*p)) return p;
+        }
+        for (bool first = true;; first = false) {
             if (whitespace_) {
                 p = skipBlanks(p, end);
                 if (p == end || isLineEnd(*p)) return p;
+            } else if (!first && joins()) {
+                p = skipSeparators(p, end);
+                if (p == end || isLineEnd(*p)) {  // a delimiter ends the record: an empty last field
+                    take(Field{p, p, p, false, true});
+                    return p;
+                }
             }
             Field field;
             lexField(p, end, true, field);
@@ -400,6 +435,8 @@ private:
     std::string comment_;
     std::vector<std::uint64_t> fixed_;
     bool quotes_;  // a '"' opens a quoted field (not in fixed-width columns)
+    bool joins_;
+    bool dropsLeading_;
     std::vector<std::string> guards_;
 };
 

@@ -7,11 +7,15 @@
 //   they hold;
 // - the rest is records, each ending at an LF or a CR outside quotes (CR LF
 //   thus leaves an empty record between them); a record with nothing in it
-//   but blanks (spaces and tabs) is no row, and neither is a comment line,
-//   whose first non-blank bytes are the comment text;
+//   but blanks (spaces and tabs) is no row (unless empty lines are kept:
+//   then one that a line end ends is, but not the one between CR and LF),
+//   and neither is a comment line, whose first non-blank bytes are the
+//   comment text;
 // - a record's fields are split at the delimiter outside quotes, or, for
 //   kWhitespace, at runs of blanks; blanks at both ends of a field are
 //   ignored, and in whitespace tables those at both ends of a record too;
+//   delimiters at a record's start, or right after a delimiter, are read
+//   as blanks there when the options say so (Options::Rule);
 // - a field whose first character after those is '"' is quoted: it runs to
 //   the closing '"', inside which the delimiter, CR and LF are ordinary and
 //   "" stands for one '"'; after the closing quote only blanks may follow,
@@ -82,6 +86,20 @@ struct Options {
     // The records read: the first `rows` after the header lines; the file
     // beyond the last of them is not read (nor scanned on more threads).
     std::uint64_t rows = std::numeric_limits<std::uint64_t>::max();
+    // What delimiters do after a delimiter (blanks between aside), at a
+    // record's start and at its end, and what an empty line (one with
+    // nothing but blanks, or but delimiters where leading ones are ignored)
+    // is, ended by a line end. Keep: fields, rows (an empty line's padded
+    // with emptyValue). Ignore: consecutive delimiters are one, leading
+    // ones are as blanks, trailing ones keep their (empty) field, which
+    // reads as padding does; an empty line is no row. Refuse: the scan
+    // fails (Status::Refused) at the first. Delimited tables only, but
+    // for empty lines.
+    enum class Rule : unsigned char { Keep, Ignore, Refuse };
+    Rule consecutiveDelimiters = Rule::Keep;
+    Rule leadingDelimiters = Rule::Keep;
+    Rule trailingDelimiters = Rule::Keep;
+    Rule emptyLines = Rule::Ignore;
     // With kWhitespace: where fixed-width columns start (fixed_width.h), in
     // bytes from a line's start, increasing; none: runs of blanks split.
     // Quotes are ordinary bytes then.
@@ -138,7 +156,11 @@ struct Sizes {
 // record that no LF ended, or with other records - so the matrix would not
 // be the file's.
 // Misaligned: a line with a field across a fixed-width column's start.
-enum class Status { Ok, UnclosedQuote, ReadError, Interrupted, OutOfMemory, Changed, Misaligned };
+// Refused: a delimiter or an empty line that a Rule::Refuse refuses.
+enum class Status { Ok, UnclosedQuote, ReadError, Interrupted, OutOfMemory, Changed, Misaligned, Refused };
+
+// What Status::Refused refuses.
+enum class Refusal { None, ConsecutiveDelimiters, LeadingDelimiter, TrailingDelimiter, EmptyLine };
 
 // A chunk begins at a record's first byte.
 struct Cut {
@@ -149,6 +171,8 @@ struct Cut {
 struct Scan {
     Status status = Status::Ok;
     std::uint64_t quoteLine = 0;  // UnclosedQuote: the line (from 1) where the field starts
+    Refusal refused = Refusal::None;  // Refused: the first in the file,
+    std::uint64_t refusedLine = 0;    // on this line (from 1)
     int error = 0;                // ReadError: errno
     std::uint64_t rows = 0;
     std::uint64_t fields = 0;  // the most fields a record has

@@ -206,8 +206,9 @@ private:
 template <typename Sink>
 class RecordReader {
 public:
-    RecordReader(const RecordGrammar& grammar, const Scan& scan, Sink& sink, std::uint64_t row, std::uint64_t rowEnd)
-        : grammar_(grammar), sink_(sink), fields_(scan.fields), row_(row), rowEnd_(rowEnd) {}
+    RecordReader(const RecordGrammar& grammar, const Scan& scan, Sink& sink, std::uint64_t row, std::uint64_t rowEnd,
+                 bool emptyRows)
+        : grammar_(grammar), sink_(sink), fields_(scan.fields), row_(row), rowEnd_(rowEnd), emptyRows_(emptyRows) {}
 
     // Parses what the window holds. Returns where the first byte not taken
     // is (a field, or a comment text, that runs on past the window), or
@@ -215,21 +216,35 @@ public:
     const char* read(const Window& w) {
         const char* p = w.data;
         const bool whitespace = grammar_.whitespace();
+        const bool joins = grammar_.joins();
         while (p != w.end) {
             if (inComment_) {
                 while (p != w.end && !RecordGrammar::isLineEnd(*p)) ++p;
                 if (p == w.end) break;
                 inComment_ = false;
+                lineEndDue_ = true;
             }
             if (!inRecord_) {
                 // Blank records, comment lines and empty ones between line
-                // ends are no rows.
-                p = grammar_.skipBlanks(p, w.end);
+                // ends are no rows, unless empty lines are kept: then a
+                // line end here that is not the one of the record before
+                // it, nor the LF of a CR LF, ends an empty line.
+                const char* const start = p;
+                p = grammar_.skipLead(p, w.end);
+                if (p != start) afterCr_ = false;
                 if (p == w.end) break;
                 if (RecordGrammar::isLineEnd(*p)) {
+                    if (emptyRows_ && !lineEndDue_ && !(*p == '\n' && afterCr_)) {
+                        if (row_ == rowEnd_) return nullptr;
+                        sink_.pad(0, row_);
+                        ++row_;
+                    }
+                    lineEndDue_ = false;
+                    afterCr_ = *p == '\r';
                     ++p;
                     continue;
                 }
+                afterCr_ = false;
                 switch (grammar_.commentAt(p, w.end, w.atEnd)) {
                     case RecordGrammar::kMore: return p;
                     case RecordGrammar::kYes:
@@ -244,8 +259,10 @@ public:
             }
             std::uint64_t col = col_;
             for (;;) {
-                if (whitespace) {  // blanks between fields, or before the line end
-                    p = grammar_.skipBlanks(p, w.end);
+                // Blanks between fields, or before the line end; where
+                // delimiters are joined, those after the first.
+                if (whitespace || (joins && col > 0)) {
+                    p = whitespace ? grammar_.skipBlanks(p, w.end) : grammar_.skipSeparators(p, w.end);
                     if (p == w.end) {
                         if (!w.atEnd) {
                             col_ = col;
@@ -293,6 +310,7 @@ private:
         sink_.pad(col_, row_);
         ++row_;
         inRecord_ = false;
+        lineEndDue_ = true;
     }
 
     const RecordGrammar& grammar_;
@@ -303,6 +321,9 @@ private:
     std::uint64_t col_ = 0;
     bool inRecord_ = false;
     bool inComment_ = false;
+    bool emptyRows_;
+    bool lineEndDue_ = false;  // the next line end is that of the record (or comment) before it
+    bool afterCr_ = false;     // the line end before was a CR
 };
 
 // Parses a chunk's lines by fixed-width columns (fixed_width.h), a whole
@@ -311,19 +332,30 @@ private:
 template <typename Sink>
 class FixedRecordReader {
 public:
-    FixedRecordReader(const RecordGrammar& grammar, const Scan&, Sink& sink, std::uint64_t row, std::uint64_t rowEnd)
-        : grammar_(grammar), sink_(sink), row_(row), rowEnd_(rowEnd) {}
+    FixedRecordReader(const RecordGrammar& grammar, const Scan&, Sink& sink, std::uint64_t row, std::uint64_t rowEnd,
+                      bool emptyRows)
+        : grammar_(grammar), sink_(sink), row_(row), rowEnd_(rowEnd), emptyRows_(emptyRows) {}
 
     // Returns where the first line not taken starts, or nullptr when the
     // bytes are not the ones the scan counted or a line does not fit.
     const char* read(const Window& w) {
         const char* p = w.data;
         while (p != w.end) {
+            if (afterCr_ && *p == '\n') {  // the LF of a CR LF
+                afterCr_ = false;
+                ++p;
+                continue;
+            }
             const char* lineEnd = p;
             while (lineEnd != w.end && !RecordGrammar::isLineEnd(*lineEnd)) ++lineEnd;
             if (lineEnd == w.end && !w.atEnd) return p;
             const char* const first = grammar_.skipBlanks(p, lineEnd);
             bool take = first != lineEnd;
+            if (!take && emptyRows_ && lineEnd != w.end) {  // an empty line, a row
+                if (row_ == rowEnd_) return nullptr;
+                sink_.pad(0, row_);
+                ++row_;
+            }
             if (take) {
                 const RecordGrammar::Match comment = grammar_.commentAt(first, lineEnd, true);
                 take = comment != RecordGrammar::kYes;
@@ -340,6 +372,7 @@ public:
                 }
                 ++row_;
             }
+            afterCr_ = lineEnd != w.end && *lineEnd == '\r';
             p = lineEnd == w.end ? lineEnd : lineEnd + 1;
         }
         return p;
@@ -353,6 +386,8 @@ private:
     Sink& sink_;
     std::uint64_t row_;
     std::uint64_t rowEnd_;
+    bool emptyRows_;
+    bool afterCr_ = false;  // the line before ended at a CR
     bool misaligned_ = false;
 };
 
@@ -393,7 +428,7 @@ struct ChunkReading {
         const Cut& from = scan.cuts[k];
         const Cut& to = scan.cuts[k + 1];
         const RecordGrammar grammar(options);
-        Reader reader(grammar, scan, sink, from.record, to.record);
+        Reader reader(grammar, scan, sink, from.record, to.record, options.emptyLines == Options::Rule::Keep);
         // A window, or the whole chunk where that is less.
         const std::uint64_t span = to.offset - from.offset;
         std::vector<char> buffer((span < sizes.window ? static_cast<std::size_t>(span) : sizes.window) + 1);

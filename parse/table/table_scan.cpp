@@ -220,6 +220,17 @@ void settleColumns(Scan& scan, std::uint64_t filled, const Options& options) {
     alignNames(scan);
 }
 
+// A refusal in the stretch, whose scanner began on line `first`: the
+// scan's status (the first refusal in the file is in the first stretch that
+// has one).
+bool refused(Scan& scan, const Stretch& stretch, std::uint64_t first) {
+    if (stretch.refused == Refusal::None) return false;
+    scan.status = Status::Refused;
+    scan.refused = stretch.refused;
+    scan.refusedLine = first + stretch.refusedLine - 1;
+    return true;
+}
+
 // The first options.rows records alone, scanned in order from the data's
 // start by one scanner, which stops at the last of them: one chunk.
 Scan scanFirstRows(Source& source, const Options& options, const Header& header, Interrupt* interrupt,
@@ -249,6 +260,7 @@ Scan scanFirstRows(Source& source, const Options& options, const Header& header,
         scan.error = stretch.error;
         return scan;
     }
+    if (refused(scan, stretch, header.line)) return scan;
     scan.rows = stretch.rows;
     scan.fields = stretch.fields;
     scan.fewest = stretch.rows == 0 ? 0 : stretch.fewest;
@@ -348,6 +360,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
             scan.error = stretch.error;
             return scan;
         }
+        if (refused(scan, stretch, liveFirstLine)) return scan;
         for (const Cut& cut : stretch.cuts) scan.cuts.push_back({cut.offset, scan.rows + cut.record});
         scan.rows += stretch.rows;
         scan.fields = std::max(scan.fields, stretch.fields);
@@ -364,6 +377,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         scan.quoteLine = liveFirstLine + live->quoteLine() - 1;
         return scan;
     }
+    if (refused(scan, last, liveFirstLine)) return scan;
     scan.rows += last.rows;
     scan.fields = std::max(scan.fields, last.fields);
     scan.fewest = std::min(fewest, last.fewest);

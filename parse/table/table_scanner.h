@@ -31,13 +31,20 @@ struct Stretch {
     std::uint64_t filled = 0;  // the most fields a record has up to its last that is not empty
     std::uint64_t lines = 0;  // its line ends (CR LF as one), in quotes or not
     std::vector<Cut> cuts;    // records counted from the stretch's first row
+    Refusal refused = Refusal::None;  // the first, on this line from the scanner's first (1)
+    std::uint64_t refusedLine = 0;
     Status status = Status::Ok;
     int error = 0;  // ReadError: errno
 };
 
 class Scanner {
 public:
-    explicit Scanner(const Options& options) : grammar_(options) {}
+    explicit Scanner(const Options& options)
+        : grammar_(options), rules_(options.consecutiveDelimiters != Options::Rule::Keep ||
+                                    options.leadingDelimiters != Options::Rule::Keep ||
+                                    options.trailingDelimiters != Options::Rule::Keep ||
+                                    options.emptyLines != Options::Rule::Ignore),
+          options_(&options) {}
 
     // Counts go to out from here on; cuts fall every `chunk` bytes, before
     // end (a cut there is the next stretch's).
@@ -64,7 +71,7 @@ public:
         std::size_t i = 0;
 #if defined(__SSE2__)
         while (n - i >= 64 && !stopped_) {
-            if (state_ > RecordGrammar::kUnquoted || !takeBlock(data + i, offset + i)) {
+            if (state_ > RecordGrammar::kUnquoted || rules_ || !takeBlock(data + i, offset + i)) {
                 for (std::size_t end = i + 64; i < end && !stopped_; ++i) step(data[i], offset + i);
             } else {
                 i += 64;
@@ -78,8 +85,11 @@ public:
     // when a quoted field is still open.
     bool finish() {
         if (state_ == RecordGrammar::kQuoted) return false;
-        if (grammar_.commentAtEnd(state_)) begun_ = filled_ = 0;
-        countRecord();
+        if (grammar_.commentAtEnd(state_)) {
+            begun_ = filled_ = 0;
+            comment_ = true;
+        }
+        countRecord(false, state_, line_);
         return true;
     }
 
@@ -92,9 +102,19 @@ public:
     std::uint64_t quoteLine() const { return quoteLine_; }
 
 private:
-    // The record just ended is a row unless nothing is in it but blanks (or it is a comment).
-    void countRecord() {
-        if (begun_ == 0 && ended_ == 0) return;
+    // The record just ended (by a line end or not; last: the state before
+    // that end; on `line`) is a row unless nothing is in it but blanks (or it
+    // is a comment).
+    void countRecord(bool lineEnded, RecordGrammar::State last, std::uint64_t line) {
+        if (begun_ == 0 && ended_ == 0) {
+            if (!rules_ || !lineEnded || comment_) return;
+            if (options_->emptyLines == Options::Rule::Refuse) refuse(Refusal::EmptyLine, line);
+            if (options_->emptyLines == Options::Rule::Keep) ++out_->rows;  // a row, but of no fields
+            return;
+        }
+        if (rules_ && options_->trailingDelimiters == Options::Rule::Refuse && !grammar_.whitespace() &&
+            last == RecordGrammar::kFieldStart)
+            refuse(Refusal::TrailingDelimiter, line);
         ++out_->rows;
         const std::uint64_t fields = grammar_.whitespace() ? begun_ : ended_ + 1;
         out_->fields = std::max(out_->fields, fields);
@@ -102,9 +122,10 @@ private:
         out_->filled = std::max(out_->filled, grammar_.whitespace() ? fields : filled_);
     }
 
-    // A line end outside quotes ends the record; the next one begins at next.
-    void endRecord(std::uint64_t next) {
-        countRecord();
+    // A line end outside quotes (c) ends the record, in state last; the next
+    // one begins at next.
+    void endRecord(std::uint64_t next, char c, RecordGrammar::State last) {
+        countRecord(true, last, line_ - 1);
         if (out_->rows == limit_ && !stopped_) {
             stopped_ = true;
             stoppedAt_ = next;
@@ -112,7 +133,11 @@ private:
         begun_ = 0;
         ended_ = 0;
         filled_ = 0;
+        comment_ = false;
         state_ = RecordGrammar::kLineStart;
+        // Where empty lines count, no chunk begins between a CR and an LF:
+        // its reader would take the LF for an empty line.
+        if (c == '\r' && rules_) return;
         if (next >= nextCut_ && next < end_) {
             out_->cuts.push_back({next, out_->rows});
             nextCut_ = next + chunk_;
@@ -128,31 +153,57 @@ private:
 
     // One byte, as the grammar takes it; the scan's own counts besides.
     void step(char c, std::uint64_t offset) {
+        const RecordGrammar::State before = state_;
         switch (grammar_.step(state_, c)) {
             case RecordGrammar::kRecordEnd:
+                // The LF of a CR LF ends no record of its own where empty
+                // lines count.
+                if (c == '\n' && lastCr_ && rules_) break;
                 countLine(c);
-                endRecord(offset + 1);
+                endRecord(offset + 1, c, before);
                 break;
             case RecordGrammar::kFieldBegins:
                 ++begun_;
                 filled_ = ended_ + 1;
                 break;
-            case RecordGrammar::kFieldEnd: ++ended_; break;
+            case RecordGrammar::kFieldEnd:
+                ++ended_;
+                if (rules_ && before <= RecordGrammar::kFieldStart) refuseDelimiter(before);
+                break;
             case RecordGrammar::kQuoteOpens:
                 ++begun_;
                 filled_ = ended_ + 1;
                 quoteLine_ = line_;
                 break;
             case RecordGrammar::kLineInQuotes: countLine(c); break;
-            case RecordGrammar::kCommentLine: begun_ = filled_ = 0; break;
+            case RecordGrammar::kCommentLine:
+                begun_ = filled_ = 0;
+                comment_ = true;
+                break;
             case RecordGrammar::kCommentLineEnd:
                 begun_ = filled_ = 0;
+                comment_ = true;
                 countLine(c);
-                endRecord(offset + 1);
+                endRecord(offset + 1, c, before);
                 break;
             case RecordGrammar::kNone: break;
         }
         lastCr_ = (c == '\r');
+    }
+
+    // A delimiter that ended a field from `before`: at a record's start, or
+    // right after a delimiter.
+    void refuseDelimiter(RecordGrammar::State before) {
+        if (before == RecordGrammar::kLineStart && options_->leadingDelimiters == Options::Rule::Refuse)
+            refuse(Refusal::LeadingDelimiter, line_);
+        if (before == RecordGrammar::kFieldStart && options_->consecutiveDelimiters == Options::Rule::Refuse)
+            refuse(Refusal::ConsecutiveDelimiters, line_);
+    }
+
+    void refuse(Refusal why, std::uint64_t line) {
+        if (out_->refused != Refusal::None) return;
+        out_->refused = why;
+        out_->refusedLine = line;
     }
 
 #if defined(__SSE2__)
@@ -214,7 +265,7 @@ private:
             begun_ += static_cast<std::uint64_t>(__builtin_popcountll(counted & span));
             ended_ += static_cast<std::uint64_t>(__builtin_popcountll(delimiters & span));
             settle(p, span, content, delimiters);
-            endRecord(offset + at + 1);
+            endRecord(offset + at + 1, p[at], state_);
             if (stopped_) return true;
             from = at + 1;
         }
@@ -256,6 +307,9 @@ private:
 #endif
 
     RecordGrammar grammar_;
+    bool rules_;  // a rule other than the default: byte by byte, and the rules' counts
+    const Options* options_;
+    bool comment_ = false;  // the record is a comment line
     Stretch* out_ = nullptr;
     std::uint64_t chunk_ = 0;
     std::uint64_t end_ = 0;

@@ -34,6 +34,10 @@ bool blank(char c, const Options& o) { return (c == ' ' || c == '\t') && !delimi
 
 bool lineEnd(char c) { return c == '\n' || c == '\r'; }
 
+using Rule = Options::Rule;
+bool joined(const Options& o) { return !whitespaceTable(o) && o.consecutiveDelimiters == Rule::Ignore; }
+bool leadingIgnored(const Options& o) { return !whitespaceTable(o) && o.leadingDelimiters == Rule::Ignore; }
+
 bool endsField(char c, const Options& o) {
     return lineEnd(c) || (whitespaceTable(o) ? (c == ' ' || c == '\t') : delimiter(c, o));
 }
@@ -183,6 +187,17 @@ struct Reader {
 
     bool atEnd() const { return i >= bytes.size(); }
 
+    // Past blanks and delimiters.
+    void skipSeparators() {
+        while (!atEnd() && (blank(bytes[i], o) || delimiter(bytes[i], o))) take();
+    }
+
+    // Past a line end at i, CR LF as one.
+    void takeLineEnd() {
+        if (atEnd()) return;
+        if (take() == '\r' && !atEnd() && bytes[i] == '\n') take();
+    }
+
     // Takes one byte, counting lines (CR LF as one).
     char take() {
         const char c = bytes[i++];
@@ -260,6 +275,10 @@ std::vector<std::string> names(const std::string& line, const Options& o) {
         if (k + 1 == o.fixedStarts.size()) return out;
     }
     Reader r{line, o};
+    if (leadingIgnored(o)) {
+        r.skipSeparators();
+        if (r.atEnd()) return out;
+    }
     for (;;) {
         if (whitespaceTable(o)) {
             while (!r.atEnd() && blank(line[r.i], o)) r.take();
@@ -271,6 +290,13 @@ std::vector<std::string> names(const std::string& line, const Options& o) {
         out.push_back(textOf(f, o));
         if (r.atEnd()) break;
         r.take();
+        if (joined(o)) {
+            r.skipSeparators();
+            if (r.atEnd()) {
+                out.emplace_back();
+                break;
+            }
+        }
     }
     return out;
 }
@@ -305,7 +331,22 @@ TableResult table(const std::string& bytes, const Options& o) {
     const std::string& header = record.empty() ? last : record;
     const bool sep = header.size() == 5 && header.compare(0, 4, "sep=") == 0;
     if (o.headerLines > 0 && !header.empty() && !sep) result.names = names(header, o);
-    std::vector<std::vector<Field>> records;
+    std::vector<std::vector<Field>> records;  // an empty line's has no fields
+    auto refuse = [&](tarnsplit::table::Refusal why, std::uint64_t line) {
+        result.status = tarnsplit::table::Status::Refused;
+        result.refused = why;
+        result.refusedLine = line;
+        return result;
+    };
+    // An empty line, ended on `line`: true when that is refused.
+    auto emptyLine = [&](std::uint64_t line) {
+        if (o.emptyLines == Rule::Refuse) {
+            refuse(tarnsplit::table::Refusal::EmptyLine, line);
+            return true;
+        }
+        if (o.emptyLines == Rule::Keep) records.emplace_back();
+        return false;
+    };
     std::size_t filled = 0;  // the most fields a record has up to its last that is not empty
     // Fixed-width columns: each line that is not blank or a comment is a
     // record of all of them, its bytes from one start to the next, trimmed.
@@ -313,9 +354,13 @@ TableResult table(const std::string& bytes, const Options& o) {
     while (!o.fixedStarts.empty() && !r.atEnd() && records.size() < o.rows) {
         std::string line;
         while (!r.atEnd() && !lineEnd(bytes[r.i])) line += r.take();
-        if (!r.atEnd()) r.take();
+        const bool ended = !r.atEnd();
+        r.takeLineEnd();
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string::npos) continue;
+        if (first == std::string::npos) {
+            if (ended && emptyLine(r.line - 1)) return result;
+            continue;
+        }
         if (!o.comment.empty() && line.compare(first, o.comment.size(), o.comment) == 0 && !guarded(line, first, o))
             continue;
         std::vector<Field> fields;
@@ -333,17 +378,23 @@ TableResult table(const std::string& bytes, const Options& o) {
         filled = std::max(filled, fields.size());
         records.push_back(fields);
     }
+    // Each record takes its own line end; one found at a record's start
+    // ends an empty line.
     while (o.fixedStarts.empty() && !r.atEnd() && records.size() < o.rows) {
-        while (!r.atEnd() && blank(bytes[r.i], o)) r.take();
+        while (!r.atEnd() && (blank(bytes[r.i], o) || (leadingIgnored(o) && delimiter(bytes[r.i], o)))) r.take();
         if (r.atEnd()) break;
         if (lineEnd(bytes[r.i])) {
-            r.take();
+            if (emptyLine(r.line)) return result;
+            r.takeLineEnd();
             continue;
         }
         if (!o.comment.empty() && bytes.compare(r.i, o.comment.size(), o.comment) == 0 && !guarded(bytes, r.i, o)) {
             while (!r.atEnd() && !lineEnd(bytes[r.i])) r.take();
+            r.takeLineEnd();
             continue;
         }
+        if (delimiter(bytes[r.i], o) && o.leadingDelimiters == Rule::Refuse)
+            return refuse(tarnsplit::table::Refusal::LeadingDelimiter, r.line);
         std::vector<Field> fields;
         for (;;) {
             Field f;
@@ -359,11 +410,22 @@ TableResult table(const std::string& bytes, const Options& o) {
             if (whitespaceTable(o)) {
                 while (!r.atEnd() && blank(bytes[r.i], o)) r.take();
                 if (r.atEnd() || lineEnd(bytes[r.i])) break;
-            } else if (r.atEnd()) {
+                continue;
+            }
+            while (!r.atEnd() && blank(bytes[r.i], o)) r.take();
+            if (!r.atEnd() && delimiter(bytes[r.i], o)) {
+                if (o.consecutiveDelimiters == Rule::Refuse)
+                    return refuse(tarnsplit::table::Refusal::ConsecutiveDelimiters, r.line);
+                if (joined(o)) r.skipSeparators();
+            }
+            if (r.atEnd() || lineEnd(bytes[r.i])) {
+                if (o.trailingDelimiters == Rule::Refuse)
+                    return refuse(tarnsplit::table::Refusal::TrailingDelimiter, r.line);
                 fields.push_back(Field());
                 break;
             }
         }
+        r.takeLineEnd();
         // Up to the last field that is quoted or holds more than blanks.
         std::size_t upTo = fields.size();
         while (!whitespaceTable(o) && upTo > 0 && !fields[upTo - 1].quoted && trim(fields[upTo - 1].inside, o).empty())
@@ -386,7 +448,8 @@ TableResult table(const std::string& bytes, const Options& o) {
     // One name a column: one short of every record names the columns from
     // the second on; more widen the table; fewer are padded.
     std::size_t fewest = width;
-    for (const auto& f : records) fewest = std::min(fewest, f.size());
+    for (const auto& f : records)
+        if (!f.empty()) fewest = std::min(fewest, f.size());
     if (!result.names.empty()) {
         if (result.names.size() + 1 == tableCols && tableCols > 1 && fewest == width)
             result.names.insert(result.names.begin(), std::string());
@@ -446,6 +509,7 @@ TableResult table(const std::string& bytes, const Options& o) {
 bool sameTable(const TableResult& a, const TableResult& b) {
     if (a.status != b.status) return false;
     if (a.status == tarnsplit::table::Status::UnclosedQuote) return a.quoteLine == b.quoteLine;
+    if (a.status == tarnsplit::table::Status::Refused) return a.refused == b.refused && a.refusedLine == b.refusedLine;
     if (a.status == tarnsplit::table::Status::Misaligned) return true;
     if (a.rows != b.rows || a.cols != b.cols || a.names != b.names) return false;
     if (a.textColumns != b.textColumns || a.texts != b.texts || a.dateColumns != b.dateColumns) return false;
@@ -456,6 +520,8 @@ bool sameTable(const TableResult& a, const TableResult& b) {
 std::string describe(const TableResult& t) {
     std::string out = "status " + std::to_string(static_cast<int>(t.status));
     if (t.status == tarnsplit::table::Status::UnclosedQuote) return out + ", quote on line " + std::to_string(t.quoteLine);
+    if (t.status == tarnsplit::table::Status::Refused)
+        return out + ", refused " + std::to_string(static_cast<int>(t.refused)) + " on line " + std::to_string(t.refusedLine);
     out += ", " + std::to_string(t.rows) + "x" + std::to_string(t.cols) + ", names {";
     for (const std::string& n : t.names) out += "\"" + n + "\" ";
     out += "}, text columns {";

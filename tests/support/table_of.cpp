@@ -51,6 +51,8 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     const Scan scan = scanTable(source, options, threads, nullptr, sizes);
     result.status = scan.status;
     result.quoteLine = scan.quoteLine;
+    result.refused = scan.refused;
+    result.refusedLine = scan.refusedLine;
     result.names = scan.names;
     if (scan.status != Status::Ok) return result;
     ColumnMap map;

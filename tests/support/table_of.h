@@ -14,6 +14,8 @@
 struct TableResult {
     tarnsplit::table::Status status = tarnsplit::table::Status::Ok;
     std::uint64_t quoteLine = 0;
+    tarnsplit::table::Refusal refused = tarnsplit::table::Refusal::None;
+    std::uint64_t refusedLine = 0;
     std::size_t rows = 0;
     std::size_t cols = 0;
     std::vector<double> values;  // row after row (not the matrix's column order)

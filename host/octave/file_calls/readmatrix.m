@@ -44,9 +44,20 @@
 ## @qcode{"bar"}; or a cell array of several, each of which splits fields
 ## (a delimiter of several characters, such as @qcode{"::"}, is refused).
 ## @item @qcode{"ConsecutiveDelimitersRule"}
-## @qcode{"split"} (default) or @qcode{"join"}, which reads runs of spaces
-## and tabs as one delimiter: with no Delimiter or @qcode{" "} only (another
-## delimiter is refused, not read as blanks).
+## @qcode{"split"} (default), each delimiter right after another makes a
+## field; @qcode{"join"}, a run of them (blanks between too) is one;
+## @qcode{"error"} (@qcode{"readmatrix:rule"}, naming the line).  With
+## @qcode{"Delimiter"} @qcode{" "} runs of spaces and tabs are always one.
+## @item @qcode{"LeadingDelimitersRule"}
+## Delimiters before a line's first field: @qcode{"keep"} (default),
+## @qcode{"ignore"} or @qcode{"error"}.
+## @item @qcode{"TrailingDelimitersRule"}
+## A delimiter after a line's last field: @qcode{"keep"} (default) and
+## @qcode{"ignore"} read the same (empty columns at the end that no line
+## fills are no columns), or @qcode{"error"}.
+## @item @qcode{"EmptyLineRule"}
+## Lines of nothing but blanks: @qcode{"skip"} (default), @qcode{"read"}
+## (a row of NaN each) or @qcode{"error"}.
 ## @item @qcode{"Whitespace"}, @qcode{"LineEnding"}
 ## Spaces, tabs and backspaces; @qcode{"\n"}, @qcode{"\r"} or
 ## @qcode{"\r\n"}.  Blanks at both ends of a field are always left out, and
@@ -85,10 +96,6 @@
 ## @item @qcode{"Encoding"}
 ## Of the texts of @qcode{"char"} output: UTF-8 (default), ISO-8859-1 and
 ## any other the system converts.  Numbers read the same in all of them.
-## @item @qcode{"EmptyLineRule"}, @qcode{"LeadingDelimitersRule"}, @qcode{"TrailingDelimitersRule"}
-## @qcode{"skip"}, @qcode{"keep"} and @qcode{"keep"} or @qcode{"ignore"}:
-## what is always done (empty columns at the end that no record fills and
-## no name names are no columns).  Other values are refused.
 ## @end table
 ##
 ## Where this function differs from the other host's: blank and comment
@@ -254,7 +261,11 @@ endfunction
 %!          "1   2\n3 4\n",        {"Delimiter", " ", "ConsecutiveDelimitersRule", "join"}, [1 2; 3 4];
 %!          "1,2\r\n3,4\r\n",      {"LineEnding", {"\\r\\n", "\\n"}, "Whitespace", " \\t"}, [1 2; 3 4];
 %!          "1,2,,\n3,4,,\n",      {"TrailingDelimitersRule", "ignore"},   [1 2; 3 4];
-%!          "1,2\n3,4\n",          {"FileType", "delimitedtext", "EmptyLineRule", "skip"}, [1 2; 3 4]};
+%!          "1,2\n3,4\n",          {"FileType", "delimitedtext", "EmptyLineRule", "skip"}, [1 2; 3 4];
+%!          "1,,2\n3,4\n",         {"ConsecutiveDelimitersRule", "join"},  [1 2; 3 4];
+%!          "1\t\t2\n",            {"Delimiter", "\t", "ConsecutiveDelimitersRule", "join"}, [1 2];
+%!          ",1,2\n,3,4\n",        {"LeadingDelimitersRule", "ignore"},    [1 2; 3 4];
+%!          "1,2\n\n3,4\n",        {"EmptyLineRule", "read"},              [1 2; NaN NaN; 3 4]};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect
@@ -278,10 +289,10 @@ endfunction
 %!            {"Range", [0 1]},                    "readmatrix:option", "Range must be";
 %!            {"Delimiter", "::"},                 "readmatrix:option", "several characters";
 %!            {"Delimiter", {",", " "}},           "readmatrix:option", "no space";
-%!            {"Delimiter", ",", "ConsecutiveDelimitersRule", "join"}, "readmatrix:option", "only with Delimiter";
+%!            {"ConsecutiveDelimitersRule", "one"}, "readmatrix:option", "ConsecutiveDelimitersRule must be";
 %!            {"MissingRule", "skip"},             "readmatrix:option", "MissingRule must be";
 %!            {"OutputType", "int128"},            "readmatrix:option", "OutputType must be";
-%!            {"EmptyLineRule", "read"},           "readmatrix:option", "EmptyLineRule must be";
+%!            {"EmptyLineRule", "keep"},           "readmatrix:option", "EmptyLineRule must be";
 %!            {"Whitespace", "_"},                 "readmatrix:option", "Whitespace may hold only";
 %!            {"CommentStyle", {"/*", "*/"}},      "readmatrix:option", "block comments";
 %!            {"Encoding", "no-such-code"},        "readmatrix:option", "not known";
@@ -304,6 +315,29 @@ endfunction
 %! end_unwind_protect
 %! fail ("readmatrix ('book.xlsx')", "io package");
 %! fail ("readmatrix ([tempname() '.csv'])", "readmatrix: cannot open");
+
+## The rules given as "error": the first line that breaks one, named.
+%!test
+%! f = write_file ("1,2\n3,4,\n\n,5,,6\n");
+%! unwind_protect
+%!   cases = {"TrailingDelimitersRule", 2, "has a delimiter after its last field";
+%!            "EmptyLineRule", 3, "is empty";
+%!            "LeadingDelimitersRule", 4, "has a delimiter before its first field";
+%!            "ConsecutiveDelimitersRule", 4, "has consecutive delimiters"};
+%!   for k = 1:rows (cases)
+%!     try
+%!       readmatrix (f, cases{k, 1}, "error");
+%!       error ("no error for %s", cases{k, 1});
+%!     catch err
+%!       assert (err.identifier, "readmatrix:rule");
+%!       assert (! isempty (strfind (err.message, sprintf ("line %d %s", cases{k, 2:3}))), err.message);
+%!     end_try_catch
+%!   endfor
+%!   assert (readmatrix (f, "EmptyLineRule", "read", "ConsecutiveDelimitersRule", "join", "LeadingDelimitersRule", "ignore"),
+%!           [1 2; 3 4; NaN NaN; 5 6]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
 
 %!demo
 %! f = [tempname() ".csv"];

@@ -23,7 +23,6 @@ function opts = read_options (caller, file, args)
   spreadsheet = any (strcmpi (file_extension (file),
                               {".xls", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xltm", ".ods"}));
   delimiter = {};
-  join = false;
   for k = 1:2:numel (args)
     name = args{k};
     value = args{k + 1};
@@ -74,13 +73,14 @@ function opts = read_options (caller, file, args)
       case "importerrorrule"
         opts.importErrorRule = rule_value (caller, name, value, {"fill", "error", "omitrow", "omitvar"});
       case "emptylinerule"
-        rule_value (caller, name, value, {"skip"});
+        opts.tarnread(end+1:end+2) = {"EmptyLineRule", rule_value(caller, name, value, {"skip", "read", "error"})};
       case "consecutivedelimitersrule"
-        join = strcmp (rule_value (caller, name, value, {"split", "join"}), "join");
+        opts.tarnread(end+1:end+2) = {"ConsecutiveDelimitersRule",
+                                      rule_value(caller, name, value, {"split", "join", "error"})};
       case "leadingdelimitersrule"
-        rule_value (caller, name, value, {"keep"});
+        opts.tarnread(end+1:end+2) = {"LeadingDelimitersRule", rule_value(caller, name, value, {"keep", "ignore", "error"})};
       case "trailingdelimitersrule"
-        rule_value (caller, name, value, {"keep", "ignore"});
+        opts.tarnread(end+1:end+2) = {"TrailingDelimitersRule", rule_value(caller, name, value, {"keep", "ignore", "error"})};
       case "expectednumvariables"
         opts.expectedNumVariables = count_value (caller, name, value);
       case "outputtype"
@@ -109,13 +109,6 @@ function opts = read_options (caller, file, args)
         option_error (caller, "unknown option '%s'", name);
     endswitch
   endfor
-  ## Runs of blanks are the one join the engine reads: joining other
-  ## delimiters by reading blanks instead would split fields elsewhere.
-  if (join && ! (isempty (delimiter) || isequal (delimiter, {" "})))
-    option_error (caller, "ConsecutiveDelimitersRule \"join\" is read only with Delimiter \" \" (runs of spaces and tabs)");
-  elseif (join)
-    delimiter = {" "};
-  endif
   if (isscalar (delimiter))
     opts.tarnread(end+1:end+2) = {"Delimiter", delimiter{1}};
   elseif (! isempty (delimiter))

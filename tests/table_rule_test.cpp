@@ -233,6 +233,8 @@ const TableCase kCases[] = {
      "2020-01-01,2020-01-01,2020-01-01\nx,2020-01-02,NA\n", 2, 3, {737791, NAN, 737791, NAN, NAN, NAN},
      {}, [] { Options o = dates(); o.dateColumns = {0, 2, 7}; return o; }(), 0, {1, 1, 0}, {1, 0, 1}},
     {"dates not asked for are text", "2020-01-01\n", 1, 1, {NAN}, {}, header(0), 0, {1}},
+    {"a quoted text with more after its close among dates", "2020-01-01\n\"0\n,s\"0\n", 2, 1, {NAN, NAN}, {}, dates(),
+     0, {1}},
     {"a date in the first record is data", "2020-01-01,a\n2020-01-02,b\n", 2, 2, {737791, NAN, 737792, NAN}, {},
      dates(), 0, {0, 1}, {1, 0}},
     {"unclosed quote after quoted line ends", "x\n\"a\nb\",\"c\n", 0, 0, {}, {}, header(1), 3},

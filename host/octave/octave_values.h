@@ -6,6 +6,8 @@
 #include <octave/file-ops.h>
 #include <octave/utils.h>
 
+#include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -42,6 +44,30 @@ inline Cell textRow(const std::vector<std::string>& texts) {
     Cell out(1, static_cast<octave_idx_type>(texts.size()));
     for (std::size_t k = 0; k < texts.size(); ++k) out(k) = octave_value(texts[k]);
     return out;
+}
+
+// Columns by number (from 1) into numbers (from 0), or by name (a text or
+// a cell array of texts) into names: false where value is neither.
+inline bool columnsByNumberOrName(const octave_value& value, std::vector<std::uint64_t>& numbers,
+                                  std::vector<std::string>& names) {
+    numbers.clear();
+    names.clear();
+    if (value.iscell() || value.is_string()) {
+        const Cell given = value.iscell() ? value.cell_value() : Cell(value);
+        for (octave_idx_type k = 0; k < given.numel(); ++k) {
+            if (!isRowText(given(k))) return false;
+            names.push_back(given(k).string_value());
+        }
+        return true;
+    }
+    if (!(value.isnumeric() && value.isreal())) return false;
+    const NDArray given = value.array_value();
+    for (octave_idx_type k = 0; k < given.numel(); ++k) {
+        const double c = given(k);
+        if (!(c >= 1 && c == std::trunc(c) && c < 9e15)) return false;
+        numbers.push_back(static_cast<std::uint64_t>(c) - 1);
+    }
+    return true;
 }
 
 }  // namespace octave_values

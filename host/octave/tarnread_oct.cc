@@ -129,7 +129,8 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // Texts kept on the number pass: for "all", every column's is read on a
     // pass of its own.
     const bool keepTexts = wantText && call.texts != tarnread::CallOptions::Texts::All;
-    tarnsplit::table::TextColumns textColumns, dateColumns;
+    tarnsplit::table::TextColumns textColumns;
+    tarnsplit::table::ColumnMarks dateColumns;
     std::vector<tarnsplit::table::FieldTexts> kept;
     for (;;) {
         scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);

@@ -97,25 +97,8 @@ inline bool setRule(tarnsplit::table::Options& options, const std::string& name,
 // Columns by number (from 1) into numbers (from 0), or by name into names.
 inline void columnsOption(const octave_value& value, const char* option, std::vector<std::uint64_t>& numbers,
                           std::vector<std::string>& names) {
-    numbers.clear();
-    names.clear();
-    if (value.iscell() || value.is_string()) {
-        const Cell given = value.iscell() ? value.cell_value() : Cell(value);
-        for (octave_idx_type k = 0; k < given.numel(); ++k) {
-            if (!isRowText(given(k))) error_with_id("tarnread:option", "tarnread: %s must be column numbers or names", option);
-            names.push_back(given(k).string_value());
-        }
-    } else if (value.isnumeric() && value.isreal()) {
-        const NDArray given = value.array_value();
-        for (octave_idx_type k = 0; k < given.numel(); ++k) {
-            const double c = given(k);
-            if (!(c >= 1 && c == std::trunc(c) && c < 9e15))
-                error_with_id("tarnread:option", "tarnread: %s must be column numbers (from 1) or names", option);
-            numbers.push_back(static_cast<std::uint64_t>(c) - 1);
-        }
-    } else {
-        error_with_id("tarnread:option", "tarnread: %s must be column numbers or names", option);
-    }
+    if (!octave_values::columnsByNumberOrName(value, numbers, names))
+        error_with_id("tarnread:option", "tarnread: %s must be column numbers (from 1) or names", option);
 }
 
 inline void setOption(CallOptions& call, const std::string& name, const octave_value& value) {

@@ -97,25 +97,8 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
         if (!value.iscell()) optionError("Text must be a cell array as tarnread gives it: [] or a column of texts for each column");
         call.text = value.cell_value();
     } else if (strcasecmp(name.c_str(), "DateColumns") == 0) {
-        call.dateColumns.clear();
-        call.dateColumnNames.clear();
-        if (value.iscell() || value.is_string()) {
-            const Cell names = value.iscell() ? value.cell_value() : Cell(value);
-            for (octave_idx_type k = 0; k < names.numel(); ++k) {
-                if (!isRowText(names(k))) optionError("DateColumns must be column numbers or names (with a Header)");
-                call.dateColumnNames.push_back(names(k).string_value());
-            }
-        } else if (value.isnumeric() && value.isreal()) {
-            const NDArray numbers = value.array_value();
-            for (octave_idx_type k = 0; k < numbers.numel(); ++k) {
-                const double c = numbers(k);
-                if (!(c >= 1 && c == std::trunc(c) && c < 9e15))
-                    optionError("DateColumns must be column numbers (from 1) or names (with a Header)");
-                call.dateColumns.push_back(static_cast<std::uint64_t>(c) - 1);
-            }
-        } else {
+        if (!octave_values::columnsByNumberOrName(value, call.dateColumns, call.dateColumnNames))
             optionError("DateColumns must be column numbers (from 1) or names (with a Header)");
-        }
     } else if (strcasecmp(name.c_str(), "DateFormat") == 0) {
         if (!(isRowText(value) || (value.is_string() && value.isempty())))
             optionError("DateFormat must be a layout such as \"mm/dd/yyyy\"");

@@ -201,9 +201,12 @@ bool mapColumns(const Options& options, const Scan& scan, ColumnMap& map, std::u
 Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt,
                const Sizes& sizes = Sizes());
 
+// A mark (1) or none (0) for each matrix column.
+using ColumnMarks = std::vector<unsigned char>;
+
 // Which matrix columns hold text: a field (unquoted, trimmed) that is not
 // empty, not a number and not a missing text.
-using TextColumns = std::vector<unsigned char>;
+using TextColumns = ColumnMarks;
 
 // Fills matrix, scan.rows x map.cols in column order (element (r, c) at
 // c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment),
@@ -215,7 +218,7 @@ using TextColumns = std::vector<unsigned char>;
 // found; it writes only
 // within the matrix whatever the file holds.
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                 TextColumns* textColumns, TextColumns* dateColumns, unsigned threads, Interrupt* interrupt, int& error,
+                 TextColumns* textColumns, ColumnMarks* dateColumns, unsigned threads, Interrupt* interrupt, int& error,
                  const Sizes& sizes = Sizes());
 
 // The texts of one matrix column, row after row: row r's is
@@ -244,7 +247,7 @@ struct FieldTexts {
 // is NaN, into texts (one per matrix column). A column that holds text and
 // no number has all its texts there, with no pass more.
 Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
-                         double* matrix, TextColumns& textColumns, TextColumns* dateColumns,
+                         double* matrix, TextColumns& textColumns, ColumnMarks* dateColumns,
                          std::vector<FieldTexts>& texts, unsigned threads,
                          Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());
 

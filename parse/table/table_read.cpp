@@ -37,8 +37,8 @@ struct Window {
 };
 
 // The matrix columns that options.dateColumns names.
-TextColumns givenDateColumns(const Options& options, const ColumnMap& map) {
-    TextColumns given(map.cols, 0);
+ColumnMarks givenDateColumns(const Options& options, const ColumnMap& map) {
+    ColumnMarks given(map.cols, 0);
     for (std::uint64_t c : options.dateColumns)
         if (c < map.target.size() && map.target[c] != ColumnMap::kNotRead) given[map.target[c]] = 1;
     return given;
@@ -158,7 +158,7 @@ private:
     std::vector<std::uint64_t> blanks_;
     std::vector<std::uint64_t> dates_;
     std::vector<std::uint64_t> voids_;
-    TextColumns allowed_;  // the date columns given, by matrix column; none: found
+    ColumnMarks allowed_;  // the date columns given, by matrix column; none: found
 };
 
 // Where a chunk's fields go when texts are asked for: the wanted columns'
@@ -555,7 +555,7 @@ Status undoDates(Source& source, const Options& options, const Scan& scan, const
 
 // readTable, with each chunk's texts kept where texts is given.
 Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                   TextColumns* textColumns, TextColumns* dateColumns, std::vector<FieldTexts>* texts,
+                   TextColumns* textColumns, ColumnMarks* dateColumns, std::vector<FieldTexts>* texts,
                    unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
     ChunkReading reading{source, options, scan, interrupt, sizes};
     const RecordGrammar grammar(options);
@@ -594,7 +594,7 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
     if (dates && !options.dateColumns.empty()) {
         if (dateColumns) *dateColumns = givenDateColumns(options, map);
     } else if (dates && status == Status::Ok) {
-        TextColumns mixed(map.cols, 0);
+        ColumnMarks mixed(map.cols, 0);
         for (std::size_t c = 0; c < map.cols; ++c) {
             if (dateCount[c] == 0) continue;
             const bool allDates = dateCount[c] + voidCount[c] == scan.rows;
@@ -625,13 +625,13 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
 }  // namespace
 
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                 TextColumns* textColumns, TextColumns* dateColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
+                 TextColumns* textColumns, ColumnMarks* dateColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
     return readNumbers(source, options, scan, map, matrix, textColumns, dateColumns, nullptr, threads, interrupt, error,
                        sizes);
 }
 
 Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
-                         double* matrix, TextColumns& textColumns, TextColumns* dateColumns,
+                         double* matrix, TextColumns& textColumns, ColumnMarks* dateColumns,
                          std::vector<FieldTexts>& texts, unsigned threads,
                          Interrupt* interrupt, int& error, const Sizes& sizes) {
     return readNumbers(source, options, scan, map, matrix, &textColumns, dateColumns, &texts, threads, interrupt, error,

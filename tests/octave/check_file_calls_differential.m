@@ -13,7 +13,7 @@ function check_file_calls_differential (corpus)
       M = tarnread (f, "Dates", "text");
     catch err
       id = regexprep (err.identifier, '^tarnread:', 'readmatrix:');
-      expect_error (@() readmatrix (f), id, f);
+      expect_error (@() readmatrix (f), id, "", f);
       continue;
     end_try_catch
     assert (isequaln (readmatrix (f), M), "readmatrix differs from tarnread on %s", f);
@@ -21,7 +21,7 @@ function check_file_calls_differential (corpus)
     try
       all_lines = tarnread (f, "HeaderLines", 0, "MissingValues", {}, "Dates", "text");
     catch err
-      expect_error (@() readcell (f), regexprep (err.identifier, '^tarnread:', 'readcell:'), f);
+      expect_error (@() readcell (f), regexprep (err.identifier, '^tarnread:', 'readcell:'), "", f);
       continue;
     end_try_catch
     C = readcell (f);
@@ -35,12 +35,3 @@ function check_file_calls_differential (corpus)
   endfor
 endfunction
 
-function expect_error (call, identifier, f)
-  try
-    call ();
-  catch err
-    assert (err.identifier, identifier);
-    return;
-  end_try_catch
-  error ("no error on %s, which tarnread refuses", f);
-endfunction

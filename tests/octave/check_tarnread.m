@@ -100,7 +100,7 @@ function check_errors (work)
   expect_error (@() tarnread (f, "MissingValues", {1}), "tarnread:option", "MissingValues must be a cell");
   expect_error (@() tarnread (f, "Columns", 0), "tarnread:option", "Columns must be column numbers");
   expect_error (@() tarnread (f, "Columns", 1.5), "tarnread:option", "Columns must be column numbers");
-  expect_error (@() tarnread (f, "Columns", {1}), "tarnread:option", "Columns must be column numbers or names");
+  expect_error (@() tarnread (f, "Columns", {1}), "tarnread:option", "Columns must be column numbers (from 1) or names");
   expect_error (@() tarnread (f, "Columns", 3), "tarnread:columns", "column 3 is not in");
   expect_error (@() tarnread (f, "Columns", [1 1]), "tarnread:columns", "column 1 is not in");
   expect_error (@() tarnread (f, "Columns", "x"), "tarnread:columns", "no column named 'x'");
@@ -133,16 +133,6 @@ function check_changing_file (work)
   end_unwind_protect
 endfunction
 
-function expect_error (call, identifier, message)
-  try
-    call ();
-  catch err
-    assert (err.identifier, identifier);
-    assert (! isempty (strfind (err.message, message)), "message \"%s\" lacks \"%s\"", err.message, message);
-    return;
-  end_try_catch
-  error ("no error, where %s was due", identifier);
-endfunction
 
 function write_file (f, bytes)
   fid = fopen (f, "w");

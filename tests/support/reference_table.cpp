@@ -117,6 +117,7 @@ bool isoDate(const std::string& t, double& value) {
 double value(const Field& f, const Options& o, bool& text, bool& date, bool& empty) {
     if (f.quoted && !f.tail.empty()) {
         text = true;
+        empty = false;
         return NAN;
     }
     std::string t = trim(f.inside, o);

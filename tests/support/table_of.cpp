@@ -67,7 +67,8 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     constexpr double kGuard = -98765.4321;
     std::vector<double> matrix(scan.rows * map.cols + 2, kGuard);
     int error = 0;
-    TextColumns textColumns, dateColumns;
+    TextColumns textColumns;
+    ColumnMarks dateColumns;
     std::vector<FieldTexts> kept;  // checked below against the pass that gives every field's text
     result.status = readTableAndTexts(source, options, scan, map, matrix.data() + 1, textColumns, &dateColumns, kept,
                                       threads, nullptr, error, sizes);

@@ -35,7 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t delimiters = fuzzDelimiters().size();
     options.delimiter = fuzzDelimiters()[data[1] % delimiters];
     if (data[1] >= delimiters) {  // a second delimiter, where the rule allows it
-        options.moreDelimiters = std::string(1, ",;\t|"[data[1] % 4]);
+        options.moreDelimiters = std::string(1, ",;\t| "[data[1] % 5]);
         if (!tarnsplit::table::optionsValid(options) || options.moreDelimiters[0] == options.delimiter)
             options.moreDelimiters.clear();
     }

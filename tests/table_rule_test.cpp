@@ -163,6 +163,14 @@ const TableCase kCases[] = {
     {"another delimiter", "1;2,5;3\n", 1, 3, {1, N, 3}, {}, header(0, ';'), 0, {0, 1, 0}},
     {"several delimiters, each splits outside quotes", "1;2,3\n\"4;5\",6;7\n", 2, 3, {1, 2, 3, N, 6, 7}, {}, several(';', ","), 0, {1, 0, 0}},
     {"a tab among several delimiters, spaces still blanks", "1 ,\t 2\n", 1, 3, {1, E, 2}, {}, several(',', "\t")},
+    {"a space among several delimiters: no blank, each one splits; a tab still a blank",
+     "1, 2\t\n\" 3 \",\t4 \t5\n", 2, 3, {1, E, 2, N, 4, 5}, {}, several(',', " "), 0, {1, 0, 0}},
+    {"... joined", "1, 2\n  3  ,4\n", 2, 2, {1, 2, 3, 4}, {}, [] {
+         Options o = several(',', " ");
+         o.consecutiveDelimiters = Options::Rule::Ignore;
+         o.leadingDelimiters = Options::Rule::Ignore;
+         return o;
+     }()},
     {"several delimiters over a long run of plain fields",
      "1,2;3|4,5;6|7,8;9|10,11;12|13,14;15|16,17;18|19,20;21|22,23;24|25,26;27|28,29;30\n", 1, 30,
      {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30}, {}, several(',', ";|")},

@@ -146,8 +146,9 @@
 ## @item @qcode{"Delimiter"}
 ## One character, or an escape such as @qcode{'\t'}; @qcode{" "} for runs
 ## of spaces and tabs.  Not a digit, @qcode{"+"}, @qcode{"-"}, @qcode{"}, CR,
-## LF or the decimal separator.  A cell array of several (no space among
-## them): each splits fields.
+## LF or the decimal separator.  A cell array of several: each splits
+## fields, a space among them as the others do (each one a field, unless
+## @qcode{"ConsecutiveDelimitersRule"} is @qcode{"join"}).
 ## @item @qcode{"HeaderLines"}
 ## Lines to skip first (an integer); the last of them gives @var{names}.
 ## @item @qcode{"DecimalSeparator"}

@@ -110,15 +110,20 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         call.given.headerLines = true;
     } else if (strcasecmp(name.c_str(), "Delimiter") == 0) {
         // One character, or a cell array of several that all split fields.
-        const Cell several = value.iscell() && value.numel() > 0 ? value.cell_value() : Cell();
-        bool ok = several.numel() > 0 ? oneCharacter(several(0), options.delimiter)
-                                      : oneCharacter(value, options.delimiter);
-        options.moreDelimiters.clear();
-        for (octave_idx_type k = 1; ok && k < several.numel(); ++k) {
-            char more = 0;
-            ok = oneCharacter(several(k), more);
-            if (more != options.delimiter && options.moreDelimiters.find(more) == std::string::npos)
-                options.moreDelimiters += more;
+        // A space alone stands for runs of blanks; among several it is a
+        // delimiter as the others are, so one of those leads.
+        const Cell several = value.iscell() && value.numel() > 0 ? value.cell_value() : Cell(value);
+        std::string all;
+        bool ok = true;
+        for (octave_idx_type k = 0; ok && k < several.numel(); ++k) {
+            char one = 0;
+            ok = oneCharacter(several(k), one);
+            if (all.find(one) == std::string::npos) all += one;
+        }
+        if (ok && all.size() > 1 && all[0] == ' ') std::swap(all[0], all[1]);
+        if (ok) {
+            options.delimiter = all[0];
+            options.moreDelimiters = all.substr(1);
         }
         if (!ok)
             optionError("Delimiter must be one character (\" \" for runs of spaces and tabs), an escape such as "
@@ -244,8 +249,7 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
         alone.comment.clear();
         alone.thousands = '\0';
         if (!tarnsplit::table::optionsValid(alone))
-            optionError("Delimiter must be one character, not a digit, '+', '-', '\"', CR, LF or the DecimalSeparator "
-                        "(and, one of several, no space)");
+            optionError("Delimiter must be one character, not a digit, '+', '-', '\"', CR, LF or the DecimalSeparator");
         alone.comment = given.comment;
         if (!tarnsplit::table::optionsValid(alone))
             optionError("CommentStyle must hold no blank, quote, line end or the delimiter");

@@ -224,8 +224,11 @@ public:
     // Past the blanks at p within [p, end). Sixteen at a time: between the
     // fields of a table aligned by spaces they are most of its bytes.
     const char* skipBlanks(const char* p, const char* end) const {
+        if (!isBlank(' ') && !isBlank('\t')) return p;
 #if defined(__SSE2__)
-        const __m128i space = _mm_set1_epi8(' ');
+        // A space or a tab among the delimiters is no blank: the other
+        // stands for it.
+        const __m128i space = _mm_set1_epi8(isBlank(' ') ? ' ' : '\t');
         const __m128i tab = _mm_set1_epi8(isBlank('\t') ? '\t' : ' ');
         for (; end - p >= 16; p += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));

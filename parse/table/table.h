@@ -64,7 +64,9 @@ inline std::vector<std::string> defaultMissingTexts() { return {"NA", "N/A", "n/
 struct Options {
     std::uint64_t headerLines = 0;
     char delimiter = ',';  // or kWhitespace
-    std::string moreDelimiters;  // bytes that split fields as the delimiter does, too (not with kWhitespace)
+    // Bytes that split fields as the delimiter does, too (not with
+    // kWhitespace); a space or a tab among them is no blank then.
+    std::string moreDelimiters;
     char decimal = '.';    // or ','; never the delimiter
     char thousands = '\0'; // groups a number's integer digits in threes: ',', '.', ' ', '\'' or none
     std::string comment;   // a comment line's first non-blank bytes; none when empty
@@ -107,10 +109,10 @@ struct Options {
 };
 
 // Whether the options can be read by: the delimiter (and each of the
-// others, none of them a space then) neither the decimal mark, a digit, a
-// sign, '"', CR nor LF; the thousands separator none or
-// one of ',', '.', ' ', '\'', not the decimal mark, and no blank in a
-// whitespace table; the comment text free of blanks, quotes, line ends and
+// others, with a delimiter other than kWhitespace) neither the decimal
+// mark, a digit, a sign, '"', CR nor LF; the thousands separator none or
+// one of ',', '.', ' ', '\'', not the decimal mark, and no space where
+// spaces split fields; the comment text free of blanks, quotes, line ends and
 // the delimiter; the date format a layout. Hosts check their callers' options
 // against it; the rule assumes it.
 bool optionsValid(const Options& options);

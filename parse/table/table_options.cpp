@@ -21,13 +21,14 @@ bool optionsValid(const Options& options) {
     if (options.decimal != '.' && options.decimal != ',') return false;
     if (!delimiterValid(d, options)) return false;
     for (char more : options.moreDelimiters)
-        if (d == kWhitespace || more == ' ' || !delimiterValid(more, options)) return false;
+        if (d == kWhitespace || !delimiterValid(more, options)) return false;
     const std::vector<std::uint64_t>& starts = options.fixedStarts;
     if (!starts.empty() && d != kWhitespace) return false;
     for (std::size_t k = 1; k < starts.size(); ++k)
         if (starts[k] <= starts[k - 1]) return false;
     const char t = options.thousands;
-    if (t != '\0' && (std::memchr(",. '", t, 4) == nullptr || t == options.decimal || (t == ' ' && d == kWhitespace)))
+    if (t != '\0' && (std::memchr(",. '", t, 4) == nullptr || t == options.decimal ||
+                       (t == ' ' && (d == kWhitespace || options.moreDelimiters.find(' ') != std::string::npos))))
         return false;
     for (char c : options.comment)
         if (c == ' ' || c == '\t' || c == '"' || c == '\r' || c == '\n' ||

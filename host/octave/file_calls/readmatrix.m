@@ -41,8 +41,11 @@
 ## @item @qcode{"Delimiter"}
 ## One character, an escape such as @qcode{'\t'}, or a name:
 ## @qcode{"comma"}, @qcode{"space"}, @qcode{"tab"}, @qcode{"semi"},
-## @qcode{"bar"}; or a cell array of several, each of which splits fields
-## (a delimiter of several characters, such as @qcode{"::"}, is refused).
+## @qcode{"bar"}; or a cell array of several, each of which splits fields:
+## a space among them is one delimiter as the others are (with
+## @qcode{"ConsecutiveDelimitersRule"} @qcode{"join"}, runs are one), where
+## @qcode{" "} alone splits at runs of spaces and tabs.  A delimiter of
+## several characters, such as @qcode{"::"}, is refused.
 ## @item @qcode{"ConsecutiveDelimitersRule"}
 ## @qcode{"split"} (default), each delimiter right after another makes a
 ## field; @qcode{"join"}, a run of them (blanks between too) is one;
@@ -265,7 +268,9 @@ endfunction
 %!          "1,,2\n3,4\n",         {"ConsecutiveDelimitersRule", "join"},  [1 2; 3 4];
 %!          "1\t\t2\n",            {"Delimiter", "\t", "ConsecutiveDelimitersRule", "join"}, [1 2];
 %!          ",1,2\n,3,4\n",        {"LeadingDelimitersRule", "ignore"},    [1 2; 3 4];
-%!          "1,2\n\n3,4\n",        {"EmptyLineRule", "read"},              [1 2; NaN NaN; 3 4]};
+%!          "1,2\n\n3,4\n",        {"EmptyLineRule", "read"},              [1 2; NaN NaN; 3 4];
+%!          "1, 2\n3 ,4\n",        {"Delimiter", {" ", ","}},              [1 NaN 2; 3 NaN 4];
+%!          "1, 2\n3  4\n",        {"Delimiter", {" ", ","}, "ConsecutiveDelimitersRule", "join"}, [1 2; 3 4]};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect
@@ -288,7 +293,7 @@ endfunction
 %!   cases = {{"Range", "2:1"},                    "readmatrix:option", "Range must be";
 %!            {"Range", [0 1]},                    "readmatrix:option", "Range must be";
 %!            {"Delimiter", "::"},                 "readmatrix:option", "several characters";
-%!            {"Delimiter", {",", " "}},           "readmatrix:option", "no space";
+%!            {"Delimiter", {",", "+"}},           "readmatrix:option", "not a digit, '+'";
 %!            {"ConsecutiveDelimitersRule", "one"}, "readmatrix:option", "ConsecutiveDelimitersRule must be";
 %!            {"MissingRule", "skip"},             "readmatrix:option", "MissingRule must be";
 %!            {"OutputType", "int128"},            "readmatrix:option", "OutputType must be";

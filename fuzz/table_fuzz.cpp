@@ -1,7 +1,7 @@
 // libFuzzer target for the table rule: three bytes pick the options
 // (header lines, EmptyValue, dates, any delimiter the rule allows and sometimes a
 // second, the rules for consecutive, leading and trailing delimiters and
-// empty lines, decimal comma,
+// empty lines, a first row, decimal comma,
 // thousands separators, comments, missing texts, chosen columns, or the
 // options that detection
 // finds) and how the file is read (threads, window and chunk sizes, down to
@@ -46,6 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         options.leadingDelimiters = static_cast<Rule>(r / 3 % 3);
         options.trailingDelimiters = static_cast<Rule>(r / 9 % 3);
         options.emptyLines = static_cast<Rule>(r / 27 % 3);
+        options.firstRow = r / 81;
     }
     const unsigned rules = data[2];
     if ((rules & kFuzzDecimalComma) || options.delimiter == '.') options.decimal = ',';
@@ -69,6 +70,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         found.leadingDelimiters = options.leadingDelimiters;
         found.trailingDelimiters = options.trailingDelimiters;
         found.emptyLines = options.emptyLines;
+        found.firstRow = options.firstRow;
         if (tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), found, error) != tarnsplit::table::Status::Ok ||
             !tarnsplit::table::optionsValid(found))
             std::abort();

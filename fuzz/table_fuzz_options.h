@@ -1,8 +1,8 @@
 // How the table fuzzer reads its input: three bytes of options, then the
 // file.
 //   byte 0: header lines (0-2), threads (1-3), dates read as datenums
-//           (0x10), the record rules (0x20: picked by byte 1 XOR byte 2,
-//           kept over detection), tiny windows and chunks (0x40),
+//           (0x10), the record rules and a first row of 0-3 (0x20:
+//           picked by byte 1 XOR byte 2, kept over detection), tiny windows and chunks (0x40),
 //           EmptyValue -1 (0x80)
 //   byte 1: the delimiter, among every byte the rule allows, the common
 //           ones first (0: ',', 1: ';', 2: tab, 3: '|', 4: ' ' for runs of

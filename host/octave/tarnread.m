@@ -187,8 +187,9 @@
 ## The data rows to read: a count @var{n} (the first @var{n}) or
 ## @code{[@var{first} @var{last}]}, from 1 (@var{last} @code{Inf} for all),
 ## counted below the header lines as records (blank and comment lines are
-## none).  The file is read no further than the last; the rows before the
-## first are read and left out.
+## none).  The file is read no further than the last.  The rows before the
+## first are only scanned: they count for the number of columns, but not
+## for which columns hold text or dates.
 ## @item @qcode{"TextColumns"}
 ## Which columns @var{text} holds: @qcode{"text"} (default), those that
 ## hold text; @qcode{"all"}, every column, numbers as written too;

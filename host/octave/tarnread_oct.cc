@@ -171,8 +171,6 @@ DEFUN_DLD(__tarnread__, args, nargout,
         break;
     }
     const octave_idx_type rows = static_cast<octave_idx_type>(scan.rows);
-    // Rows: those before the first asked for were read, and are left out.
-    const octave_idx_type from = std::min(static_cast<octave_idx_type>(std::min<std::uint64_t>(call.firstRow, scan.rows)), rows);
 
     // The names of the matrix's columns: the header's, of those chosen.
     std::vector<std::string> names;
@@ -185,7 +183,6 @@ DEFUN_DLD(__tarnread__, args, nargout,
     }
     const double* const numbers = matrix->data();  // before the value shares it (no copy then)
     octave_value values = matrix->value();
-    if (from > 0) values = octave_value(values.matrix_value().extract_n(from, 0, rows - from, values.columns()));
     octave_value_list out = ovl(values, names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
     if (wantText) {
         // A pass more for the columns whose every field is asked for: all
@@ -204,11 +201,11 @@ DEFUN_DLD(__tarnread__, args, nargout,
         const KeptTexts texts{read, kept};
         using Texts = tarnread::CallOptions::Texts;
         if (call.texts == Texts::Cells) {
-            out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, from, rows));
+            out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, rows));
         } else {
             const tarnsplit::table::TextColumns& marked = call.texts == Texts::All ? wanted : textColumns;
             out(2) = octave_value(textOutput(texts, marked, call.texts == Texts::NonNumeric ? numbers : nullptr, options,
-                                             from, rows));
+                                             rows));
         }
     }
     if (nargout >= 3 && !wantText) out(2) = octave_value(Matrix());  // ignored (~): none made

@@ -39,7 +39,6 @@ struct CallOptions {
     enum class Texts { OfText, All, NonNumeric, Cells } texts = Texts::OfText;
     bool rowsGiven = false;
     bool dateColumnsGiven = false;
-    std::uint64_t firstRow = 0;            // Rows: the data rows before it (from 0) are read and left out
 };
 
 [[noreturn]] inline void optionError(const char* message) {
@@ -202,7 +201,7 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
               (last == std::trunc(last) || std::isinf(last))))
             optionError("Rows must be a count of rows or [first last] (from 1; last Inf for all)");
         call.rowsGiven = true;
-        call.firstRow = static_cast<std::uint64_t>(first) - 1;
+        options.firstRow = static_cast<std::uint64_t>(first) - 1;
         options.rows = last >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(last);
     } else if (strcasecmp(name.c_str(), "TextColumns") == 0) {
         const std::string which = isRowText(value) ? value.string_value() : std::string();
@@ -307,7 +306,7 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
                                                                                                            : "cells")));
     if (call.rowsGiven) {
         RowVector range(2);
-        range(0) = static_cast<double>(call.firstRow + 1);
+        range(0) = static_cast<double>(o.firstRow + 1);
         range(1) = o.rows == UINT64_MAX ? octave_Inf : static_cast<double>(o.rows);
         used.assign("Rows", octave_value(range));
     }

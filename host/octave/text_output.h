@@ -46,25 +46,13 @@ struct KeptTexts {
     bool wasRead(std::size_t c) const { return c < read.size() && read[c].ends.size() > 0; }
 };
 
-// One column's texts, row after row: at (r) for r = from, from + 1, ...
-// gives row r's text, or nullptr where the column has none kept for it (a
+// One column's texts, row after row: at (r) for r = 0, 1, ... gives row
+// r's text, or nullptr where the column has none kept for it (a
 // number or an empty field).
 class ColumnWalk {
 public:
-    ColumnWalk(const KeptTexts& texts, std::size_t c, std::uint64_t from)
-        : read_(texts.wasRead(c) ? &texts.read[c] : nullptr), kept_(c < texts.kept.size() ? &texts.kept[c] : nullptr) {
-        if (read_) {
-            start_ = from == 0 ? 0 : read_->ends[from - 1];
-            return;
-        }
-        if (!kept_) return;
-        // The first kept field at or after from.
-        while (piece_ < kept_->pieces.size() && kept_->pieces[piece_].rows.back() < from) ++piece_;
-        if (piece_ == kept_->pieces.size()) return;
-        const std::vector<std::uint64_t>& rows = kept_->pieces[piece_].rows;
-        next_ = static_cast<std::size_t>(std::lower_bound(rows.begin(), rows.end(), from) - rows.begin());
-        start_ = next_ == 0 ? 0 : kept_->pieces[piece_].ends[next_ - 1];
-    }
+    ColumnWalk(const KeptTexts& texts, std::size_t c)
+        : read_(texts.wasRead(c) ? &texts.read[c] : nullptr), kept_(c < texts.kept.size() ? &texts.kept[c] : nullptr) {}
 
     const std::string_view* at(std::uint64_t r) {
         if (read_) return take(read_->bytes, read_->ends[r]);
@@ -95,12 +83,12 @@ private:
     std::string_view text_;
 };
 
-// The texts of the text columns (marked), a rows-by-1 cell array each, from
-// row `from` on; [] for the others. A row with no text kept is "". With
+// The texts of the text columns (marked), a rows-by-1 cell array each; []
+// for the others. A row with no text kept is "". With
 // numbers (the matrix, rows long a column), a field that is no text (a
 // number, empty, a missing text) gets "" too.
 inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColumns& marked, const double* numbers,
-                       const tarnsplit::table::Options& options, octave_idx_type from, octave_idx_type rows) {
+                       const tarnsplit::table::Options& options, octave_idx_type rows) {
     const octave_value none{std::string()};
     const TextTest isText(options);
     Cell out(1, static_cast<octave_idx_type>(marked.size()));
@@ -111,9 +99,9 @@ inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
             continue;
         }
         const double* const number = numbers ? numbers + c * static_cast<std::size_t>(rows) : nullptr;
-        CellBuilder cells(rows - from, 1);
-        ColumnWalk walk(texts, c, static_cast<std::uint64_t>(from));
-        for (octave_idx_type r = from; r < rows; ++r) {
+        CellBuilder cells(rows, 1);
+        ColumnWalk walk(texts, c);
+        for (octave_idx_type r = 0; r < rows; ++r) {
             const std::string_view* const text = walk.at(static_cast<std::uint64_t>(r));
             const bool isOne = text && (!number || (std::isnan(number[r]) && isText(*text)));
             cells.push(isOne ? shared.of(*text) : none);
@@ -123,23 +111,23 @@ inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
     return out;
 }
 
-// Every field from row `from` on as a cell: its text where it was a text,
+// Every field as a cell: its text where it was a text,
 // else its number (NaN or EmptyValue where it was empty or missing).
 inline Cell cellOutput(const KeptTexts& texts, const tarnsplit::table::TextColumns& marked, const double* numbers,
-                       const tarnsplit::table::Options& options, octave_idx_type from, octave_idx_type rows) {
+                       const tarnsplit::table::Options& options, octave_idx_type rows) {
     const octave_idx_type cols = static_cast<octave_idx_type>(marked.size());
-    CellBuilder out(rows - from, cols);
+    CellBuilder out(rows, cols);
     const TextTest isText(options);
     SharedNumbers sharedNumbers;
     SharedTexts sharedTexts;
     for (octave_idx_type c = 0; c < cols; ++c) {
         const double* const number = numbers + c * rows;
         if (!marked[static_cast<std::size_t>(c)]) {
-            for (octave_idx_type r = from; r < rows; ++r) out.push(sharedNumbers.of(number[r]));
+            for (octave_idx_type r = 0; r < rows; ++r) out.push(sharedNumbers.of(number[r]));
             continue;
         }
-        ColumnWalk walk(texts, static_cast<std::size_t>(c), static_cast<std::uint64_t>(from));
-        for (octave_idx_type r = from; r < rows; ++r) {
+        ColumnWalk walk(texts, static_cast<std::size_t>(c));
+        for (octave_idx_type r = 0; r < rows; ++r) {
             const std::string_view* const text = walk.at(static_cast<std::uint64_t>(r));
             const bool isOne = text && std::isnan(number[r]) && isText(*text);
             out.push(isOne ? sharedTexts.of(*text) : sharedNumbers.of(number[r]));

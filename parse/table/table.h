@@ -88,6 +88,10 @@ struct Options {
     // The records read: the first `rows` after the header lines; the file
     // beyond the last of them is not read (nor scanned on more threads).
     std::uint64_t rows = std::numeric_limits<std::uint64_t>::max();
+    // Of those, the first `firstRow` are scanned (their fields count for the
+    // table's columns) but not read: the matrix holds the records from it
+    // on. The scan goes in order, on one thread, then.
+    std::uint64_t firstRow = 0;
     // What delimiters do after a delimiter (blanks between aside), at a
     // record's start and at its end, and what an empty line (one with
     // nothing but blanks, or but delimiters where leading ones are ignored)
@@ -183,6 +187,7 @@ struct Scan {
     std::vector<std::string> names;  // the last header record's fields, unquoted; one per column
     std::vector<Cut> cuts;           // the chunks, then one past the last: {end of data, rows}
     bool stopped = false;            // at options.rows, at a line end: the file goes on after the data
+    std::uint64_t skipped = 0;       // the records before options.firstRow, scanned, not in rows
 };
 
 // Where each field of a record goes: the matrix column of table column c,

@@ -232,7 +232,8 @@ bool refused(Scan& scan, const Stretch& stretch, std::uint64_t first) {
 }
 
 // The first options.rows records alone, scanned in order from the data's
-// start by one scanner, which stops at the last of them: one chunk.
+// start by one scanner, which stops at the last of them: one chunk, from
+// the record options.firstRow on.
 Scan scanFirstRows(Source& source, const Options& options, const Header& header, Interrupt* interrupt,
                    const Sizes& sizes, Scan scan) {
     Scanner scanner(options);
@@ -240,6 +241,7 @@ Scan scanFirstRows(Source& source, const Options& options, const Header& header,
     scanner.countInto(stretch, kToTheEnd, kToTheEnd);
     scanner.beginAt(header.dataStart);
     scanner.stopAfter(options.rows);
+    if (options.firstRow > 0) scanner.markAfter(options.firstRow);
     std::uint64_t end = header.dataStart;
     if (options.rows > 0) {
         end = readStretch(source, header.dataStart, kToTheEnd, interrupt, sizes, stretch,
@@ -261,10 +263,21 @@ Scan scanFirstRows(Source& source, const Options& options, const Header& header,
         return scan;
     }
     if (refused(scan, stretch, header.line)) return scan;
-    scan.rows = stretch.rows;
+    // The records before the first read: the chunk begins after them (past
+    // the LF of a CR LF, which its reader would take for an empty line).
+    std::uint64_t start = header.dataStart;
+    if (options.firstRow > 0) {
+        start = scanner.marked() ? scanner.markedAt() : end;
+        char next = 0;
+        if (scanner.marked() && scanner.markedAfterCr() && start < end && readFully(source, start, &next, 1) == 1 &&
+            next == '\n')
+            ++start;
+        scan.skipped = std::min(options.firstRow, stretch.rows);
+    }
+    scan.rows = stretch.rows - scan.skipped;
     scan.fields = stretch.fields;
     scan.fewest = stretch.rows == 0 ? 0 : stretch.fewest;
-    scan.cuts = {{header.dataStart, 0}, {end, scan.rows}};
+    scan.cuts = {{start, 0}, {end, scan.rows}};
     settleColumns(scan, stretch.filled, options);
     return scan;
 }
@@ -281,7 +294,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
         return scan;
     }
     scan.names = header.names;
-    if (options.rows != std::numeric_limits<std::uint64_t>::max())
+    if (options.rows != std::numeric_limits<std::uint64_t>::max() || options.firstRow > 0)
         return scanFirstRows(source, options, header, interrupt, sizes, std::move(scan));
 
     const std::uint64_t chunk = std::max<std::uint64_t>(sizes.chunk, 1);

@@ -60,6 +60,13 @@ public:
     bool stopped() const { return stopped_; }
     std::uint64_t stoppedAt() const { return stoppedAt_; }
 
+    // Note where the record after the first `rows` begins: marked() and
+    // markedAt(), which after a CR may be the LF of a CR LF.
+    void markAfter(std::uint64_t rows) { markRow_ = rows; }
+    bool marked() const { return marked_; }
+    std::uint64_t markedAt() const { return markedAt_; }
+    bool markedAfterCr() const { return markedAfterCr_; }
+
     // A record begins at offset: the first chunk's start.
     void beginAt(std::uint64_t offset) {
         out_->cuts.push_back({offset, out_->rows});
@@ -129,6 +136,11 @@ private:
         if (out_->rows == limit_ && !stopped_) {
             stopped_ = true;
             stoppedAt_ = next;
+        }
+        if (out_->rows == markRow_ && !marked_) {
+            marked_ = true;
+            markedAt_ = next;
+            markedAfterCr_ = c == '\r';
         }
         begun_ = 0;
         ended_ = 0;
@@ -326,6 +338,10 @@ private:
     std::uint64_t limit_ = ~std::uint64_t{0};
     bool stopped_ = false;
     std::uint64_t stoppedAt_ = 0;
+    std::uint64_t markRow_ = ~std::uint64_t{0};
+    bool marked_ = false;
+    std::uint64_t markedAt_ = 0;
+    bool markedAfterCr_ = false;
 };
 
 }  // namespace tarnsplit::table

@@ -457,6 +457,8 @@ TableResult table(const std::string& bytes, const Options& o) {
         tableCols = std::max(tableCols, result.names.size());
         result.names.resize(tableCols);
     }
+    // The records before the first read shaped the table, and are no rows.
+    records.erase(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(o.firstRow, records.size())));
     std::vector<std::size_t> chosen;
     if (o.columns.empty()) {
         for (std::size_t c = 0; c < tableCols; ++c) chosen.push_back(c);

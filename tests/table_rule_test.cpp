@@ -130,7 +130,7 @@ const TableCase kCases[] = {
      {3, 4, E, 5, E, E}, {}, [] { Options o = firstRows(3); o.firstRow = 1; return o; }()},
     {"... from a first row on to the end, after an empty line kept", "1\r\n\r\n2\r\n", 2, 1, {E, 2}, {},
      [] { Options o = emptyRows(header(0)); o.firstRow = 1; return o; }()},
-    {"... from a first row past the end", "1,2\n3", 0, 2, {}, {}, [] { Options o = header(0); o.firstRow = 5; return o; }()},
+    {"... from a first row past the end", "1,2,\n3", 0, 2, {}, {}, [] { Options o = header(0); o.firstRow = 5; return o; }()},
     {"rows, LF at the end or not", "1,2\n3,4\n", 2, 2, {1, 2, 3, 4}},
     {"no LF after the last", "1,2\n3,4", 2, 2, {1, 2, 3, 4}},
     {"CR LF line ends", "1,2\r\n3,4\r\n", 2, 2, {1, 2, 3, 4}},

@@ -211,12 +211,13 @@ void settleColumns(Scan& scan, std::uint64_t filled, const Options& options) {
     while (named > 0 && scan.names[named - 1].empty()) --named;
     // (A header alone keeps every name.)
     scan.cols = scan.fields;
-    if (scan.rows > 0) {
+    const bool records = scan.rows + scan.skipped > 0;  // those skipped shape the table too
+    if (records) {
         scan.cols = std::min(scan.fields, std::max({filled, named, std::uint64_t{1}}));
         if (scan.names.size() > std::max(scan.cols, named)) scan.names.resize(std::max(scan.cols, named));
     }
     // Fixed-width columns: every record has them all.
-    if (!options.fixedStarts.empty() && scan.rows > 0) scan.fields = scan.cols = options.fixedStarts.size();
+    if (!options.fixedStarts.empty() && records) scan.fields = scan.cols = options.fixedStarts.size();
     alignNames(scan);
 }
 

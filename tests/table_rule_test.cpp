@@ -334,6 +334,11 @@ TEST(TableRule, Refusals) {
         {"leading delimiter", "1,2\n\n ,3\n", rules(',', Keep, Refuse), Refusal::LeadingDelimiter, 3},
         {"trailing delimiter", "1,2\n3,4, \r\n", trailing(header(0)), Refusal::TrailingDelimiter, 2},
         {"... at the file's end", "1,2,", trailing(header(0)), Refusal::TrailingDelimiter, 1},
+        {"... above a quote never closed, from a first row", "1,\n2,\"3\n", [&] {
+             Options o = trailing(header(0));
+             o.firstRow = 1;
+             return o;
+         }(), Refusal::TrailingDelimiter, 1},
         {"... after joined ones", "1,2\r3,,\n", trailing(rules(',', Ignore)), Refusal::TrailingDelimiter, 2},
         {"... not an empty quoted field", "1,\"\"\n", trailing(header(0)), Refusal::None, 0},
         {"empty line", "1\n2\n\n3", rules(',', Keep, Keep, Refuse), Refusal::EmptyLine, 3},

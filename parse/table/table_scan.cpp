@@ -251,6 +251,7 @@ Scan scanFirstRows(Source& source, const Options& options, const Header& header,
                               return !scanner.stopped();
                           });
         if (stretch.status == Status::Ok && !scanner.stopped() && !scanner.finish()) {
+            if (refused(scan, stretch, header.line)) return scan;  // above the quote
             scan.status = Status::UnclosedQuote;
             scan.quoteLine = header.line + scanner.quoteLine() - 1;
             return scan;

@@ -36,8 +36,9 @@
 ## (columns), @qcode{"2:10"} (lines), @code{[r c]} or @code{[r1 c1 r2 c2]}.
 ## A range that starts at line @var{r} skips the @var{r}-1 lines above it,
 ## a header too: from line 1 a header is read as a row of NaN.  Lines are
-## counted up to the range's first; below it, each record (blank and
-## comment lines are none) is a row.
+## counted up to the range's first; below it, each record is a row (comment
+## lines are none, nor are blank ones unless @qcode{"EmptyLineRule"} is
+## @qcode{"read"}).
 ## @item @qcode{"Delimiter"}
 ## One character, an escape such as @qcode{'\t'}, or a name:
 ## @qcode{"comma"}, @qcode{"space"}, @qcode{"tab"}, @qcode{"semi"},
@@ -101,8 +102,9 @@
 ## any other the system converts.  Numbers read the same in all of them.
 ## @end table
 ##
-## Where this function differs from the other host's: blank and comment
-## lines below the range's first line are never rows; date fields are NaN
+## Where this function differs from the other host's: comment lines below
+## the range's first line are never rows, nor are blank lines unless
+## @qcode{"EmptyLineRule"} is @qcode{"read"}; date fields are NaN
 ## (there is no datetime type); errors carry @qcode{"readmatrix:"}
 ## identifiers (@qcode{"readmatrix:open"}, @qcode{"readmatrix:option"},
 ## and the others of @code{tarnread}).

@@ -204,6 +204,7 @@ const TableCase kCases[] = {
     {"a missing text that starts like a comment is no comment", "#N/A,1\n# note\n#N/A\n2,#N/A\n#N/Ax,3\n#N/A", 4, 2,
      {E, 1, E, E, 2, E, E, E}, {}, comments("#")},
     {"... a blank after it, CR LF, at a window's end", "#N/A \t,1\r\n#N/\r\n#\n#N/A", 2, 2, {E, 1, E, E}, {}, comments("#")},
+    {"... unless the delimiter splits it: a comment then", "#N/A/1\n2/3\n", 1, 2, {2, 3}, {}, comments("#", '/')},
     {"... under a longer comment text", "//NA,1\n//N\n", 1, 2, {7, 1}, {}, [] {
          Options o = comments("//");
          o.missing = {"//NA", "//N/A"};

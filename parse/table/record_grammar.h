@@ -76,10 +76,12 @@ public:
         ends_['\n'] = ends_['\r'] = true;
         // The guards: missing texts longer than the comment text that begin
         // with it, sorted, so that those sharing their first k bytes stand
-        // together.
+        // together. One that a field's end splits ("#N/A" where '/' is the
+        // delimiter) is never a whole field, and guards nothing.
         if (comment_.empty()) return;
         for (const std::string& text : options.missing)
-            if (text.size() > comment_.size() && text.size() < kGuardMost && text.compare(0, comment_.size(), comment_) == 0)
+            if (text.size() > comment_.size() && text.size() < kGuardMost && text.compare(0, comment_.size(), comment_) == 0 &&
+                std::none_of(text.begin(), text.end(), [this](char c) { return endsField(c); }))
                 guards_.push_back(text);
         std::sort(guards_.begin(), guards_.end());
         guards_.erase(std::unique(guards_.begin(), guards_.end()), guards_.end());

@@ -241,6 +241,7 @@ struct Reader {
 bool guarded(const std::string& bytes, std::size_t i, const Options& o) {
     for (const std::string& m : o.missing) {
         if (m.size() <= o.comment.size() || m.size() >= 256 || m.compare(0, o.comment.size(), o.comment) != 0) continue;
+        if (std::any_of(m.begin(), m.end(), [&](char c) { return endsField(c, o); })) continue;  // never a whole field
         if (bytes.compare(i, m.size(), m) != 0) continue;
         const std::size_t after = i + m.size();
         if (after == bytes.size() || endsField(bytes[after], o) || blank(bytes[after], o)) return true;

@@ -8,7 +8,7 @@ function expect_error (call, identifier, message = "", what = identifier)
     call ();
   catch err
     assert (err.identifier, identifier);
-    assert (! isempty (strfind (err.message, message)), "message \"%s\" lacks \"%s\"", err.message, message);
+    assert (isempty (message) || ! isempty (strfind (err.message, message)), "message \"%s\" lacks \"%s\"", err.message, message);
     return;
   end_try_catch
   error ("no error from %s", what);

@@ -74,6 +74,11 @@ public:
         if (!whitespace_) delimiters_ = std::string(1, delimiter_) + options.moreDelimiters;
         for (char c : whitespace_ ? std::string(" \t") : delimiters_) ends_[static_cast<unsigned char>(c)] = true;
         ends_['\n'] = ends_['\r'] = true;
+        // The blanks skipBlanks() compares with: a space or a tab among the
+        // delimiters is no blank, and the other stands for it.
+        blanks_ = isBlank(' ') || isBlank('\t');
+        firstBlank_ = isBlank(' ') ? ' ' : '\t';
+        secondBlank_ = isBlank('\t') ? '\t' : ' ';
         // The guards: missing texts longer than the comment text that begin
         // with it, sorted, so that those sharing their first k bytes stand
         // together. One that a field's end splits ("#N/A" where '/' is the
@@ -226,12 +231,10 @@ public:
     // Past the blanks at p within [p, end). Sixteen at a time: between the
     // fields of a table aligned by spaces they are most of its bytes.
     const char* skipBlanks(const char* p, const char* end) const {
-        if (!isBlank(' ') && !isBlank('\t')) return p;
+        if (!blanks_) return p;
 #if defined(__SSE2__)
-        // A space or a tab among the delimiters is no blank: the other
-        // stands for it.
-        const __m128i space = _mm_set1_epi8(isBlank(' ') ? ' ' : '\t');
-        const __m128i tab = _mm_set1_epi8(isBlank('\t') ? '\t' : ' ');
+        const __m128i space = _mm_set1_epi8(firstBlank_);
+        const __m128i tab = _mm_set1_epi8(secondBlank_);
         for (; end - p >= 16; p += 16) {
             const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
             const unsigned blanks = static_cast<unsigned>(
@@ -442,6 +445,9 @@ private:
     bool quotes_;  // a '"' opens a quoted field (not in fixed-width columns)
     bool joins_;
     bool dropsLeading_;
+    bool blanks_ = true;  // a space or a tab is a blank
+    char firstBlank_ = ' ';
+    char secondBlank_ = '\t';
     std::vector<std::string> guards_;
 };
 

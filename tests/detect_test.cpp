@@ -75,7 +75,27 @@ const DetectCase kCases[] = {
     {"date-times alone are one column, not split at their blank", "when\n2020-01-01 10:00\n2020-01-02 11:30:15\n", ',',
      '.', "", 1, true},
     {"a first record with a date is data", "2020-01-01,x\n2020-01-02,5\n", ',', '.', "", 0, true},
-    {"... where dates are text, a header", "2020-01-01,x\n2020-01-02,5\n", ',', '.', "", 1},
+    {"... where dates are text too", "2020-01-01,x\n2020-01-02,5\n", ',', '.', "", 0},
+    {"dates as names above numbers", "site,2020-01-01,2020-01-02\nA,1,2\nB,3,4\n", ',', '.', "", 1, true},
+    {"date-times read as text are one column too", "when\n2020-01-01 12:00\n2020-01-02 13:30\n", ',', '.', "", 1},
+    {"comment lines under the header do not vote", "id,value\n# source: station 4\n# units: mm\n1,2.5\n2,3.5\n",
+     ',', '.', "#", 1},
+    {"... but a text column of '#' values is no comment", "tag,n\nred,1\n#blue,2\n#green,3\n", ',', '.', "", 1},
+    {"tabs between fields that hold commas", "p1.jpg\tp1.jpg\t51,47,45\t87,88,86\np2.jpg\tp2.jpg\t1,2,3\t4,5,6\n",
+     '\t', '.', "", 0},
+    {"a record of missing marks is no header", "NA,abc,--5\n", ',', '.', "", 0},
+    {"... nor one with a missing mark", "NA,y\n1,2\n3,4\n", ',', '.', "", 0},
+    {"... but a quoted one is a name", "\"NA\",y\n1,2\n3,4\n", ',', '.', "", 1},
+    {"a units row under the names", "Time,Temp,Pressure\ns,degC,kPa\n0,21.5,101.3\n10,22.1,101.2\n", ',', '.', "", 2},
+    {"a title block above a blank line", "Export date: 2024-01-05\nStation,42\n\nTime,Temp\n0,21.5\n10,22.1\n", ',', '.',
+     "", 4},
+    {"... with no names below it", "Export date: 2024-01-05\nStation,42\n\n0,21.5\n10,22.1\n", ',', '.', "", 2},
+    {"... a blank line between names and data", "x,y\n\n1,2\n3,4\n", ',', '.', "", 1},
+    {"... a ragged table with an early blank line keeps its rows", "1,2\n\n3,4,5\n6,7,8\n", ',', '.', "", 0},
+    {"numbers as names, unlike their column", "wavelength,400,410,420\n1,0.5,0.6,0.7\n2,0.4,0.5,0.9\n", ',', '.', "", 1},
+    {"... counting up as no record does", "team,0,1,2\nA,3,1,0\nB,2,2,5\n", ',', '.', "", 1},
+    {"... but not numbers like their column", "x,12,30\n1,15,40\n2,17,20\n", ',', '.', "", 0},
+    {"... nor a record without a text", "400,410\n0.5,0.6\n", ',', '.', "", 0},
 };
 
 Options detected(const std::string& bytes, const Given& given = {}, Options options = {}) {
@@ -130,6 +150,35 @@ TEST(Detect, FixedWidthColumns) {
         {"name       age\n\"J S\"      30\n\"Al\"       4\n", {}},          // quotes
     };
     for (const auto& c : cases) EXPECT_EQ(detected(c.bytes).fixedStarts, c.starts) << c.bytes;
+}
+
+// A thousands separator or a decimal mark is never the delimiter found.
+TEST(Detect, MarksAreNoDelimiter) {
+    Options mine;
+    mine.thousands = ',';
+    Given given;
+    const Options o = detected("v\n1,234.5\n2,345.25\n", given, mine);
+    EXPECT_NE(o.delimiter, ',');
+    EXPECT_EQ(o.headerLines, 1u);
+    Options bad;
+    bad.thousands = ',';
+    EXPECT_FALSE(tarnsplit::table::optionsValid(bad));  // a given one is refused
+}
+
+// Names holding single blanks in a table aligned by spaces: runs of two or
+// more blanks separate them, and the columns are read by position.
+TEST(Detect, AlignedNamesWithBlanks) {
+    for (const char* bytes : {"Time   Temp C   Pressure kPa\n0      21.5     101.3\n10     22.1     101.2\n",
+                              "  Time   Temp C   Pressure kPa\n     0     21.5          101.3\n    10     22.1          101.2\n"}) {
+        const Options o = detected(bytes);
+        EXPECT_EQ(o.delimiter, kWhitespace) << bytes;
+        EXPECT_EQ(o.fixedStarts.size(), 3u) << bytes;
+        EXPECT_EQ(o.headerLines, 1u) << bytes;
+        const TableResult t = tableOf(bytes, o);
+        ASSERT_EQ(t.status, Status::Ok);
+        EXPECT_EQ(t.names, (std::vector<std::string>{"Time", "Temp C", "Pressure kPa"})) << bytes;
+        EXPECT_EQ(t.values, (std::vector<double>{0, 21.5, 101.3, 10, 22.1, 101.2})) << bytes;
+    }
 }
 
 // A decimal comma given alone: the delimiter is found among the others

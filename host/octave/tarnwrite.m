@@ -29,10 +29,10 @@
 ## @item A @qcode{"MissingText"} that starts with @qcode{"#"} or @qcode{"%"}
 ## (@qcode{"#N/A"}) is quoted in the first column, where a reader would
 ## take its line for a comment.
-## @item Without a @qcode{"Header"}, a first row of nothing but NaN, whose
+## @item Without a @qcode{"Header"}, the NaN of a first row, where the
 ## @qcode{"MissingText"} reads as text (@qcode{"missing"}, not
-## @qcode{"NA"} or @qcode{"NaN"}), is written with empty fields: as text it
-## would read as a header.
+## @qcode{"NA"} or @qcode{"NaN"}), are written as empty fields: as text
+## above numbers they might read as a header.
 ## @item With a decimal comma, a number of 1 to 3 digits before the comma
 ## and exactly 3 after it (@code{1.234}) gets a fourth decimal,
 ## @qcode{"1,2340"}: @qcode{"1,234"} may as well be 1234 with its

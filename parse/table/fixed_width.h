@@ -55,20 +55,30 @@ bool eachFixedField(const char* line, const char* end, const std::vector<std::ui
     return true;
 }
 
+// Whether line[i] is one blank between two non-blanks: in the first line
+// (names, most often) words separated so are one name ("Temp C"); runs of
+// two or more blanks separate names.
+inline bool singleBlank(const std::string& line, std::size_t i) {
+    return isFixedBlank(line[i]) && i > 0 && i + 1 < line.size() && !isFixedBlank(line[i - 1]) &&
+           !isFixedBlank(line[i + 1]);
+}
+
 // The columns' starts of a table whose sampled lines (their line ends left
 // out; blank lines and comment lines already left out) line up, or none:
-// where a line holds a quote, where there are fewer than two columns, where the first line does not
-// fill every column with one word, where a field neither starts nor ends
+// where a line holds a quote, where there are fewer than two columns, where
+// the first line does not fill every column with one name (words with
+// single blanks between them), where a field neither starts nor ends
 // with its column, or where runs of blanks would split every line the same
 // way anyway.
 inline std::vector<std::uint64_t> fixedColumns(const std::vector<std::string>& lines) {
     if (lines.size() < 2) return {};
     std::vector<unsigned char> filled;  // a position some line has a non-blank at
-    for (const std::string& line : lines) {
+    for (std::size_t n = 0; n < lines.size(); ++n) {
+        const std::string& line = lines[n];
         if (line.find('"') != std::string::npos) return {};  // quotes are the grammar's: runs of blanks
         if (line.size() > filled.size()) filled.resize(line.size(), 0);
         for (std::size_t i = 0; i < line.size(); ++i)
-            if (!isFixedBlank(line[i])) filled[i] = 1;
+            if (!isFixedBlank(line[i]) || (n == 0 && singleBlank(line, i))) filled[i] = 1;
     }
     // The columns: runs of filled positions.
     std::vector<std::uint64_t> starts, ends;
@@ -102,10 +112,9 @@ inline std::vector<std::uint64_t> fixedColumns(const std::vector<std::string>& l
                 else if ((i == first || isFixedBlank(line[i - 1])) && startsNumber(line, i)) numbers = true;
             }
             if (blanks) {
-                // The first line (names, most often) has a word a column; a
-                // field holding blanks is words ("John Smith"), never
-                // numbers that happen to fall in one column.
-                if (n == 0 || numbers) return {};
+                // A field holding blanks is words ("John Smith", "Temp C"),
+                // never numbers that happen to fall in one column.
+                if (numbers) return {};
                 differs = true;
             }
         }

@@ -114,7 +114,7 @@ struct Options {
 
 // Whether the options can be read by: the delimiter (and each of the
 // others, with a delimiter other than kWhitespace) neither the decimal
-// mark, a digit, a sign, '"', CR nor LF; the thousands separator none or
+// mark, the thousands separator, a digit, a sign, '"', CR nor LF; the thousands separator none or
 // one of ',', '.', ' ', '\'', not the decimal mark, and no space where
 // spaces split fields; the comment text free of blanks, quotes, line ends and
 // the delimiter; the date format a layout. Hosts check their callers' options

@@ -11,7 +11,7 @@ namespace tarnsplit::table {
 namespace {
 
 bool delimiterValid(char d, const Options& options) {
-    return d != options.decimal && !(d >= '0' && d <= '9') && std::memchr("+-\"\r\n", d, 5) == nullptr;
+    return d != options.decimal && (d != options.thousands || d == kWhitespace) && !(d >= '0' && d <= '9') && std::memchr("+-\"\r\n", d, 5) == nullptr;
 }
 
 }  // namespace

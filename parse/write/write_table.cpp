@@ -333,17 +333,18 @@ struct Job {
     }
 };
 
-// Whether the matrix's first row is all NaN, with no text in its place.
+// Whether the matrix's first row has a NaN, and no text in any cell.
 bool firstRowMissing(const Matrix& matrix) {
+    bool any = false;
     for (std::uint64_t c = 0; c < matrix.cols; ++c) {
         if (matrix.texts && textAt(matrix, 0, c)) return false;
         const std::uint64_t at = c * matrix.rows;
         const bool nan = matrix.type == ElementType::Double   ? std::isnan(static_cast<const double*>(matrix.data)[at])
                          : matrix.type == ElementType::Single ? std::isnan(static_cast<const float*>(matrix.data)[at])
                                                               : false;
-        if (!nan) return false;
+        any = any || nan;
     }
-    return true;
+    return any;
 }
 
 }  // namespace
@@ -374,7 +375,8 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
     std::uint64_t begin = 0;
     if (options.firstRowStartsFile && readAs(options.missing, options.number.decimal) == table::FieldKind::Text &&
         firstRowMissing(matrix)) {
-        // Written apart, with empty fields: a row of such texts would read as names.
+        // Written apart, NaN as empty fields: a first record with such a
+        // text above numbers might read as names, one without text never.
         try {
             const MissingTexts empty(std::string(), matrix.cols, options.delimiter);
             std::string row(static_cast<std::size_t>(matrix.cols) * (empty.longest() + 1) + options.lineEnd.size() + kRoom,

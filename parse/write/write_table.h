@@ -58,9 +58,9 @@ struct WriteOptions {
     NumberStyle number;             // its decimal mark and precision
     std::string missing = "NaN";    // what a NaN is written as
     std::string lineEnd = "\n";
-    // The first row starts the file, no names above it: a row of nothing
-    // but a missing text that reads as text would read as a header there,
-    // so such a row is written with empty fields.
+    // The first row starts the file, no names above it: a missing text
+    // that reads as text, above numbers, might read as a header there, so
+    // a first row of numbers and NaN writes its NaN as empty fields.
     bool firstRowStartsFile = false;
     Quote quote = Quote::Minimal;
     // Per column (none when empty): its doubles as numbers or dates, which

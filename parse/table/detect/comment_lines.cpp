@@ -1,0 +1,64 @@
+// Comment lines (comment_lines.h).
+#include "comment_lines.h"
+
+#include "detect_sample.h"
+#include "record_grammar.h"
+
+namespace tarnsplit::table::detect {
+
+namespace {
+
+// Each line of head, as [first, last) with its leading blanks skipped.
+template <typename Take>
+void eachLine(const std::string& head, Take take) {
+    const char* p = head.c_str();
+    const char* const end = p + head.size();
+    while (p != end) {
+        const char* lineEnd = p;
+        while (lineEnd != end && !isLineEnd(*lineEnd)) ++lineEnd;
+        const char* first = p;
+        while (first != lineEnd && (*first == ' ' || *first == '\t')) ++first;
+        if (first != lineEnd && !take(first, lineEnd)) return;
+        p = lineEnd == end ? end : lineEnd + 1;
+    }
+}
+
+}  // namespace
+
+CommentMark findCommentMark(const std::string& head, const Options& options) {
+    CommentMark mark;
+    bool firstLine = true;
+    eachLine(head, [&](const char* first, const char* last) {
+        if (*first == '#' || *first == '%') {
+            Options commented = options;
+            commented.comment = std::string(1, *first);
+            if (optionsValid(commented) &&
+                RecordGrammar(commented).commentAt(first, last, true) == RecordGrammar::kYes) {
+                mark.text = commented.comment;
+                mark.leading = firstLine;
+                return false;
+            }
+        }
+        firstLine = false;
+        return true;
+    });
+    return mark;
+}
+
+bool commentLinesUnlikeRecords(const std::string& head, const Options& options, std::size_t width) {
+    const RecordGrammar commented(options);
+    Options plain = options;
+    plain.comment.clear();
+    const RecordGrammar grammar(plain);
+    bool unlike = true;
+    eachLine(head, [&](const char* first, const char* last) {
+        if (commented.commentAt(first, last, true) != RecordGrammar::kYes) return true;
+        std::size_t fields = 0;
+        grammar.eachField(first, last, [&](const RecordGrammar::Field&) { ++fields; });
+        if (width > 1 && fields == width) unlike = false;
+        return unlike;
+    });
+    return unlike;
+}
+
+}  // namespace tarnsplit::table::detect

@@ -1,0 +1,127 @@
+// The delimiter vote (delimiter_vote.h).
+#include "delimiter_vote.h"
+
+#include "detect_sample.h"
+#include "number_marks.h"
+
+#include <tuple>
+
+namespace tarnsplit::table::detect {
+
+namespace {
+
+// How well a delimiter splits the samples: the share of records with the
+// most common number of fields, that number, the share of fields that are
+// numbers, and the share split cleanly: whose quotes close where the field
+// ends, and which, when unquoted text, hold no quote and no other delimiter.
+struct Fit {
+    double consistency = 0;
+    std::size_t fields = 0;
+    double numeric = 0;
+    double clean = 0;
+    std::size_t decimalCommas = 0;  // unquoted numbers with a decimal comma: commas this delimiter explains
+    bool tab = false;
+    bool blanks = false;  // runs of blanks
+    bool tails = false;   // a quoted field with text after its close
+};
+
+Fit fitOf(const Samples& samples, const RecordGrammar& grammar, const std::vector<FieldValue>& values) {
+    std::vector<std::size_t> counts;  // records by number of fields
+    Fit fit;
+    fit.tab = grammar.isDelimiter('\t');
+    fit.blanks = grammar.whitespace();
+    std::size_t records = 0, fields = 0, numbers = 0, clean = 0;
+    static const char kOthers[] = {',', '\t', ';', '|'};
+    // A quote inside an unquoted field: split where it was not written to
+    // be; so is a blank inside one, where runs of blanks split too.
+    std::string others = grammar.whitespace() ? "\"" : "\" ";
+    for (char c : kOthers)
+        if (!grammar.isDelimiter(c)) others += c;
+    for (const Sample& sample : samples) {
+        for (const Record& record : sample.records) {
+            if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);
+            ++counts[record.size()];
+            ++records;
+            for (const SampledField& field : record) {
+                ++fields;
+                if (field.tail) fit.tails = true;
+                const bool text = kindOf(field.text, values, grammar) == FieldKind::Text;
+                if (!text) ++numbers;
+                if (!text && !field.quoted && usesDecimal(field.text, ',')) ++fit.decimalCommas;
+                if (!field.tail && !(text && !field.quoted && field.text.find_first_of(others) != std::string::npos))
+                    ++clean;
+            }
+        }
+    }
+    if (records == 0) return fit;
+    std::size_t most = 0;
+    for (std::size_t n = 0; n < counts.size(); ++n)
+        if (counts[n] > counts[most]) most = n;
+    fit.fields = most;
+    fit.consistency = static_cast<double>(counts[most]) / static_cast<double>(records);
+    fit.numeric = fields ? static_cast<double>(numbers) / static_cast<double>(fields) : 0;
+    fit.clean = fields ? static_cast<double>(clean) / static_cast<double>(fields) : 0;
+    return fit;
+}
+
+bool betterFit(const Fit& fit, const Fit& best) {
+    if (fit.consistency != best.consistency) return fit.consistency > best.consistency;
+    // The tab first, where it splits quotes where they close.
+    const bool tab = fit.tab && !fit.tails, bestTab = best.tab && !best.tails;
+    if (tab != bestTab && !fit.blanks && !best.blanks) return tab;
+    const auto key = [](const Fit& f) { return std::tie(f.clean, f.numeric, f.decimalCommas); };
+    if (key(fit) != key(best)) return key(fit) > key(best);
+    return fit.fields > best.fields && !fit.blanks;
+}
+
+// Whether every sampled line (a header line aside) is one ISO date-time as
+// a whole: a column of them, which runs of blanks would split between date
+// and time. Asked whether or not dates are read as numbers, so that the
+// column is one column either way.
+bool oneDateALine(const std::vector<std::string>& samples, const Options& options) {
+    Options dated = options;
+    if (dated.dates == Options::Dates::Text) dated.dates = Options::Dates::Datenum;
+    const std::vector<std::string> lines = linesOf(samples, dated);
+    const RecordGrammar grammar(dated);
+    const FieldValue value(dated);
+    std::size_t dates = 0;
+    for (const std::string& line : lines) {
+        const char* const first = line.c_str();
+        const char* const last = first + line.size();
+        if (value.kindOf(grammar, {first, last, last, true, true}) == FieldKind::Date) ++dates;
+    }
+    return dates > 0 && dates + 1 >= lines.size();
+}
+
+}  // namespace
+
+char voteDelimiter(const std::vector<std::string>& samples, const Options& options,
+                   const std::vector<FieldValue>& values) {
+    static const char kCandidates[] = {',', '\t', ';', '|', kWhitespace};
+    // One column: any the marks leave.
+    char chosen = ',';
+    for (const char c : {',', ';', '\t', '|'}) {
+        Options trial = options;
+        trial.delimiter = c;
+        if (optionsValid(trial)) {
+            chosen = c;
+            break;
+        }
+    }
+    Fit best;
+    for (const char candidate : kCandidates) {
+        Options trial = options;
+        trial.delimiter = candidate;
+        if (!optionsValid(trial)) continue;
+        if (candidate == kWhitespace && oneDateALine(samples, options)) continue;
+        const Fit fit = fitOf(split(samples, trial), RecordGrammar(trial), values);
+        if (fit.fields < 2) continue;
+        if (best.fields < 2 || betterFit(fit, best)) {
+            best = fit;
+            chosen = candidate;
+        }
+    }
+    return chosen;
+}
+
+}  // namespace tarnsplit::table::detect

@@ -1,0 +1,34 @@
+// Which delimiter a table is written with, when the caller does not say:
+// among ',', tab, ';', '|' and runs of blanks, the one that splits the
+// sampled records most consistently into one number of fields (more than
+// one), quote-aware. Among equally consistent ones: the tab before ',', ';'
+// and '|' where every quoted field it splits ends at its closing quote (a
+// value almost never holds a tab, where those are common in texts and
+// number lists: "51,47,45"), then the one that splits more fields
+// cleanly (a quoted one ends at its closing quote, a text holds no other
+// delimiter), then whose fields are more often numbers, then the one that
+// leaves more decimal commas inside numbers, then the one giving more
+// fields (runs of blanks never by that alone: names hold blanks), then the
+// first in that order. A decimal mark or a thousands separator is never
+// the delimiter. None: one column (the first of ',', ';', tab and '|' that
+// the marks leave); so too where every line but a header is one ISO
+// date-time, which runs of blanks would split.
+#ifndef TARNSPLIT_PARSE_TABLE_DELIMITER_VOTE_H
+#define TARNSPLIT_PARSE_TABLE_DELIMITER_VOTE_H
+
+#include "table.h"
+#include "table_field.h"
+
+#include <string>
+#include <vector>
+
+namespace tarnsplit::table::detect {
+
+// The delimiter for samples (bytes, whole lines), read with options (its
+// delimiter aside); a field is a number by any of values.
+char voteDelimiter(const std::vector<std::string>& samples, const Options& options,
+                   const std::vector<FieldValue>& values);
+
+}  // namespace tarnsplit::table::detect
+
+#endif

@@ -1,0 +1,257 @@
+// The header block (header_block.h).
+#include "header_block.h"
+
+#include "record_grammar.h"
+#include "table_field.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace tarnsplit::table::detect {
+
+namespace {
+
+// A number's form: whether it is an integer, and its integer digits.
+std::pair<bool, std::size_t> formOf(const std::string& text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '+' || text[i] == '-')) ++i;
+    std::size_t digits = 0;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
+        ++i;
+        ++digits;
+    }
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+    return {i == text.size(), digits};
+}
+
+// What the sampled records below a record hold, column by column.
+struct Below {
+    std::size_t fields = 0;
+    bool numbers = true, anyNumber = false, quotedNumbers = false, dates = false;
+    const std::string* mark = nullptr;
+    std::set<std::pair<bool, std::size_t>> forms;
+};
+
+class Rule {
+public:
+    // Dates are dates here whether or not they are read as numbers, so
+    // that every caller finds the same header.
+    Rule(const Samples& samples, const Options& options)
+        : samples_(samples), grammar_(options), values_{FieldValue(dated(options))} {}
+
+    static Options dated(Options options) {
+        if (options.dates == Options::Dates::Text) options.dates = Options::Dates::Datenum;
+        return options;
+    }
+
+    FieldKind kind(const std::string& text) const { return kindOf(text, values_, grammar_); }
+
+    bool isMissingMark(const SampledField& field) const {
+        return !field.quoted && !field.text.empty() && kind(field.text) == FieldKind::Blank;
+    }
+
+    const std::vector<Record>& head() const { return samples_[0].records; }
+
+    // Each sampled record below head record `start`, in order.
+    template <typename Take>
+    void eachBelow(std::size_t start, Take take) const {
+        for (std::size_t k = 0; k < samples_.size(); ++k)
+            for (std::size_t r = (k == 0 ? start + 1 : 0); r < samples_[k].records.size(); ++r)
+                take(samples_[k].records[r]);
+    }
+
+    std::vector<Below> columnsBelow(std::size_t start) const {
+        const Record& first = head()[start];
+        std::vector<Below> columns(first.size());
+        eachBelow(start, [&](const Record& record) {
+            for (std::size_t j = 0; j < first.size() && j < record.size(); ++j) {
+                const SampledField& field = record[j];
+                Below& below = columns[j];
+                ++below.fields;
+                const FieldKind kind = this->kind(field.text);
+                if (kind == FieldKind::Number) {
+                    below.anyNumber = true;
+                    below.forms.insert(formOf(field.text));
+                    if (field.quoted) below.quotedNumbers = true;
+                }
+                if (kind == FieldKind::Date) below.dates = true;
+                if (kind != FieldKind::Text) continue;
+                if (below.mark == nullptr) below.mark = &field.text;
+                else if (*below.mark != field.text) below.numbers = false;
+            }
+        });
+        return columns;
+    }
+
+    // Whether the numbers of record `start` at columns js count up as
+    // labels do, as those of no record below do: integers in adjacent
+    // columns, in equal steps, three of them at least or two one apart.
+    bool countsUp(std::size_t start, const std::vector<std::size_t>& js) const {
+        auto steps = [&](const Record& record) {
+            if (js.size() < 2 || js.back() >= record.size()) return false;
+            double last = 0, step = 0;
+            for (std::size_t n = 0; n < js.size(); ++n) {
+                if (n > 0 && js[n] != js[n - 1] + 1) return false;
+                const std::string& text = record[js[n]].text;
+                if (!formOf(text).first) return false;
+                const char* const first = text.c_str();
+                double value = 0;
+                if (number::readNumber(first, first + text.size(), value, '.') != first + text.size()) return false;
+                if (n == 1) step = value - last;
+                if (n > 0 && (value - last != step || !(step > 0))) return false;
+                last = value;
+            }
+            return js.size() >= 3 || step == 1;
+        };
+        if (!steps(head()[start])) return false;
+        bool below = false;
+        eachBelow(start, [&](const Record& record) { below = below || steps(record); });
+        return !below;
+    }
+
+    // Whether head record `start` is a record of names (header_block.h).
+    bool isNames(std::size_t start, bool wholeFile) const {
+        if (head().size() <= start) return false;
+        const Record& first = head()[start];
+        const bool alone = wholeFile && head().size() == start + 1;
+        const std::vector<Below> columns = columnsBelow(start);
+        bool names = false, text = false;
+        std::vector<std::size_t> numbers;  // columns with a number in the record
+        for (std::size_t j = 0; j < first.size(); ++j) {
+            const Below& below = columns[j];
+            if (isMissingMark(first[j])) return false;
+            FieldKind kind = this->kind(first[j].text);
+            if (first[j].quoted && !below.quotedNumbers && kind == FieldKind::Number) kind = FieldKind::Text;
+            if (kind == FieldKind::Date) {
+                if (below.dates || alone) return false;
+                kind = FieldKind::Text;
+            }
+            if (kind == FieldKind::Number) {
+                if (alone) return false;
+                numbers.push_back(j);
+                continue;
+            }
+            // A mark is no name: "-,-" above "1,2" and "-,3" is a row like them.
+            bool mark = false;
+            for (const Below& other : columns) mark = mark || (other.mark && *other.mark == first[j].text);
+            const bool numeric = below.numbers && below.fields > 0 && (below.mark == nullptr || below.anyNumber);
+            if (kind == FieldKind::Text && !mark) text = true;
+            if (kind == FieldKind::Text && !mark && (alone || numeric)) names = true;
+        }
+        if (numbers.empty()) return names;
+        if (!text) return false;
+        if (countsUp(start, numbers)) return true;
+        bool unlikeForms = true;
+        for (std::size_t j : numbers) {
+            const auto form = formOf(first[j].text);
+            unlikeForms = unlikeForms && form.first && columns[j].forms.count(form) == 0;
+        }
+        return names && unlikeForms;
+    }
+
+    // Whether head record r could be units under names: no number, date or
+    // missing mark, and not empty.
+    bool isUnits(std::size_t r, bool wholeFile) const {
+        if (r >= head().size()) return false;
+        std::set<std::string> texts;
+        for (const SampledField& field : head()[r]) {
+            if (isMissingMark(field)) return false;
+            const FieldKind kind = this->kind(field.text);
+            if (kind == FieldKind::Number || kind == FieldKind::Date) return false;
+            if (kind == FieldKind::Text && !texts.insert(field.text).second) return false;
+        }
+        return texts.size() >= 2 && isNames(r, wholeFile) && r + 1 < head().size();
+    }
+
+    // The leading head records with no number that fill fewer fields than
+    // most records do.
+    std::size_t shortTitle() const {
+        const std::size_t usual = usualWidth(head());
+        std::size_t title = 0;
+        while (title < head().size() && filledFields(head()[title]) < usual &&
+               std::none_of(head()[title].begin(), head()[title].end(),
+                            [&](const SampledField& field) { return kind(field.text) == FieldKind::Number; }))
+            ++title;
+        return title == head().size() ? 0 : title;
+    }
+
+    // The head records above the last blank line that has only records
+    // unlike the table's above it, 0 where there is none.
+    std::size_t titleAboveBlank() const {
+        const std::vector<Record>& records = head();
+        const std::size_t width = usualWidth(records);
+        if (width < 1) return 0;
+        // Number columns: where most records of the usual width hold numbers.
+        std::vector<std::size_t> numbers(width, 0);
+        std::size_t usual = 0;
+        for (const Record& record : records) {
+            if (filledFields(record) != width) continue;
+            ++usual;
+            for (std::size_t j = 0; j < width; ++j)
+                if (kind(record[j].text) == FieldKind::Number) ++numbers[j];
+        }
+        auto tableLike = [&](const Record& record) {
+            // Numbers alone are data, of whatever width.
+            bool anyNumber = false, anyText = false;
+            for (const SampledField& field : record) {
+                const FieldKind k = kind(field.text);
+                anyNumber = anyNumber || k == FieldKind::Number;
+                anyText = anyText || k == FieldKind::Text || k == FieldKind::Date;
+            }
+            if (anyNumber && !anyText) return true;
+            if (filledFields(record) != width) return false;
+            for (std::size_t j = 0; j < width; ++j) {
+                if (2 * numbers[j] <= usual) continue;
+                const FieldKind k = kind(record[j].text);
+                if (k != FieldKind::Number && k != FieldKind::Blank) return false;
+            }
+            return true;
+        };
+        std::size_t title = 0;
+        for (std::size_t r = 0; r < records.size() && !tableLike(records[r]); ++r)
+            if (r + 1 < records.size() && samples_[0].afterBlank[r + 1]) title = r + 1;
+        // The table below: records of its width but for a header.
+        if (title == 0 || records.size() < title + 2) return 0;
+        for (std::size_t r = title + 1; r < records.size(); ++r)
+            if (filledFields(records[r]) != width) return 0;
+        return title;
+    }
+
+private:
+    const Samples& samples_;
+    RecordGrammar grammar_;
+    std::vector<FieldValue> values_;
+};
+
+}  // namespace
+
+HeaderBlock findHeaderBlock(const Samples& samples, bool wholeFile, const Options& options) {
+    HeaderBlock block;
+    if (samples.empty() || samples[0].records.empty()) return block;
+    const Rule rule(samples, options);
+    auto namesAt = [&](std::size_t r) {
+        block.names = true;
+        block.namesRecord = r;
+        block.units = rule.isUnits(r + 1, wholeFile);
+        block.records = r + 1 + (block.units ? 1 : 0);
+        return block;
+    };
+    // A title above a blank line: names right below it, or right above it.
+    if (const std::size_t title = rule.titleAboveBlank()) {
+        if (rule.isNames(title, wholeFile)) return namesAt(title);
+        if (rule.isNames(title - 1, wholeFile)) return namesAt(title - 1);
+        block.records = title;
+        return block;
+    }
+    // A short title: names in its last record or the one below it.
+    for (std::size_t at = rule.shortTitle(); at > 0; --at)
+        if (rule.isNames(at, wholeFile)) return namesAt(at);
+    if (rule.isNames(0, wholeFile)) return namesAt(0);
+    return block;
+}
+
+}  // namespace tarnsplit::table::detect

@@ -1,0 +1,48 @@
+// The decimal mark (number_marks.h).
+#include "number_marks.h"
+
+#include "read_number.h"
+
+namespace tarnsplit::table::detect {
+
+bool usesDecimal(const std::string& text, char c) {
+    const std::size_t at = text.find(c);
+    if (at == std::string::npos) return false;
+    const char* const first = text.c_str();
+    const char* const last = first + text.size();
+    double value;
+    return number::readNumber(first, last, value, c) == last && text.find(c, at + 1) == std::string::npos;
+}
+
+bool couldGroupThousands(const std::string& text) {
+    std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    const std::size_t lead = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    const std::size_t digits = i - lead;
+    if (digits < 1 || digits > 3 || text[lead] == '0' || i == text.size() || text[i] != ',') return false;
+    const std::size_t group = text.size() - i - 1;
+    if (group != 3) return false;
+    for (std::size_t j = i + 1; j < text.size(); ++j)
+        if (text[j] < '0' || text[j] > '9') return false;
+    return true;
+}
+
+char findDecimal(const Samples& samples, const Options& options) {
+    const char plain = options.thousands == '.' ? ',' : '.';
+    if (options.delimiter == ',' || options.thousands != '\0') return plain;
+    std::size_t commas = 0, points = 0;
+    // Quoted fields of the first record are names more likely than numbers
+    // ("-1.5e3" as a writer quotes it): they do not vote.
+    for (std::size_t k = 0; k < samples.size(); ++k)
+        for (std::size_t r = 0; r < samples[k].records.size(); ++r)
+            for (const SampledField& field : samples[k].records[r]) {
+                if (k == 0 && r == 0 && field.quoted) continue;
+                if (usesDecimal(field.text, ',') && !couldGroupThousands(field.text)) ++commas;
+                if (usesDecimal(field.text, '.')) ++points;
+            }
+    Options comma = options;
+    comma.decimal = ',';
+    return commas > 0 && points == 0 && optionsValid(comma) ? ',' : plain;
+}
+
+}  // namespace tarnsplit::table::detect

@@ -1,0 +1,29 @@
+// The decimal mark of a table's numbers, when the caller does not say: ','
+// where the delimiter is not ',' and a sampled number uses ',' as a decimal
+// mark beyond doubt (not "1,234", which may group thousands) and none uses
+// '.'; with a thousands separator '.', ','; else '.'.
+#ifndef TARNSPLIT_PARSE_TABLE_NUMBER_MARKS_H
+#define TARNSPLIT_PARSE_TABLE_NUMBER_MARKS_H
+
+#include "detect_sample.h"
+#include "table.h"
+
+#include <string>
+
+namespace tarnsplit::table::detect {
+
+// Whether a number's text uses c as its decimal mark: digits on at least
+// one side of it, read whole as a number with it.
+bool usesDecimal(const std::string& text, char c);
+
+// Whether a number's one comma could as well group its thousands: 1 to 3
+// digits before it, the first not 0, and exactly three after it, nothing
+// more ("1,234", "-15,678"; not "0,500", "1,5" or "1,2345").
+bool couldGroupThousands(const std::string& text);
+
+// The decimal mark for the records split by options.
+char findDecimal(const Samples& samples, const Options& options);
+
+}  // namespace tarnsplit::table::detect
+
+#endif

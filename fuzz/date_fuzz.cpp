@@ -41,7 +41,8 @@ void isoRoundTrip(const std::vector<char>& field, const std::string& text) {
         const double values[] = {value};
         bool wholeDays;
         std::size_t bad;
-        if (!tarnsplit::date::datesWritable(values, 1, kind, wholeDays, bad)) finding("not writable", text, value, 0);
+        if (!tarnsplit::date::datesWritable(values, 1, kind, tarnsplit::date::DateLayout(), wholeDays, bad))
+            finding("not writable", text, value, 0);
         char out[tarnsplit::date::kIsoDateMost];
         const char* const end = tarnsplit::date::isoDateText(out, value, kind, wholeDays);
         const std::vector<char> written(static_cast<const char*>(out), end);
@@ -58,7 +59,8 @@ void layoutRoundTrip(const tarnsplit::date::DateLayout& layout, const std::vecto
     const double values[] = {value};
     bool wholeDays;
     std::size_t bad;
-    if (!tarnsplit::date::datesWritable(values, 1, DateValue::Datenum, wholeDays, bad)) return;  // 24:00 at 9999-12-31
+    if (!tarnsplit::date::datesWritable(values, 1, DateValue::Datenum, layout, wholeDays, bad))
+        finding("not writable by the layout", text, value, 0);
     std::vector<char> out(tarnsplit::date::layoutTextMost(layout));
     const char* const end = tarnsplit::date::layoutText(out.data(), value, DateValue::Datenum, layout);
     const std::vector<char> written(static_cast<const char*>(out.data()), end);

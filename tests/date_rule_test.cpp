@@ -242,18 +242,83 @@ TEST(DateText, WritesByLayoutsAndRefusesNoDates) {
         const char* const end = tarnsplit::date::layoutText(out.data(), c.value, DateValue::Datenum, layout);
         EXPECT_EQ(std::string(static_cast<const char*>(out.data()), end), c.text) << c.format;
     }
-    for (double value : {0.5, -3.0, 3652426.0, 3652425.9999999999, double(INFINITY), 1e300}) {
+    const tarnsplit::date::DateLayout iso;
+    for (double value : {0.5, -3.0, 3652426.0000000005, double(INFINITY), 1e300}) {
         bool whole;
         std::size_t bad = 9;
         const double values[] = {737791, NAN, value};
-        EXPECT_FALSE(tarnsplit::date::datesWritable(values, 3, DateValue::Datenum, whole, bad)) << value;
+        EXPECT_FALSE(tarnsplit::date::datesWritable(values, 3, DateValue::Datenum, iso, whole, bad)) << value;
         EXPECT_EQ(bad, 2u) << value;
     }
     bool whole = false;
     std::size_t bad;
     const double days[] = {737791, NAN, 1};
-    EXPECT_TRUE(tarnsplit::date::datesWritable(days, 3, DateValue::Datenum, whole, bad));
+    EXPECT_TRUE(tarnsplit::date::datesWritable(days, 3, DateValue::Datenum, iso, whole, bad));
     EXPECT_TRUE(whole);
+}
+
+// The writer takes every value the reader gives, and no other: those of
+// the layout's years (ISO: 0 to 9999; "yy": 1969 to 2068), up to the first
+// moment after them, which the last moment's text may read as and which is
+// written as that moment.
+TEST(DateText, WritesTheValuesTheReaderGives) {
+    const struct {
+        const char* format;  // "" for ISO
+        const char* read;    // read by the format, or nullptr: value given
+        double value;
+        DateValue kind;
+        bool writable;
+        const char* text;  // written, when writable
+    } cases[] = {
+        {"", "9999-12-31T23:59:59.999999", 0, DateValue::Datenum, true, "9999-12-31 23:59:59.99999"},
+        {"", "9999-12-31T23:59:59.999999", 0, DateValue::Posix, true, "9999-12-31 23:59:59.99999"},
+        {"", "9999-12-31T23:59:59.99996", 0, DateValue::Datenum, true, nullptr},
+        {"", "0000-01-01", 0, DateValue::Posix, true, "0000-01-01"},
+        {"", nullptr, 3652426.0000000005, DateValue::Datenum, false, nullptr},
+        {"", nullptr, 0.9999999999999999, DateValue::Datenum, false, nullptr},
+        {"", nullptr, 253402300800.00003, DateValue::Posix, false, nullptr},
+        {"mm/dd/yyyy HH:MM", "12/31/9999 23:59", 0, DateValue::Datenum, true, "12/31/9999 23:59"},
+        {"mm/dd/yyyy HH:MM", nullptr, 3652426, DateValue::Datenum, true, "12/31/9999 23:59"},
+        {"mm/dd/yyyy", nullptr, 3652426, DateValue::Datenum, true, "12/31/9999"},
+        {"mm/dd/yy", "03/04/69", 0, DateValue::Datenum, true, "03/04/69"},
+        {"mm/dd/yy", "12/31/68", 0, DateValue::Posix, true, "12/31/68"},
+        {"mm/dd/yy HH:MM:SS.FFF", "12/31/68 23:59:59.99999999", 0, DateValue::Datenum, true, "12/31/68 23:59:59.999"},
+        {"mm/dd/yy", nullptr, 712300, DateValue::Datenum, false, nullptr},          // 1950
+        {"mm/dd/yy", nullptr, 719163.99999, DateValue::Datenum, false, nullptr},    // 1968-12-31
+        {"mm/dd/yy", nullptr, 755689.00001, DateValue::Datenum, false, nullptr},    // 2069-01-01
+        {"mm/dd/yy", nullptr, -31536000.5, DateValue::Posix, false, nullptr},       // 1968-12-31
+    };
+    for (const auto& c : cases) {
+        tarnsplit::date::DateLayout layout;
+        std::string why;
+        ASSERT_TRUE(*c.format == '\0' || layout.compile(c.format, why)) << c.format;
+        double value = c.value;
+        if (c.read) {
+            const char* const last = c.read + std::strlen(c.read);
+            ASSERT_TRUE(layout.empty() ? tarnsplit::date::readIsoDate(c.read, last, c.kind, value)
+                                       : layout.read(c.read, last, c.kind, value))
+                << c.read;
+        }
+        bool whole;
+        std::size_t bad = 9;
+        const double values[] = {value};
+        ASSERT_EQ(tarnsplit::date::datesWritable(values, 1, c.kind, layout, whole, bad), c.writable)
+            << c.format << " " << value;
+        if (!c.writable) continue;
+        std::string text;
+        if (layout.empty()) {
+            text = isoText(value, c.kind, whole);
+            double back;
+            ASSERT_TRUE(readDate(text, c.kind, back)) << text;
+            EXPECT_EQ(back, value) << text;  // six digits at most: exact
+        } else {
+            std::vector<char> out(tarnsplit::date::layoutTextMost(layout));
+            text.assign(out.data(), tarnsplit::date::layoutText(out.data(), value, c.kind, layout));
+        }
+        if (c.text) {
+            EXPECT_EQ(text, c.text) << c.format << " " << value;
+        }
+    }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -159,6 +160,29 @@ TEST_F(FileTargetTest, MakesTheFileADanglingLinkNames) {
             ASSERT_EQ(::lstat((folder_ + link).c_str(), &status), 0);
             EXPECT_TRUE(S_ISLNK(status.st_mode)) << link;
         }
+    }
+}
+
+// A name near the folder's limit is replaced as any other: the temporary
+// name, longer by its own bytes, is cut short to fit (a UTF-8 character
+// whole).
+TEST_F(FileTargetTest, ReplacesAFileWithALongName) {
+    auto euros = [](int n) {
+        std::string text;
+        while (n-- > 0) text += "\xE2\x82\xAC";
+        return text;
+    };
+    for (const std::string& name : {std::string(240, 'a') + ".csv", std::string(255, 'b'),
+                                    std::string(60, 'c') + euros(60) + ".csv"}) {
+        const std::string path = folder_ + "/" + name;
+        put(path, "old\n");
+        FileTarget target;
+        ASSERT_TRUE(target.open(path, false)) << name.size() << ": " << std::strerror(target.error());
+        ASSERT_TRUE(target.write("new\n", 4));
+        ASSERT_TRUE(target.commit());
+        EXPECT_EQ(contents(path), "new\n");
+        EXPECT_EQ(names(), std::vector<std::string>{name});
+        ::unlink(path.c_str());
     }
 }
 

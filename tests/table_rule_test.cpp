@@ -246,6 +246,9 @@ const TableCase kCases[] = {
     {"date columns given: dates elsewhere are text, other fields in them too",
      "2020-01-01,2020-01-01,2020-01-01\nx,2020-01-02,NA\n", 2, 3, {737791, NAN, 737791, NAN, NAN, NAN},
      {}, [] { Options o = dates(); o.dateColumns = {0, 2, 7}; return o; }(), 0, {1, 1, 0}, {1, 0, 1}},
+    {"date columns given: a number in them is text", "d,x\n2020-01-01,1\n5,2\n2020-01-03,3\n", 3, 2,
+     {737791, 1, NAN, 2, 737793, 3}, {"d", "x"}, [] { Options o = dates(1); o.dateColumns = {0}; return o; }(), 0,
+     {1, 0}, {1, 0}},
     {"dates not asked for are text", "2020-01-01\n", 1, 1, {NAN}, {}, header(0), 0, {1}},
     {"a quoted text with more after its close among dates", "2020-01-01\n\"0\n,s\"0\n", 2, 1, {NAN, NAN}, {}, dates(),
      0, {1}},
@@ -372,8 +375,13 @@ TEST(TableRule, DateLayouts) {
         std::string bytes;
         std::vector<double> values;  // row after row
         std::vector<unsigned char> text, dates;
+        std::vector<std::uint64_t> given = {};  // the date columns given
     };
     const LayoutCase cases[] = {
+        // Given: their other fields text, numbers too; the other columns'
+        // numbers numbers.
+        {"yyyymmdd", "20200101,20200102\n20201301,7\n", {737791, 20200102, NAN, 7}, {1, 0}, {1, 0}, {0}},
+        {"yyyymmdd", "20200101,20200102\n20200103,7\n", {20200101, 737792, 20200103, NAN}, {0, 1}, {0, 1}, {1}},
         {"mm/dd/yyyy", "3/4/2020,2020-03-04,x\n12/31/2020,,\n", {737854, 737854, NAN, 738156, NAN, NAN}, {0, 0, 1}, {1, 1, 0}},
         {"yyyymmdd", "20200304,20200304\n20240229,20201301\n", {737854, 20200304, 739311, 20201301}, {0, 0}, {1, 0}},
         {"dd-mmm-yyyy", "04-Mar-2020,04-Mar-2020\n29-feb-2024,30-Feb-2024\n", {737854, NAN, 739311, NAN}, {0, 1}, {1, 0}},
@@ -381,6 +389,7 @@ TEST(TableRule, DateLayouts) {
     for (const LayoutCase& c : cases) {
         Options o = dates();
         o.dateFormat = c.format;
+        o.dateColumns = c.given;
         tarnsplit::table::Sizes tiny;
         tiny.window = 3;
         tiny.chunk = 1;

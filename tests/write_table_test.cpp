@@ -169,6 +169,54 @@ TEST(WriteTable, TextsInElementsPlaces) {
     }
 }
 
+// Date columns: each date's text quoted as any text is (a blank or a '/'
+// in it may be the delimiter), and only the values the reader gives for
+// the layout's years written: "yy" refuses 1950, the end of year 9999 is
+// its last moment.
+TEST(WriteTable, DateTexts) {
+    using tarnsplit::write::Quote;
+    const double noon = 737791.5;  // 2020-01-01 12:00
+    const struct {
+        const char* what;
+        std::vector<double> values;  // 1 row
+        std::vector<std::uint64_t> dateColumns;
+        char delimiter;
+        const char* format;
+        Quote quote;
+        const char* written;  // nullptr: refused
+    } cases[] = {
+        {"ISO, blanks as the delimiter", {noon, 1}, {0}, ' ', "", Quote::Minimal, "\"2020-01-01 12:00:00\" 1\n"},
+        {"a layout with the delimiter in it", {noon, 1}, {0}, '/', "mm/dd/yyyy HH:MM", Quote::Minimal,
+         "\"01/01/2020 12:00\"/1\n"},
+        {"a layout with a quote in it", {noon, 1}, {0}, ',', "yyyy\"mm\"dd", Quote::Minimal, "\"2020\"\"01\"\"01\",1\n"},
+        {"nothing to quote", {noon, 1}, {0}, ',', "", Quote::Minimal, "2020-01-01 12:00:00,1\n"},
+        {"every text quoted", {noon, 1}, {0}, ',', "", Quote::All, "\"2020-01-01 12:00:00\",1\n"},
+        {"none quoted", {noon, 1}, {0}, ' ', "", Quote::None, "2020-01-01 12:00:00 1\n"},
+        {"yy: 1969 to 2068", {719164, 755688.5}, {0, 1}, ',', "mm/dd/yy", Quote::Minimal, "01/01/69,12/31/68\n"},
+        {"yy: not 1950", {712286, 1}, {0}, ',', "mm/dd/yy", Quote::Minimal, nullptr},
+        {"yy: not 2069", {755689.25, 1}, {0}, ',', "mm/dd/yy HH:MM", Quote::Minimal, nullptr},
+        {"the end of year 9999", {3652426, 1}, {0}, ',', "", Quote::Minimal, "9999-12-31 23:59:59.99999,1\n"},
+        {"past it", {3652426.0000000005, 1}, {0}, ',', "", Quote::Minimal, nullptr},
+    };
+    for (const auto& c : cases) {
+        Matrix m = matrixOf(c.values, 1, c.values.size(), ElementType::Double);
+        WriteOptions o = with(c.delimiter);
+        o.quote = c.quote;
+        std::string why;
+        ASSERT_TRUE(*c.format == '\0' || o.dateLayout.compile(c.format, why)) << c.what;
+        std::uint64_t row = 9, col = 9;
+        const bool writable =
+            tarnsplit::write::dateStyles(m, c.dateColumns, o.dateValue, o.dateLayout, o.dates, row, col);
+        ASSERT_EQ(writable, c.written != nullptr) << c.what;
+        if (!writable) {
+            EXPECT_EQ(row, 0u) << c.what;
+            EXPECT_EQ(col, 0u) << c.what;
+            continue;
+        }
+        EXPECT_EQ(written(m, o), c.written) << c.what;
+    }
+}
+
 // A text far longer than a piece's buffer: a buffer of its own, the same
 // bytes for any pieces and threads.
 TEST(WriteTable, LongTexts) {

@@ -1,7 +1,8 @@
 // The file tarnwrite writes, left as it was on any failure.
 //
 // A new text replaces a file only once it is complete: it is written beside
-// the file under a hidden temporary name (same folder, so same file system)
+// the file under a hidden temporary name (same folder, so same file system;
+// the file's name cut short where both would pass the folder's name limit)
 // and renamed over it, which readers see happen at once; a failure removes
 // the temporary file. Appending writes at the file's end and, on failure,
 // cuts the file back to its old length (or removes it, if the call made
@@ -24,6 +25,7 @@
 #include "background_close.h"
 #include "write_table.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -158,6 +160,22 @@ private:
         return path;  // a loop: open() fails with ELOOP
     }
 
+    // The longest name the folder takes (NAME_MAX where the system does
+    // not say).
+    static std::size_t nameMost(const std::string& folder) {
+        const long most = ::pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+        return most > 0 ? static_cast<std::size_t>(most) : NAME_MAX;
+    }
+
+    // name cut to at most n bytes, never within a UTF-8 character: the
+    // temporary name adds its own bytes to the file's, and a name near the
+    // limit must still be replaceable.
+    static std::string shortened(const std::string& name, std::size_t n) {
+        if (name.size() <= n) return name;
+        while (n > 0 && (static_cast<unsigned char>(name[n]) & 0xC0) == 0x80) --n;
+        return name.substr(0, n);
+    }
+
     void syncFolder() {
         const std::size_t slash = target_.rfind('/');
         const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : target_.substr(0, slash);
@@ -188,9 +206,10 @@ private:
         const std::string folder = slash == std::string::npos ? std::string() : target_.substr(0, slash + 1);
         const std::string name = slash == std::string::npos ? target_ : target_.substr(slash + 1);
         static std::atomic<unsigned> made{0};
+        const std::size_t most = nameMost(folder);
         for (int attempt = 0; attempt < 100; ++attempt) {
-            temporary_ = folder + "." + name + ".tarnwrite-" + std::to_string(::getpid()) + "-" +
-                         std::to_string(made.fetch_add(1));
+            const std::string tail = ".tarnwrite-" + std::to_string(::getpid()) + "-" + std::to_string(made.fetch_add(1));
+            temporary_ = folder + "." + shortened(name, most - std::min(most, tail.size() + 1)) + tail;
             // 0666 less the umask, as any new file; a replaced file keeps its
             // mode, given below: until then the text is its owner's alone.
             fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, exists ? 0600 : 0666);

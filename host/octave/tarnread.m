@@ -218,12 +218,14 @@
 ## @qcode{T} and @qcode{Z} are refused (@qcode{"YYYY-MM-DD"} would read
 ## minutes as months).  ISO dates are still read too.  A column with a field
 ## that fits neither keeps its numbers (@qcode{"20201301"} under
-## @qcode{"yyyymmdd"}) and texts.  Layouts are never guessed:
+## @qcode{"yyyymmdd"}) and texts; in the @qcode{"DateColumns"} given such a
+## field is text, and other columns read no dates.  Layouts are never guessed:
 ## @qcode{"3/4/2020"} is March or April only by one.
 ## @item @qcode{"DateColumns"}
 ## The date columns, by number (from 1) or, with a header, by name: each of
 ## their dates is read, any other field of theirs is text (NaN, and its
-## text), and no other column is read as dates; @code{[]} for none.  By
+## text), numbers too, and no other column is read as dates (a date there
+## is text, @qcode{"20200101"} under @qcode{"yyyymmdd"} a number); @code{[]} for none.  By
 ## default they are found as above; the @var{options} output gives those
 ## found, by number.
 ## @item @qcode{"ConsecutiveDelimitersRule"}
@@ -286,6 +288,15 @@ endfunction
 %!  fclose (fid);
 %!endfunction
 
+## The text of field (r, c) in tarnread's third output, of any TextColumns.
+%!function t = text_at (text, mode, r, c)
+%!  if (strcmp (mode, "cells"))
+%!    t = text{r, c};
+%!  else
+%!    t = text{c}{r};
+%!  endif
+%!endfunction
+
 ## Dates: every form, moved to UTC by an offset, in datenum or POSIX
 ## seconds; a column with one impossible date or other field stays text.
 %!test
@@ -313,6 +324,22 @@ endfunction
 %!   assert (text{3}, {"2019-02-28"; "2019-02-29"; "2020-01-01"});
 %!   assert (isequaln (tarnread (f, o), M));
 %!   assert (isequaln (tarnread (f, "DateColumns", []), T));
+%!   ## Every way to ask for texts: a number in a date column given is
+%!   ## text; a date in a column of text is text, found or not given.
+%!   g = write_file ("d,x\n2020-01-01,1\n5,2\n");
+%!   h = write_file ("a,b\n2020-01-01,1\nfoo,2\n");
+%!   for texts = {"text", "nonnumeric", "cells"}
+%!     [G, ~, text] = tarnread (g, "DateColumns", 1, "TextColumns", texts{1});
+%!     assert (G, [datenum(2020, 1, 1) 1; NaN 2]);
+%!     assert (text_at (text, texts{1}, 2, 1), "5");
+%!     for given = {{}, {"DateColumns", 2}}
+%!       [H, ~, text] = tarnread (h, "TextColumns", texts{1}, given{1}{:});
+%!       assert (H(:, 1), [NaN; NaN]);
+%!       assert (text_at (text, texts{1}, 1, 1), "2020-01-01");
+%!     endfor
+%!   endfor
+%!   delete (g);
+%!   delete (h);
 %!   fail ("tarnread (f, 'Dates', 'iso')", "Dates must be");
 %!   fail ("tarnread (f, 'DateColumns', 0)", "DateColumns must be column numbers");
 %! unwind_protect_cleanup
@@ -338,6 +365,16 @@ endfunction
 %!     delete (f);
 %!   end_unwind_protect
 %! endfor
+%! ## Date columns given: the others' numbers stay numbers; theirs that fit
+%! ## no date are text.
+%! f = write_file ("d,x\n20200101,20200102\n20201301,7\n");
+%! unwind_protect
+%!   [M, ~, text] = tarnread (f, "DateFormat", "yyyymmdd", "DateColumns", 1);
+%!   assert (M, [datenum(2020, 1, 1) 20200102; NaN 7]);
+%!   assert (text, {{"20200101"; "20201301"}, []});
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
 %! f = write_file ("3/4/2020,x\n12/31/2020,y\n");
 %! unwind_protect
 %!   assert (tarnread (f, "DateFormat", "mm/dd/yyyy"), [datenum(2020, 3, 4) NaN; datenum(2020, 12, 31) NaN]);

@@ -199,13 +199,14 @@ DEFUN_DLD(__tarnread__, args, nargout,
             if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
         }
         const KeptTexts texts{read, kept};
+        const std::vector<tarnsplit::table::DateRole> roles = tarnsplit::table::dateRoles(options, map);
         using Texts = tarnread::CallOptions::Texts;
         if (call.texts == Texts::Cells) {
-            out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, rows));
+            out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, roles, rows));
         } else {
             const tarnsplit::table::TextColumns& marked = call.texts == Texts::All ? wanted : textColumns;
             out(2) = octave_value(textOutput(texts, marked, call.texts == Texts::NonNumeric ? numbers : nullptr, options,
-                                             rows));
+                                             roles, rows));
         }
     }
     if (nargout >= 3 && !wantText) out(2) = octave_value(Matrix());  // ignored (~): none made

@@ -125,15 +125,21 @@
 ## NaN (written as the @qcode{"MissingText"}).  ISO 8601 by default:
 ## @qcode{"yyyy-mm-dd"} where every value of the column is a whole day, else
 ## @qcode{"yyyy-mm-dd HH:MM:SS"} with the fewest fraction digits (none to
-## six) that @code{tarnread} reads back to the same double.  A value that is
-## no date of years 0 to 9999 is refused (@qcode{"tarnwrite:date"}) before
-## anything is written.  @var{M} must be double.
+## six) that @code{tarnread} reads back to the same double.  A date's text
+## is quoted as any text is (@qcode{"QuoteText"}), where it holds the
+## delimiter (a blank, a @qcode{"/"}).  Every value that @code{tarnread}
+## gives for a date is written: those of years 0 to 9999, and the first
+## moment of year 10000, which a text of the last moment of 9999 reads as
+## (@qcode{"9999-12-31T23:59:59.9999999"}), written as that moment.  Any
+## other value is refused (@qcode{"tarnwrite:date"}) before anything is
+## written.  @var{M} must be double.
 ## @item @qcode{"DateFormat"}
 ## A layout in @code{datestr}'s codes (as @code{tarnread} takes it) to
 ## write the date columns by instead: @qcode{"mm/dd/yyyy"},
 ## @qcode{"dd-mmm-yyyy HH:MM"}; the time of day rounded to the layout's
 ## finest field (@qcode{FFF}: three digits), and without a time the day the
-## value falls in.
+## value falls in.  With @qcode{"yy"} only years 1969 to 2068 are written,
+## those two digits read back as; a value of another year is refused.
 ## @item @qcode{"Dates"}
 ## @qcode{"datenum"} (default) or @qcode{"posix"}: the date columns hold
 ## seconds since 1970-01-01 00:00 UTC.
@@ -204,6 +210,31 @@ endfunction
 %!   assert (written ([1e9; 86400], "DateColumns", 1, "Dates", "posix"), "2001-09-09 01:46:40\n1970-01-02 00:00:00\n");
 %!   assert (written ([86400; 0], "DateColumns", 1, "Dates", "posix"), "1970-01-02\n1970-01-01\n");
 %!   assert (written ([737791 5], "Header", {"d", "v"}, "DateColumns", {"d"}), "d,v\n2020-01-01,5\n");
+%!   ## Quoted where the delimiter is in them; read back as they were.
+%!   noon = datenum (2020, 1, 1, 12, 0, 0);
+%!   cases = {{" "}, "\"2020-01-01 12:00:00\" 1\n";
+%!            {"/", "DateFormat", "mm/dd/yyyy HH:MM"}, "\"01/01/2020 12:00\"/1\n"};
+%!   for k = 1:rows (cases)
+%!     tarnwrite (g, [noon 1], "DateColumns", 1, "Delimiter", cases{k, 1}{:});
+%!     assert (fileread (g), cases{k, 2});
+%!     assert (tarnread (g, "Delimiter", cases{k, 1}{:}), [noon 1]);
+%!   endfor
+%!   ## Every value read is written: the end of year 9999 as its last moment.
+%!   fid = fopen (f, "w");
+%!   fwrite (fid, "x\n9999-12-31T23:59:59.999999\n");
+%!   fclose (fid);
+%!   [M, ~, ~, o] = tarnread (f);
+%!   assert (M, 3652426);
+%!   tarnwrite (g, M, "DateColumns", o.DateColumns);
+%!   assert (fileread (g), "9999-12-31 23:59:59.99999\n");
+%!   assert (tarnread (g), M);
+%!   ## "yy": 1969 to 2068 only, refused before anything is written.
+%!   assert (written (datenum ([1969 1 1; 2068 12 31]), "DateColumns", 1, "DateFormat", "mm/dd/yy"),
+%!           "01/01/69\n12/31/68\n");
+%!   tarnwrite (g, 1);
+%!   fail ("tarnwrite (g, datenum ([2020 1 1; 1950 3 4]), 'DateColumns', 1, 'DateFormat', 'mm/dd/yy')",
+%!         "M\\(2, 1\\), in a date column, is no date of years 1969 to 2068");
+%!   assert (fileread (g), "1\n");
 %!   fail ("tarnwrite (g, [1e9 2], 'DateColumns', 1)", "M\\(1, 1\\), in a date column, is no date");
 %!   fail ("tarnwrite (g, [Inf 2], 'DateColumns', 1)", "no date of years 0 to 9999");
 %!   fail ("tarnwrite (g, int32 ([737791 2]), 'DateColumns', 1)", "DateColumns need M of doubles");
@@ -333,6 +364,21 @@ endfunction
 %!   assert (fileread (f), "x,y\n5,6\n7,8\n");
 %! unwind_protect_cleanup
 %!   unlink (f);
+%! end_unwind_protect
+
+## A file whose name is near the limit is replaced as any other.
+%!test
+%! d = tempname ();
+%! mkdir (d);
+%! f = fullfile (d, [repmat("a", 1, 240) ".csv"]);
+%! unwind_protect
+%!   fid = fopen (f, "w"); fputs (fid, "old\n"); fclose (fid);
+%!   tarnwrite (f, [1 2]);
+%!   assert (fileread (f), "1,2\n");
+%!   assert (numel (dir (d)), 3);
+%! unwind_protect_cleanup
+%!   confirm_recursive_rmdir (false, "local");
+%!   rmdir (d, "s");
 %! end_unwind_protect
 
 ## Errors leave the file as it was.

@@ -141,7 +141,8 @@ Call callOf(const octave_value_list& args) {
 }
 
 // The date columns, by number or by the Header's names, checked against
-// the matrix: each of its values a date of years 0-9999 or NaN.
+// the matrix: each of its values a date the layout writes (of years 0 to
+// 9999; 1969 to 2068 with "yy") or NaN.
 void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOptions& options) {
     std::vector<std::uint64_t> columns = call.dateColumns;
     for (const std::string& name : call.dateColumnNames) {
@@ -160,9 +161,11 @@ void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOp
     if (matrix.type != write::ElementType::Double)
         optionError("DateColumns need M of doubles (datenums or POSIX seconds)");
     std::uint64_t row = 0, col = 0;
-    if (!write::dateStyles(matrix, columns, options.dateValue, options.dates, row, col))
-        error_with_id("tarnwrite:date", "tarnwrite: M(%llu, %llu), in a date column, is no date of years 0 to 9999",
-                      static_cast<unsigned long long>(row + 1), static_cast<unsigned long long>(col + 1));
+    if (!write::dateStyles(matrix, columns, options.dateValue, options.dateLayout, options.dates, row, col))
+        error_with_id("tarnwrite:date", "tarnwrite: M(%llu, %llu), in a date column, is no date of years %d to %d%s",
+                      static_cast<unsigned long long>(row + 1), static_cast<unsigned long long>(col + 1),
+                      options.dateLayout.firstYear(), options.dateLayout.lastYear(),
+                      options.dateLayout.has(tarnsplit::date::DateLayout::kYear2) ? " (those \"yy\" writes)" : "");
 }
 
 // Runs write(matrix) on a view of M's own elements (no copy: an Octave

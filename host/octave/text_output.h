@@ -21,14 +21,16 @@
 #include <vector>
 
 // Whether a field whose number is NaN was written as a text: not empty,
-// not one of the missing texts, by the options the file was read with.
+// not one of the missing texts, by the options the file was read with, in
+// a column of that date role (a number is text in a date column given).
 class TextTest {
 public:
     explicit TextTest(const tarnsplit::table::Options& options) : grammar_(options), value_(options) {}
-    bool operator()(std::string_view text) const {  // text ends inside its column's bytes, or at their NUL
+    // text ends inside its column's bytes, or at their NUL.
+    bool operator()(std::string_view text, tarnsplit::table::DateRole role) const {
         const char* const last = text.data() + text.size();
         // A date there is text: a column whose fields are not all dates.
-        const tarnsplit::table::FieldKind kind = value_.kindOf(grammar_, {text.data(), last, last, true, true});
+        const tarnsplit::table::FieldKind kind = value_.kindOf(grammar_, {text.data(), last, last, true, true}, role);
         return kind == tarnsplit::table::FieldKind::Text || kind == tarnsplit::table::FieldKind::Date;
     }
 
@@ -88,7 +90,8 @@ private:
 // numbers (the matrix, rows long a column), a field that is no text (a
 // number, empty, a missing text) gets "" too.
 inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColumns& marked, const double* numbers,
-                       const tarnsplit::table::Options& options, octave_idx_type rows) {
+                       const tarnsplit::table::Options& options, const std::vector<tarnsplit::table::DateRole>& roles,
+                       octave_idx_type rows) {
     const octave_value none{std::string()};
     const TextTest isText(options);
     Cell out(1, static_cast<octave_idx_type>(marked.size()));
@@ -103,7 +106,7 @@ inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
         ColumnWalk walk(texts, c);
         for (octave_idx_type r = 0; r < rows; ++r) {
             const std::string_view* const text = walk.at(static_cast<std::uint64_t>(r));
-            const bool isOne = text && (!number || (std::isnan(number[r]) && isText(*text)));
+            const bool isOne = text && (!number || (std::isnan(number[r]) && isText(*text, roles[c])));
             cells.push(isOne ? shared.of(*text) : none);
         }
         out(c) = octave_value(cells.finish());
@@ -114,7 +117,8 @@ inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
 // Every field as a cell: its text where it was a text,
 // else its number (NaN or EmptyValue where it was empty or missing).
 inline Cell cellOutput(const KeptTexts& texts, const tarnsplit::table::TextColumns& marked, const double* numbers,
-                       const tarnsplit::table::Options& options, octave_idx_type rows) {
+                       const tarnsplit::table::Options& options, const std::vector<tarnsplit::table::DateRole>& roles,
+                       octave_idx_type rows) {
     const octave_idx_type cols = static_cast<octave_idx_type>(marked.size());
     CellBuilder out(rows, cols);
     const TextTest isText(options);
@@ -129,7 +133,7 @@ inline Cell cellOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
         ColumnWalk walk(texts, static_cast<std::size_t>(c));
         for (octave_idx_type r = 0; r < rows; ++r) {
             const std::string_view* const text = walk.at(static_cast<std::uint64_t>(r));
-            const bool isOne = text && std::isnan(number[r]) && isText(*text);
+            const bool isOne = text && std::isnan(number[r]) && isText(*text, roles[static_cast<std::size_t>(c)]);
             out.push(isOne ? sharedTexts.of(*text) : sharedNumbers.of(number[r]));
         }
     }

@@ -25,6 +25,14 @@
 
 namespace tarnsplit::date {
 
+// "yy": the first of the hundred years two digits name (69 is 1969, 68 is
+// 2068), which the reader and the writer share.
+constexpr int kTwoDigitFirstYear = 1969;
+
+inline int yearOfTwoDigits(int twoDigits) {
+    return kTwoDigitFirstYear + (twoDigits - kTwoDigitFirstYear % 100 + 100) % 100;
+}
+
 class DateLayout {
 public:
     // Compiles format; false, with why set, when it is no layout: an
@@ -105,7 +113,7 @@ public:
                     break;
                 case kYear2:
                     if (last - p < 2 || !detail::digits(p, 2, f.year)) return false;
-                    f.year += f.year < 69 ? 2000 : 1900;
+                    f.year = yearOfTwoDigits(f.year);
                     p += 2;
                     break;
                 case kMonthName:
@@ -166,6 +174,11 @@ public:
             if (t.part == part) return true;
         return false;
     }
+
+    // The years the layout reads and writes: those of two digits with
+    // "yy", else 0 to 9999.
+    int firstYear() const { return has(kYear2) ? kTwoDigitFirstYear : 0; }
+    int lastYear() const { return has(kYear2) ? kTwoDigitFirstYear + 99 : 9999; }
 
 private:
 

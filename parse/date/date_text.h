@@ -7,8 +7,11 @@
 // field (the nearest millisecond with FFF, written as three digits); a
 // layout without a time writes the day the value falls in.
 //
-// Only years 0 to 9999 are written: datesWritable() says where a value is
-// none of them.
+// Only the values the reader gives are written: those of years 0 to 9999
+// (1969 to 2068 by a layout with "yy"), up to and including the first
+// moment of the year after, which the text of the last year's last moment
+// may read as ("9999-12-31T23:59:59.9999999"); such a value is written as
+// that last moment. datesWritable() says where a value is none of them.
 #ifndef TARNSPLIT_PARSE_DATE_DATE_TEXT_H
 #define TARNSPLIT_PARSE_DATE_DATE_TEXT_H
 
@@ -23,6 +26,28 @@ namespace tarnsplit::date {
 
 // The most bytes isoDateText writes.
 constexpr std::size_t kIsoDateMost = 26;
+
+// The value of a day's first moment.
+inline double valueOfDay(std::int64_t day, DateValue kind) {
+    return kind == DateValue::Datenum ? static_cast<double>(day) : static_cast<double>((day - kEpochDay) * 86400);
+}
+
+// The days of a layout's years (an empty layout: ISO's), and the values
+// the reader gives for them: from the first year's first moment to the
+// first moment after the last year, both included.
+struct DateRange {
+    std::int64_t firstDay, pastLastDay;
+    double first, pastLast;
+};
+
+inline DateRange rangeOf(const DateLayout& layout, DateValue kind) {
+    DateRange range;
+    range.firstDay = detail::dayNumber(layout.firstYear(), 1, 1);
+    range.pastLastDay = detail::dayNumber(layout.lastYear() + 1, 1, 1);
+    range.first = valueOfDay(range.firstDay, kind);
+    range.pastLast = valueOfDay(range.pastLastDay, kind);
+    return range;
+}
 
 namespace detail {
 
@@ -53,8 +78,10 @@ inline char* fourDigits(char* out, int v) {
 
 // The whole days and the time of day (in ticks of 10^-digits s, rounded,
 // a whole day carried) of a value, or false where it is no date of years
-// 0-9999.
-inline bool splitValue(double value, DateValue kind, int digits, std::int64_t& day, std::int64_t& ticks) {
+// 0 to pastLastDay. The first moment of pastLastDay is the day before's
+// 24:00.
+inline bool splitValue(double value, DateValue kind, int digits, std::int64_t pastLastDay, std::int64_t& day,
+                       std::int64_t& ticks) {
     if (!std::isfinite(value)) return false;
     const double scale = std::pow(10.0, digits);
     double whole, rest;  // whole days, and the rest in ticks
@@ -67,7 +94,11 @@ inline bool splitValue(double value, DateValue kind, int digits, std::int64_t& d
         rest = (seconds - whole * 86400.0 + (value - seconds)) * scale;
         whole += static_cast<double>(kEpochDay);
     }
-    if (!(whole >= kFirstDay && whole < kPastLastDay)) return false;
+    if (whole == static_cast<double>(pastLastDay)) {
+        whole -= 1;
+        rest += 86400.0 * scale;
+    }
+    if (!(whole >= kFirstDay && whole < static_cast<double>(pastLastDay))) return false;
     day = static_cast<std::int64_t>(whole);
     ticks = std::llround(rest);
     return true;
@@ -102,42 +133,50 @@ inline void fieldsOf(std::int64_t day, std::int64_t ticks, int digits, DateField
 
 }  // namespace detail
 
-// Whether every value is NaN or a date of years 0-9999, and whether all
-// are whole days; bad: the first that is neither NaN nor a date.
+// Whether every value is NaN or a date the layout (empty: ISO) writes,
+// and whether all are whole days (ISO: written as days alone); bad: the
+// first that is neither NaN nor such a date.
 template <typename Values>
-bool datesWritable(const Values& values, std::size_t n, DateValue kind, bool& wholeDays, std::size_t& bad) {
+bool datesWritable(const Values& values, std::size_t n, DateValue kind, const DateLayout& layout, bool& wholeDays,
+                   std::size_t& bad) {
+    const DateRange range = rangeOf(layout, kind);
     wholeDays = true;
     for (std::size_t k = 0; k < n; ++k) {
         const double v = values[k];
         if (v != v) continue;
-        // Rounded to a microsecond, it must not pass into year 10000.
-        std::int64_t day, ticks;
-        if (!detail::splitValue(v, kind, 6, day, ticks) || day + (ticks >= 86400000000) >= detail::kPastLastDay) {
+        if (!(v >= range.first && v <= range.pastLast)) {
             bad = k;
             return false;
         }
-        if (kind == DateValue::Datenum ? v != std::floor(v) : std::fmod(v, 86400.0) != 0) wholeDays = false;
+        // The range's end is written as the last day's last moment.
+        if (v == range.pastLast || (kind == DateValue::Datenum ? v != std::floor(v) : std::fmod(v, 86400.0) != 0))
+            wholeDays = false;
     }
     return true;
 }
 
-// value (a date of years 0-9999: datesWritable) as ISO text at out, at
+// value (a date ISO writes: datesWritable) as ISO text at out, at
 // most kIsoDateMost bytes: its end.
 inline char* isoDateText(char* out, double value, DateValue kind, bool wholeDays) {
     DateFields f;
     char fraction[8];
     std::int64_t day = detail::kFirstDay, ticks = 0;  // as they stay for no date (datesWritable refuses it)
+    const std::int64_t past = detail::kPastLastDay;
     if (wholeDays) {
-        detail::splitValue(value, kind, 0, day, ticks);
+        detail::splitValue(value, kind, 0, past, day, ticks);
         detail::fieldsOf(day, 0, 0, f, fraction);
     } else {
         // The fewest fraction digits that read back to value; six where
-        // none does.
-        for (int digits = 0; digits <= 6; ++digits) {
-            detail::splitValue(value, kind, digits, day, ticks);
+        // none does. None passes into year 10000: the last day's end is
+        // its last tick.
+        std::int64_t perDay = 86400;
+        for (int digits = 0; digits <= 6; ++digits, perDay *= 10) {
+            detail::splitValue(value, kind, digits, past, day, ticks);
+            if (ticks >= perDay && day + 1 >= past) ticks = perDay - 1;
             bool exact = false;
             for (std::int64_t t : {ticks, ticks - 1, ticks + 1}) {
                 if (t < 0) continue;  // the day before: never the nearer text
+                if (t >= perDay && day + 1 >= past) continue;
                 detail::fieldsOf(day, t, digits, f, fraction);
                 if ((kind == DateValue::Datenum ? datenumOf(f) : posixOf(f)) == value) {
                     exact = true;
@@ -184,7 +223,7 @@ inline std::size_t layoutTextMost(const DateLayout& layout) {
     return n;
 }
 
-// value (a date of years 0-9999: datesWritable) by layout at out, at most
+// value (a date the layout writes: datesWritable) by layout at out, at most
 // layoutTextMost bytes: its end. The time of day is rounded to the
 // layout's finest field; without one, the day is the one value falls in.
 inline char* layoutText(char* out, double value, DateValue kind, const DateLayout& layout) {
@@ -200,16 +239,17 @@ inline char* layoutText(char* out, double value, DateValue kind, const DateLayou
     }
     const bool milliseconds = layout.has(DateLayout::kFraction);
     const int digits = milliseconds ? 3 : 0;
-    std::int64_t day = detail::kFirstDay, ticks = 0;  // as they stay for no date (datesWritable refuses it)
-    detail::splitValue(value, kind, digits, day, ticks);
+    const DateRange range = rangeOf(layout, kind);
+    std::int64_t day = range.firstDay, ticks = 0;  // as they stay for no date (datesWritable refuses it)
+    detail::splitValue(value, kind, digits, range.pastLastDay, day, ticks);
     if (unit == 0) {
         ticks = 0;
     } else if (!milliseconds) {
         ticks = (ticks + unit / 2) / unit * unit;
     }
-    // Rounded up past 9999-12-31: its last tick instead.
+    // Rounded up past the layout's last year: its last tick instead.
     const std::int64_t perDay = milliseconds ? 86400000 : 86400;
-    if (ticks >= perDay && day + 1 >= detail::kPastLastDay) ticks = perDay - (unit > 1 ? unit : 1);
+    if (ticks >= perDay && day + 1 >= range.pastLastDay) ticks = perDay - (unit > 1 ? unit : 1);
     DateFields f;
     char fraction[4];
     detail::fieldsOf(day, ticks, digits, f, fraction);

@@ -31,7 +31,9 @@
 //   nor a missing text is an ISO date or date-time (iso_date.h) is a date
 //   column: each date gives its value, as days (datenum) or POSIX seconds.
 //   In any other column a date is text (NaN). Date columns given are
-//   date columns whatever else they hold, and the only ones;
+//   date columns whatever else they hold, and the only ones: any field of
+//   theirs that is no date, empty nor missing is text, numbers too
+//   (table_field.h, DateRole);
 // - the table has as many columns as the record with most fields, less
 //   the empty ones at the end that no record fills and the header, if any,
 //   does not name (delimiters ending every record: "1,2,,"), but one at

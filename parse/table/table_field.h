@@ -20,6 +20,32 @@ namespace tarnsplit::table {
 // (where dates are asked for), or text.
 enum class FieldKind { Blank, Number, Date, Text };
 
+// What dates are in a column, the one place that says it:
+// - None: no date is read (dates are not asked for, or date columns are
+//   given and this is none of them): a date's text is text;
+// - Found: dates are read, and the column is a date column if every field
+//   is a date, empty or missing; where it is not, its dates are read again
+//   as None reads them (table_read.cpp);
+// - Given: a date column given: each date is read, and any other field
+//   that is neither empty nor missing is text (NaN), numbers too.
+enum class DateRole : unsigned char { None, Found, Given };
+
+inline DateRole dateRoleOf(const Options& options, std::uint64_t tableColumn) {
+    if (options.dates == Options::Dates::Text) return DateRole::None;
+    if (options.dateColumns.empty()) return DateRole::Found;
+    const bool given =
+        std::find(options.dateColumns.begin(), options.dateColumns.end(), tableColumn) != options.dateColumns.end();
+    return given ? DateRole::Given : DateRole::None;
+}
+
+// The role of each matrix column.
+inline std::vector<DateRole> dateRoles(const Options& options, const ColumnMap& map) {
+    std::vector<DateRole> roles(map.cols, DateRole::None);
+    for (std::uint64_t c = 0; c < map.target.size(); ++c)
+        if (map.target[c] != ColumnMap::kNotRead) roles[map.target[c]] = dateRoleOf(options, c);
+    return roles;
+}
+
 // A number whose integer digits are grouped in threes by `separator`
 // ("-1,234,567.5"), read from [first, last) whole: false when the text is
 // not exactly one such number, or holds no separator.
@@ -66,7 +92,8 @@ public:
     explicit FieldValue(const Options& options)
         : empty_(options.emptyValue), decimal_(options.decimal), thousands_(options.thousands),
           missing_(options.missing), dates_(options.dates),
-          dateValue_(options.dates == Options::Dates::Posix ? date::DateValue::Posix : date::DateValue::Datenum) {
+          dateValue_(options.dates == Options::Dates::Posix ? date::DateValue::Posix : date::DateValue::Datenum),
+          role_(options.dates == Options::Dates::Text ? DateRole::None : DateRole::Found) {
         std::string why;
         if (dates_ != Options::Dates::Text && !options.dateFormat.empty() && !layout_.compile(options.dateFormat, why))
             layout_ = date::DateLayout();  // refused by optionsValid before
@@ -81,9 +108,12 @@ public:
     double empty() const { return empty_; }
 
     // Whether every field must be looked at whole before it is converted:
-    // a missing text is also a number ("-999"), or a date layout may take
-    // digits alone ("yyyymmdd").
-    bool wholeFieldsFirst() const { return missingNumbers_ || !layout_.empty(); }
+    // a missing text is also a number ("-999"), a date layout may take
+    // digits alone ("yyyymmdd"), or a number is text (a date column given).
+    bool wholeFieldsFirst() const { return wholeFieldsFirst(role_); }
+    bool wholeFieldsFirst(DateRole role) const {
+        return missingNumbers_ || role == DateRole::Given || (role == DateRole::Found && !layout_.empty());
+    }
 
     // Whether a missing text is also a number ("-999"): then every field
     // must be compared with them before it is converted. (A thousands
@@ -106,9 +136,20 @@ public:
         double value;
         return read(grammar, field, value);
     }
+    FieldKind kindOf(const RecordGrammar& grammar, const RecordGrammar::Field& field, DateRole role) const {
+        double value;
+        return read(grammar, field, value, role);
+    }
 
-    // The field's kind, and its value as of() gives it.
+    // The field's kind, and its value as of() gives it: in a column of
+    // role Found where dates are asked for, else of none.
     FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value) const {
+        return read(grammar, field, value, role_);
+    }
+
+    // The same in a column of the role given.
+    FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value,
+                   DateRole role) const {
         value = std::numeric_limits<double>::quiet_NaN();
         if (!field.plain) return FieldKind::Text;
         const char* first = field.first;
@@ -123,11 +164,19 @@ public:
         }
         const char* p = first;
         while (p != last && number::isCSpace(*p)) ++p;
-        if (!layout_.empty() && layout_.read(p, last, dateValue_, value)) return FieldKind::Date;
+        if (dates_ == Options::Dates::Text) role = DateRole::None;
+        // A layout before numbers: "20200101" is a date by "yyyymmdd".
+        if (role != DateRole::None && !layout_.empty() && layout_.read(p, last, dateValue_, value))
+            return FieldKind::Date;
+        if (role == DateRole::Given) {
+            if (date::readIsoDate(p, last, dateValue_, value)) return FieldKind::Date;
+            value = std::numeric_limits<double>::quiet_NaN();
+            return FieldKind::Text;
+        }
         const char* const end = number::readNumber(p, last, value, decimal_);
         if (end != p && end == last) return FieldKind::Number;
         if (thousands_ != '\0' && readGrouped(p, last, decimal_, thousands_, value)) return FieldKind::Number;
-        if (dates_ != Options::Dates::Text && date::readIsoDate(p, last, dateValue_, value)) return FieldKind::Date;
+        if (role == DateRole::Found && date::readIsoDate(p, last, dateValue_, value)) return FieldKind::Date;
         value = std::numeric_limits<double>::quiet_NaN();
         return FieldKind::Text;
     }
@@ -147,6 +196,7 @@ private:
     Options::Dates dates_;
     date::DateValue dateValue_;
     date::DateLayout layout_;
+    DateRole role_;  // where no column's is given: dates found, where asked for
     bool missingNumbers_ = false;
 };
 

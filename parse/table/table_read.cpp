@@ -44,6 +44,12 @@ ColumnMarks givenDateColumns(const Options& options, const ColumnMap& map) {
     return given;
 }
 
+// Whether the number pass keeps a field's text (FieldTexts), when it is
+// not empty: a text, a missing text, or a number that is NaN.
+bool keepsText(FieldKind kind, double value) {
+    return kind == FieldKind::Text || kind == FieldKind::Blank || value != value;
+}
+
 // Where a chunk's fields go: the matrix, as numbers. Each field at its
 // first byte p: returns its end, or nullptr when it runs on past the window.
 //
@@ -57,8 +63,9 @@ public:
     NumberSink(const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows)
         : value_(options), map_(map), matrix_(matrix), rows_(scan.rows), text_(map.cols, 0),
-          numberFirst_(grammar.delimiterOutsideNumbers() && !value_.wholeFieldsFirst()), keepTexts_(keepTexts),
-          chunkRows_(chunkRows) {
+          roles_(dateRoles(options, map)), numberFirst_(map.cols, 0), keepTexts_(keepTexts), chunkRows_(chunkRows) {
+        for (std::uint64_t c = 0; c < map.cols; ++c)
+            numberFirst_[c] = grammar.delimiterOutsideNumbers() && !value_.wholeFieldsFirst(roles_[c]);
         if (keepTexts) {
             texts_.resize(map.cols);
             blanks_.assign(map.cols, 0);
@@ -66,7 +73,6 @@ public:
         if (options.dates != Options::Dates::Text) {
             dates_.assign(map.cols, 0);
             voids_.assign(map.cols, 0);
-            if (!options.dateColumns.empty()) allowed_ = givenDateColumns(options, map);
         }
     }
 
@@ -78,7 +84,7 @@ public:
         double& element = matrix_[target * rows_ + row];
         // The common case first: a number from the field's first byte to
         // its end, converted on the way.
-        if (numberFirst_) {
+        if (numberFirst_[target]) {
             const char* const t = number::readNumber(p, w.end, element, grammar.decimal());
             if (t != p && t != w.end && grammar.endsField(*t) && !(keepTexts_ && std::isnan(element))) return t;
         }
@@ -117,17 +123,13 @@ public:
 private:
     void convert(const RecordGrammar& grammar, std::uint64_t target, std::uint64_t row,
                  const RecordGrammar::Field& field, double& element) {
-        FieldKind kind = value_.read(grammar, field, element);
-        if (kind == FieldKind::Date && !allowed_.empty() && !allowed_[target]) {  // no date column given: text
-            kind = FieldKind::Text;
-            element = std::numeric_limits<double>::quiet_NaN();
-        }
+        const FieldKind kind = value_.read(grammar, field, element, roles_[target]);
         if (kind == FieldKind::Text) text_[target] = 1;
         if (!dates_.empty()) {
             if (kind == FieldKind::Date) ++dates_[target];
             if (kind == FieldKind::Blank) ++voids_[target];
         }
-        if (!keepTexts_ || (kind != FieldKind::Text && kind != FieldKind::Blank && !std::isnan(element))) return;
+        if (!keepTexts_ || !keepsText(kind, element)) return;
         FieldTexts::Piece& texts = texts_[target];
         const std::size_t before = texts.bytes.size();
         grammar.appendText(field, texts.bytes);
@@ -151,14 +153,14 @@ private:
     double* matrix_;
     std::uint64_t rows_;
     TextColumns text_;
-    bool numberFirst_;
+    std::vector<DateRole> roles_;       // by matrix column
+    ColumnMarks numberFirst_;           // by matrix column: a number read on the way first
     bool keepTexts_;
     std::uint64_t chunkRows_;
     std::vector<FieldTexts::Piece> texts_;
     std::vector<std::uint64_t> blanks_;
     std::vector<std::uint64_t> dates_;
     std::vector<std::uint64_t> voids_;
-    ColumnMarks allowed_;  // the date columns given, by matrix column; none: found
 };
 
 // Where a chunk's fields go when texts are asked for: the wanted columns'
@@ -521,36 +523,62 @@ Status finished(Status status, Source& source, const Scan& scan, int& error) {
     return Status::Ok;
 }
 
-// The dates of the marked columns, which are no date columns, read again
-// as if dates were not asked for: text (NaN, its column holding text), or
-// the number a layout took for a date ("20200101"). Their fields are found
-// by a pass over those columns' texts.
+// Each field of a column's texts (readTexts), with its row.
+template <typename Each>
+void eachField(const ColumnTexts& column, Each each) {
+    std::uint64_t from = 0;
+    for (std::uint64_t r = 0; r < column.ends.size(); ++r) {
+        const char* const last = column.bytes.data() + column.ends[r];
+        each(r, RecordGrammar::Field{column.bytes.data() + from, last, last, true, true});  // *last: the NUL at most
+        from = column.ends[r];
+    }
+}
+
+// The dates of the marked columns, found, but in columns that are no date
+// columns, read again as a column of role None reads them: text (NaN, its
+// column holding text), or the number a layout took for a date
+// ("20200101"). Their fields are found by a pass over those columns'
+// texts, left in texts.
 Status undoDates(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                 const TextColumns& columns, TextColumns* textColumns, unsigned threads, Interrupt* interrupt,
-                 int& error, const Sizes& sizes) {
-    std::vector<ColumnTexts> texts;
+                 const TextColumns& columns, TextColumns* textColumns, std::vector<ColumnTexts>& texts,
+                 unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
     const Status status = readTexts(source, options, scan, map, columns, texts, threads, interrupt, error, sizes);
     if (status != Status::Ok) return status;
     const RecordGrammar grammar(options);
     const FieldValue value(options);
-    Options withoutDates = options;
-    withoutDates.dates = Options::Dates::Text;
-    const FieldValue plain(withoutDates);
     for (std::size_t c = 0; c < map.cols; ++c) {
         if (!columns[c]) continue;
-        const ColumnTexts& column = texts[c];
-        std::uint64_t from = 0;
-        for (std::uint64_t r = 0; r < column.ends.size(); ++r) {
-            const RecordGrammar::Field field{column.bytes.data() + from, column.bytes.data() + column.ends[r],
-                                             column.bytes.data() + column.ends[r], true, true};  // *end: the NUL at most
+        eachField(texts[c], [&](std::uint64_t r, const RecordGrammar::Field& field) {
             double date;
-            if (value.read(grammar, field, date) == FieldKind::Date &&
-                plain.read(grammar, field, matrix[c * scan.rows + r]) == FieldKind::Text && textColumns)
+            if (value.read(grammar, field, date, DateRole::Found) == FieldKind::Date &&
+                value.read(grammar, field, matrix[c * scan.rows + r], DateRole::None) == FieldKind::Text &&
+                textColumns)
                 (*textColumns)[c] = 1;
-            from = column.ends[r];
-        }
+        });
     }
     return Status::Ok;
+}
+
+// A column's kept texts made again from all its texts, after undoDates:
+// its dates that are text now are kept too.
+FieldTexts keptAgain(const ColumnTexts& column, const Options& options, const double* values) {
+    const RecordGrammar grammar(options);
+    const FieldValue value(options);
+    FieldTexts kept;
+    FieldTexts::Piece piece;
+    eachField(column, [&](std::uint64_t r, const RecordGrammar::Field& field) {
+        if (field.first == field.last) return;  // empty: neither kept nor a number
+        double v;
+        if (!keepsText(value.read(grammar, field, v, DateRole::None), values[r])) {
+            ++kept.numbers;
+            return;
+        }
+        piece.bytes.append(field.first, field.last);
+        piece.rows.push_back(r);
+        piece.ends.push_back(piece.bytes.size());
+    });
+    if (!piece.rows.empty()) kept.pieces.push_back(std::move(piece));
+    return kept;
 }
 
 // readTable, with each chunk's texts kept where texts is given.
@@ -591,10 +619,11 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
     // A date column: every field a date, or empty or missing. Dates
     // elsewhere are text.
     if (dateColumns) dateColumns->assign(map.cols, 0);
+    ColumnMarks mixed(map.cols, 0);  // found dates, in columns that are no date columns
+    std::vector<ColumnTexts> undone;
     if (dates && !options.dateColumns.empty()) {
         if (dateColumns) *dateColumns = givenDateColumns(options, map);
     } else if (dates && status == Status::Ok) {
-        ColumnMarks mixed(map.cols, 0);
         for (std::size_t c = 0; c < map.cols; ++c) {
             if (dateCount[c] == 0) continue;
             const bool allDates = dateCount[c] + voidCount[c] == scan.rows;
@@ -602,13 +631,18 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
             mixed[c] = !allDates;
         }
         if (std::find(mixed.begin(), mixed.end(), 1) != mixed.end())
-            status = undoDates(source, options, scan, map, matrix, mixed, textColumns, threads, interrupt, error, sizes);
+            status = undoDates(source, options, scan, map, matrix, mixed, textColumns, undone, threads, interrupt,
+                               error, sizes);
     }
     if (texts && status == Status::Ok) {
         try {  // the chunks' texts, one after another
             texts->assign(map.cols, FieldTexts());
             for (std::size_t c = 0; c < map.cols; ++c) {
                 FieldTexts& column = (*texts)[c];
+                if (mixed[c]) {  // the number pass kept none of its dates' texts
+                    column = keptAgain(undone[c], options, matrix + c * scan.rows);
+                    continue;
+                }
                 column.numbers = scan.rows;  // less each field that is kept or empty
                 for (std::size_t k = 0; k < parts.size(); ++k) {
                     column.numbers -= blanks[k][c] + parts[k][c].rows.size();

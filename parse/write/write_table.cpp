@@ -80,14 +80,6 @@ char* writeElement(char* out, T value, const WriteOptions& options, const Missin
     }
 }
 
-// A date column's element: its date, or its missing text.
-char* writeDate(char* out, double value, const WriteOptions& options, const MissingTexts& missing, std::uint64_t col,
-                std::uint64_t cols) {
-    if (value != value) return copy(out, missing.of(col, cols));
-    if (!options.dateLayout.empty()) return date::layoutText(out, value, options.dateValue, options.dateLayout);
-    return date::isoDateText(out, value, options.dateValue, options.dates[col] == DateStyle::Days);
-}
-
 // Whether a text in column col of cols must be quoted to read back as it
 // is (write_table.h lists why).
 bool textNeedsQuotes(const Text& text, const WriteOptions& options, std::uint64_t col, std::uint64_t cols) {
@@ -99,21 +91,41 @@ char* writeText(char* out, const Text& text, const WriteOptions& options, std::u
     const bool quoted = options.quote == Quote::All ||
                         (options.quote == Quote::Minimal && textNeedsQuotes(text, options, col, cols));
     if (!quoted) {
-        if (text.size) std::memcpy(out, text.data, text.size);
+        if (text.size) std::memmove(out, text.data, text.size);
         return out + text.size;
     }
-    *out++ = '"';
-    for (std::size_t k = 0; k < text.size; ++k) {
-        if (text.data[k] == '"') *out++ = '"';
-        *out++ = text.data[k];
+    // Backwards: text may stand at out already (a date made in place).
+    std::size_t quotes = 0;
+    for (std::size_t k = 0; k < text.size; ++k) quotes += text.data[k] == '"';
+    char* const end = out + text.size + quotes + 2;
+    char* q = end;
+    *--q = '"';
+    for (std::size_t k = text.size; k-- > 0;) {
+        const char c = text.data[k];
+        *--q = c;
+        if (c == '"') *--q = '"';
     }
-    *out++ = '"';
-    return out;
+    *out = '"';
+    return end;
 }
 
 // The most bytes a text may take: every character a quote, doubled, and
 // the two quotes around.
 std::size_t textMost(const Text& text) { return 2 * text.size + 2; }
+std::size_t textMost(std::size_t size) { return 2 * size + 2; }
+
+// A date column's element: its date, as a text quoted as any other (a
+// blank or a '/' in it may be the delimiter), or its missing text.
+char* writeDate(char* out, double value, const WriteOptions& options, const MissingTexts& missing, std::uint64_t col,
+                std::uint64_t cols) {
+    if (value != value) return copy(out, missing.of(col, cols));
+    // Made where it goes, one byte on: quoted, it moves by the opening quote.
+    char* const text = out + 1;
+    const char* const end = !options.dateLayout.empty()
+                                ? date::layoutText(text, value, options.dateValue, options.dateLayout)
+                                : date::isoDateText(text, value, options.dateValue, options.dates[col] == DateStyle::Days);
+    return writeText(out, Text{text, static_cast<std::size_t>(end - text)}, options, col, cols);
+}
 
 // The text in element (row, col)'s place, or nullptr.
 const Text* textAt(const Matrix& matrix, std::uint64_t row, std::uint64_t col) {
@@ -350,14 +362,16 @@ bool firstRowMissing(const Matrix& matrix) {
 }  // namespace
 
 bool dateStyles(const Matrix& matrix, const std::vector<std::uint64_t>& dateColumns, date::DateValue kind,
-                std::vector<DateStyle>& styles, std::uint64_t& badRow, std::uint64_t& badCol) {
+                const date::DateLayout& layout, std::vector<DateStyle>& styles, std::uint64_t& badRow,
+                std::uint64_t& badCol) {
     styles.assign(matrix.cols, DateStyle::Number);
     const double* const data = static_cast<const double*>(matrix.data);
     for (std::uint64_t c : dateColumns) {
         if (c >= matrix.cols) continue;
         bool wholeDays = true;
         std::size_t bad = 0;
-        if (!date::datesWritable(data + c * matrix.rows, static_cast<std::size_t>(matrix.rows), kind, wholeDays, bad)) {
+        if (!date::datesWritable(data + c * matrix.rows, static_cast<std::size_t>(matrix.rows), kind, layout, wholeDays,
+                                 bad)) {
             badRow = bad;
             badCol = c;
             return false;
@@ -391,8 +405,8 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
         begin = matrix.cols;
         if (begin == elements) return Status::Ok;
     }
-    const std::size_t dateMost =
-        options.dateLayout.empty() ? date::kIsoDateMost : date::layoutTextMost(options.dateLayout);
+    const std::size_t dateMost = textMost(options.dateLayout.empty() ? date::kIsoDateMost
+                                                                     : date::layoutTextMost(options.dateLayout));
     const std::size_t fieldMost =
         std::max({kLongestNumber, missing.longest(), options.dates.empty() ? 0 : dateMost}) + options.lineEnd.size();
     const std::uint64_t perPiece = std::max<std::uint64_t>(1, sizes.piece / fieldMost);

@@ -73,10 +73,12 @@ struct WriteOptions {
 
 // The date style of each of a double matrix's columns that are dates
 // (the rest Number): Days where every value is a whole day or NaN, else
-// DateTimes. False, with the first element that is no date of years
-// 0-9999 (nor NaN) in badRow and badCol, where one is.
+// DateTimes. False, with the first element that is no date the layout
+// (empty: ISO) writes, nor NaN, in badRow and badCol, where one is: a date
+// of the layout's years (date_text.h), as the reader gives them.
 bool dateStyles(const Matrix& matrix, const std::vector<std::uint64_t>& dateColumns, date::DateValue kind,
-                std::vector<DateStyle>& styles, std::uint64_t& badRow, std::uint64_t& badCol);
+                const date::DateLayout& layout, std::vector<DateStyle>& styles, std::uint64_t& badRow,
+                std::uint64_t& badCol);
 
 // What the text written must hold to read back, field by field:
 // - a NaN written as an empty field is written as "" in the last column
@@ -90,7 +92,8 @@ bool dateStyles(const Matrix& matrix, const std::vector<std::uint64_t>& dateColu
 //   quote, a line end (or, with blanks as the delimiter, a blank), has
 //   blanks at an end, starts with '#', '%' or "sep=" in the first column,
 //   or is empty where an empty field would be lost (as an empty missing
-//   text is);
+//   text is); so is a date's text ("2020-01-01 12:00:00" with blanks as
+//   the delimiter);
 // - one column with a decimal comma: a first line "sep=X" names the
 //   delimiter, which no record shows.
 

@@ -491,12 +491,19 @@ TableResult table(const std::string& bytes, const Options& o) {
             dates = dates || kinds[r * chosen.size() + k] == 'd';
             others = others || kinds[r * chosen.size() + k] == 'o';
         }
-        if (!o.dateColumns.empty()) {  // given: those, whatever they hold
+        if (!o.dateColumns.empty()) {  // given: those, whatever they hold, any other field text
             const bool given = o.dates != Options::Dates::Text &&
                                std::find(o.dateColumns.begin(), o.dateColumns.end(), chosen[k]) != o.dateColumns.end();
-            dates = dates && !given;
-            others = true;
             result.dateColumns[k] = given;
+            if (given) {
+                for (std::size_t r = 0; r < result.rows; ++r) {
+                    if (kinds[r * chosen.size() + k] != 'o') continue;
+                    result.values[r * chosen.size() + k] = NAN;
+                    result.textColumns[k] = 1;
+                }
+                continue;
+            }
+            others = true;
         } else {
             result.dateColumns[k] = dates && !others;
         }

@@ -1,6 +1,7 @@
 #include "table_of.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <utility>
 
@@ -19,9 +20,11 @@ tarnsplit::table::ColumnMap allColumns(const tarnsplit::table::Scan& scan) {
 }
 
 // Whether the texts kept on the number pass are a column's fields that are
-// NaN and not empty, as the text pass read them, and the count of the
-// others that are not empty, its numbers, is right.
-bool keptAsRead(const tarnsplit::table::FieldTexts& kept, const std::vector<std::string>& texts) {
+// NaN and not empty (every one of them: a date that is text too), as the
+// text pass read them, and the count of the others that are not empty, its
+// numbers, is right. values: the column's, row after row.
+bool keptAsRead(const tarnsplit::table::FieldTexts& kept, const std::vector<std::string>& texts,
+                const std::vector<double>& values) {
     std::vector<std::pair<std::uint64_t, std::string>> fields;  // the pieces' fields, one after another
     for (const tarnsplit::table::FieldTexts::Piece& piece : kept.pieces) {
         if (piece.rows.empty() || piece.rows.size() != piece.ends.size()) return false;
@@ -37,6 +40,7 @@ bool keptAsRead(const tarnsplit::table::FieldTexts& kept, const std::vector<std:
         if (k < fields.size() && fields[k].first == r) {
             if (texts[r].empty() || fields[k++].second != texts[r]) return false;
         } else if (!texts[r].empty()) {
+            if (std::isnan(values[r])) return false;
             ++numbers;
         }
     }
@@ -91,7 +95,9 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
             column.push_back(texts[c].bytes.substr(from, end - from));
             from = end;
         }
-        if (!keptAsRead(kept[c], column)) result.status = Status::ReadError;
+        std::vector<double> values(scan.rows);
+        for (std::size_t r = 0; r < scan.rows; ++r) values[r] = result.values[r * map.cols + c];
+        if (!keptAsRead(kept[c], column, values)) result.status = Status::ReadError;
         if (textColumns[c]) result.texts[c] = std::move(column);
     }
     return result;

@@ -83,6 +83,12 @@ Options thousands(char separator, char decimal = '.', char delimiter = '\t') {
     return o;
 }
 
+Options exponents(const char* letters, char delimiter = ',') {
+    Options o = header(0, delimiter);
+    o.exponents = letters;
+    return o;
+}
+
 Options fixedWidth(std::vector<std::uint64_t> starts, std::uint64_t lines = 0) {
     Options o = whitespace(lines);
     o.fixedStarts = std::move(starts);
@@ -217,6 +223,19 @@ const TableCase kCases[] = {
      thousands('.', ',', ';'), 0, {0, 0, 0, 1}},
     {"thousands by a space or an apostrophe", "1 234\t1'234\t1 234e3\n", 1, 3, {1234, N, 1234e3}, {}, thousands(' '), 0,
      {0, 1, 0}},
+    // Fortran's exponent letters, where asked for: the exact double of the
+    // same text with an 'e'; a letter after an exponent, after no
+    // significand's digits or before no exponent's digits is text.
+    {"exponents by d and D", "1D+05,3.5d-2,-2d0,.5D3,1.d1, \"7d1\" \n1e5d3,1d,infd2,d5,1d+,1dd1\n", 2, 6,
+     {1e5, 3.5e-2, -2, 500, 10, 70, N, N, N, N, N, N}, {}, exponents("eEdD"), 0, {1, 1, 1, 1, 1, 1}},
+    {"... only the letters asked for; not by default", "1d2\t1D2\n", 1, 2, {100, N}, {}, exponents("eEd", '\t'), 0,
+     {0, 1}},
+    {"... with a decimal comma", "1,5d1;2D-1\n", 1, 2, {15, 0.2}, {}, [] {
+         Options o = exponents("eEdD", ';');
+         o.decimal = ',';
+         return o;
+     }()},
+    {"... strtod's alone by default", "1d2,1e2\n", 1, 2, {N, 100}, {}, header(0), 0, {1, 0}},
     {"a header record over two lines", "id,\"Temp\n(C)\",\"a\rb\"\n1,2,3\n", 1, 3, {1, 2, 3},
      {"id", "Temp\n(C)", "a\rb"}, header(3)},
     {"a header one name short of every record: the first names the rows", "x,y\nr1,1.5,2\nr2,3.5,4\n", 2, 3,

@@ -58,8 +58,8 @@
 ## correctly rounded: the exact double, whatever the locale.  An empty
 ## field, and one of the @qcode{"MissingValues"}, gives the
 ## @qcode{"EmptyValue"}, NaN unless told otherwise; a field that is not
-## exactly one number (@qcode{"5x"}, @qcode{"1D+05"}, @qcode{"0x1p3"}, a
-## word) gives NaN.  @qcode{"inf"}, @qcode{"infinity"} and @qcode{"nan"} are
+## exactly one number (@qcode{"5x"}, @qcode{"1D+05"} unless
+## @qcode{"ExponentCharacter"} says, @qcode{"0x1p3"}, a word) gives NaN.  @qcode{"inf"}, @qcode{"infinity"} and @qcode{"nan"} are
 ## read in any case.
 ##
 ## A column of ISO 8601 dates is read as numbers: one whose every field that
@@ -169,6 +169,12 @@
 ## digits (@qcode{"12,34"}) is no number.  With @qcode{"."}, the decimal
 ## mark is @qcode{","} unless given.  Not the decimal separator, nor
 ## @qcode{" "} with @qcode{"Delimiter"} @qcode{" "}.
+## @item @qcode{"ExponentCharacter"}
+## The letters that start a number's exponent: @qcode{"eE"} (default, as
+## @code{strtod} reads), with any of Fortran's @qcode{"d"} and @qcode{"D"}:
+## with @qcode{"eEdD"}, @qcode{"3.5D-2"} reads as exactly the double of
+## @qcode{"3.5e-2"}.  (@code{readmatrix} and the other file calls read all
+## four.)
 ## @item @qcode{"CommentStyle"}
 ## A text: a line whose first non-blank characters are it is skipped,
 ## wherever it stands; @qcode{""} for none.
@@ -502,6 +508,21 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## Fortran's exponents, where asked for: exactly the doubles of "e", the
+## letter after an exponent or without one's digits no exponent.
+%!test
+%! f = write_file ("a,b,c,d,e,f,g\n1D+05,3.5d-2,-2d0,1e5d3,1d,infd2,1\n");
+%! unwind_protect
+%!   assert (tarnread (f), [NaN NaN NaN NaN NaN NaN 1]);
+%!   [M, ~, ~, o] = tarnread (f, "ExponentCharacter", "eEdD");
+%!   assert (M, [1e5 3.5e-2 -2 NaN NaN NaN 1]);
+%!   assert (o.ExponentCharacter, "eEdD");
+%!   assert (tarnread (f, o), M);
+%!   assert (tarnread (f, "ExponentCharacter", "eEd"), [NaN 3.5e-2 -2 NaN NaN NaN 1]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
 %!test
 %! f = write_file ("");
 %! unwind_protect
@@ -537,6 +558,7 @@ endfunction
 %!error <DecimalSeparator must be> tarnread ("f.csv", "DecimalSeparator", ";")
 %!error <ThousandsSeparator must be> tarnread ("f.csv", "ThousandsSeparator", "_")
 %!error <ThousandsSeparator must not be the DecimalSeparator> tarnread ("f.csv", "ThousandsSeparator", ".", "DecimalSeparator", ".")
+%!error <ExponentCharacter must be "eE"> tarnread ("f.csv", "ExponentCharacter", "dD")
 %!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])

@@ -52,7 +52,7 @@ using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
-    "Columns, Rows, TextColumns, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
+    "ExponentCharacter, Columns, Rows, TextColumns, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
     "TrailingDelimitersRule or EmptyLineRule";
 
 using Rule = tarnsplit::table::Options::Rule;
@@ -156,6 +156,12 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         if (!(mark.empty() || (mark.size() == 1 && std::strchr(",. '", mark[0]) != nullptr)))
             optionError("ThousandsSeparator must be \",\", \".\", \" \", \"'\" or \"\" for none");
         options.thousands = mark.empty() ? '\0' : mark[0];
+    } else if (strcasecmp(name.c_str(), "ExponentCharacter") == 0) {
+        const std::string letters = isRowText(value) ? value.string_value() : std::string();
+        if (letters.find('e') == std::string::npos || letters.find('E') == std::string::npos ||
+            letters.find_first_not_of("eEdD") != std::string::npos)
+            optionError("ExponentCharacter must be \"eE\" and any of \"d\" and \"D\" (\"eEdD\": 1.5D+03 is 1500)");
+        options.exponents = letters;
     } else if (strcasecmp(name.c_str(), "CommentStyle") == 0) {
         if (!isRowText(value)) optionError("CommentStyle must be a text (\"\" for none)");
         options.comment = value.string_value();
@@ -296,6 +302,8 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     }
     used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
     used.assign("ThousandsSeparator", octave_value(o.thousands ? std::string(1, o.thousands) : std::string()));
+    if (o.exponents != tarnsplit::table::Options().exponents)
+        used.assign("ExponentCharacter", octave_value(o.exponents));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
     used.assign("CommentStyle", octave_value(o.comment));
     used.assign("MissingValues", octave_value(textRow(o.missing)));

@@ -25,7 +25,9 @@
 //   a field that is exactly one number, as strtod reads it in the "C"
 //   locale (hexadecimal forms aside) but with `decimal` as its decimal
 //   mark, gives that double, correctly rounded; so does one whose integer
-//   digits are grouped in threes by `thousands`, when set ("1,234.5");
+//   digits are grouped in threes by `thousands`, when set ("1,234.5"); and
+//   one whose exponent starts with a 'd' or 'D' that `exponents` holds
+//   gives the double of the same text with an 'e' there ("1.5D+03");
 //   anything else gives NaN;
 // - with dates asked for, a column whose every field that is neither empty
 //   nor a missing text is an ISO date or date-time (iso_date.h) is a date
@@ -69,6 +71,9 @@ struct Options {
     std::string moreDelimiters;
     char decimal = '.';    // or ','; never the delimiter
     char thousands = '\0'; // groups a number's integer digits in threes: ',', '.', ' ', '\'' or none
+    // The letters that start a number's exponent: 'e' and 'E' (strtod's),
+    // and any of Fortran's 'd' and 'D' ("1.5D+03").
+    std::string exponents = "eE";
     std::string comment;   // a comment line's first non-blank bytes; none when empty
     double emptyValue = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::string> missing = defaultMissingTexts();
@@ -117,7 +122,8 @@ struct Options {
 // mark, a digit, a sign, '"', CR nor LF; the thousands separator none or
 // one of ',', '.', ' ', '\'', not the decimal mark, and no space where
 // spaces split fields; the comment text free of blanks, quotes, line ends and
-// the delimiter; the date format a layout. Hosts check their callers' options
+// the delimiter; the date format a layout; the exponents 'e' and 'E' and
+// any of 'd' and 'D'. Hosts check their callers' options
 // against it; the rule assumes it.
 bool optionsValid(const Options& options);
 

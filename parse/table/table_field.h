@@ -3,6 +3,7 @@
 #define TARNSPLIT_PARSE_TABLE_FIELD_H
 
 #include "date_layout.h"
+#include "field_number.h"
 #include "iso_date.h"
 #include "read_number.h"
 #include "record_grammar.h"
@@ -65,6 +66,8 @@ class FieldValue {
 public:
     explicit FieldValue(const Options& options)
         : empty_(options.emptyValue), decimal_(options.decimal), thousands_(options.thousands),
+          exponents_{options.exponents.find('d') != std::string::npos,
+                     options.exponents.find('D') != std::string::npos},
           missing_(options.missing), dates_(options.dates),
           dateValue_(options.dates == Options::Dates::Posix ? date::DateValue::Posix : date::DateValue::Datenum) {
         std::string why;
@@ -128,6 +131,10 @@ public:
         if (end != p && end == last) return FieldKind::Number;
         if (thousands_ != '\0' && readGrouped(p, last, decimal_, thousands_, value)) return FieldKind::Number;
         if (dates_ != Options::Dates::Text && date::readIsoDate(p, last, dateValue_, value)) return FieldKind::Date;
+        // A number that is more than a plain one: looked for only here, in
+        // a field that failed to read as one.
+        if (exponents_.any() && number::readNumberWithExponents(p, last, value, decimal_, exponents_) == last)
+            return FieldKind::Number;
         value = std::numeric_limits<double>::quiet_NaN();
         return FieldKind::Text;
     }
@@ -143,6 +150,7 @@ private:
     double empty_;
     char decimal_;
     char thousands_;
+    number::ExponentLetters exponents_;
     std::vector<std::string> missing_;
     Options::Dates dates_;
     date::DateValue dateValue_;

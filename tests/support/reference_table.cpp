@@ -167,6 +167,12 @@ double value(const Field& f, const Options& o, bool& text, bool& date, bool& emp
         for (char& c : t)
             if (c == ',') c = '.';
     }
+    // Fortran's exponent letter, where allowed, is an 'e' after a decimal
+    // significand and before an exponent's digits.
+    static const std::regex fortran("(\\s*[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+))([dD])([+-]?[0-9]+)");
+    std::smatch parts;
+    if (std::regex_match(t, parts, fortran) && o.exponents.find(parts[2].str()) != std::string::npos)
+        t = parts[1].str() + "e" + parts[3].str();
     const char* p = t.c_str();
     while (isspace_l(static_cast<unsigned char>(*p), cLocale())) ++p;
     const char* q = p + (*p == '+' || *p == '-');

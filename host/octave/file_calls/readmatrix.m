@@ -8,7 +8,8 @@
 ## The delimiter, the decimal mark and the lines above the data (a header
 ## line) are found as @code{tarnread} finds them.  Each data line is a row
 ## of @var{A}, each field a column; a field that is empty, missing or no
-## number (a text, a date) is NaN.
+## number (a text, a date) is NaN.  Numbers are read exactly, Fortran's
+## exponents too (@qcode{"1.5D+03"} as @qcode{"1.5e+03"}).
 ##
 ## @example
 ## @group
@@ -345,6 +346,18 @@ endfunction
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect
+
+## Numbers as programs write them: Fortran's exponents, read exactly.
+%!test
+%! cases = {"a,b\n1D+05,2\n3.5d-2,4\n",  {},  [1e5 2; 3.5e-2 4]};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     assert (readmatrix (f, cases{k, 2}{:}), cases{k, 3});
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
 
 %!demo
 %! f = [tempname() ".csv"];

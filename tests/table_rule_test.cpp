@@ -2,6 +2,7 @@
 // names or error they must give. Each is read with one thread and default
 // sizes, and again with every record a chunk of its own, windows of a few
 // bytes and four threads; the slow reference must agree with the table too.
+#include "field_number.h"
 #include "reference_table.h"
 #include "stop_after.h"
 #include "table_of.h"
@@ -445,6 +446,55 @@ TEST(TableRule, NaNBits) {
         std::uint64_t bits;
         std::memcpy(&bits, &t.values[i], sizeof bits);
         EXPECT_EQ(bits, want[i]) << "field " << i;
+    }
+}
+
+// Integers that a double may round, kept exactly where asked for: beyond
+// 2^53 only, saturated at 2^64 - 1, unquoted or quoted, on any thread and
+// window, in the matrix's order; a number of another form (a point, an
+// exponent, grouped digits) has its double alone.
+TEST(TableRule, ExactIntegers) {
+    using Integer = tarnsplit::table::NumberDetails::Integer;
+    const std::string file =
+        "9007199254740993,1,+9007199254740992\n"
+        "\"-18446744073709551616\",9007199254740993.0, 99999999999999999999999 \n"
+        "12,1e19,-9007199254740993\n";
+    const std::vector<Integer> want = {{0, 9007199254740993u, false}, {1, 18446744073709551615u, true},
+                                       {6, 9007199254740992u, false}, {7, 18446744073709551615u, false},
+                                       {8, 9007199254740993u, true}};
+    Options o;
+    o.exactIntegers = true;
+    tarnsplit::table::Sizes tiny;
+    tiny.window = 5;
+    tiny.chunk = 1;
+    for (const TableResult& t : {tableOf(file, o), tableOf(file, o, 3, tiny)}) {
+        ASSERT_EQ(t.status, Status::Ok);
+        ASSERT_EQ(t.details.integers.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(t.details.integers[k].element, want[k].element) << k;
+            EXPECT_EQ(t.details.integers[k].magnitude, want[k].magnitude) << k;
+            EXPECT_EQ(t.details.integers[k].negative, want[k].negative) << k;
+        }
+    }
+    EXPECT_TRUE(tableOf(file).details.integers.empty());  // not asked for
+
+    // Saturated as a host converts, at both ends of both types.
+    using tarnsplit::number::ExactInteger;
+    const struct {
+        ExactInteger value;
+        std::int64_t int64;
+        std::uint64_t uint64;
+    } kConversions[] = {
+        {{9223372036854775807u, false}, INT64_MAX, 9223372036854775807u},
+        {{9223372036854775808u, false}, INT64_MAX, 9223372036854775808u},
+        {{9223372036854775808u, true}, INT64_MIN, 0},
+        {{9223372036854775809u, true}, INT64_MIN, 0},
+        {{9223372036854775807u, true}, -INT64_MAX, 0},
+        {{18446744073709551615u, false}, INT64_MAX, 18446744073709551615u},
+    };
+    for (const auto& c : kConversions) {
+        EXPECT_EQ(tarnsplit::number::toInt64(c.value), c.int64);
+        EXPECT_EQ(tarnsplit::number::toUInt64(c.value), c.uint64);
     }
 }
 

@@ -175,6 +175,13 @@
 ## with @qcode{"eEdD"}, @qcode{"3.5D-2"} reads as exactly the double of
 ## @qcode{"3.5e-2"}.  (@code{readmatrix} and the other file calls read all
 ## four.)
+## @item @qcode{"OutputType"}
+## The class of @var{M}: @qcode{"double"} (default), @qcode{"single"} or an
+## integer type, each double converted as Octave converts it (rounded to the
+## nearest, saturated, NaN as 0); for @qcode{"int64"} and @qcode{"uint64"},
+## an integer written out (a sign and digits alone) is read straight from
+## its digits, exactly (@qcode{"9223372036854775807"}), and saturated where
+## out of range.
 ## @item @qcode{"CommentStyle"}
 ## A text: a line whose first non-blank characters are it is skipped,
 ## wherever it stands; @qcode{""} for none.
@@ -523,6 +530,21 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## OutputType: 64-bit integers from their digits, exactly and saturated;
+## other numbers and the other types as Octave converts a double.
+%!test
+%! f = write_file ("9007199254740993,-9223372036854775809,18446744073709551615,2.5,NaN,-1\n");
+%! unwind_protect
+%!   [M, ~, ~, o] = tarnread (f, "OutputType", "int64");
+%!   assert (M, [int64(2^53)+1, intmin("int64"), intmax("int64"), 3, 0, -1]);
+%!   assert (tarnread (f, o), M);
+%!   assert (tarnread (f, "OutputType", "uint64"), [uint64(2^53)+1, 0, intmax("uint64"), 3, 0, 0]);
+%!   assert (tarnread (f, "OutputType", "int8"), int8 ([127 -128 127 3 0 -1]));
+%!   assert (tarnread (f, "OutputType", "single"), single ([2^53 -2^63 2^64 2.5 NaN -1]));
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
 %!test
 %! f = write_file ("");
 %! unwind_protect
@@ -559,6 +581,7 @@ endfunction
 %!error <ThousandsSeparator must be> tarnread ("f.csv", "ThousandsSeparator", "_")
 %!error <ThousandsSeparator must not be the DecimalSeparator> tarnread ("f.csv", "ThousandsSeparator", ".", "DecimalSeparator", ".")
 %!error <ExponentCharacter must be "eE"> tarnread ("f.csv", "ExponentCharacter", "dD")
+%!error <OutputType must be "double"> tarnread ("f.csv", "OutputType", "int128")
 %!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])

@@ -1,6 +1,6 @@
 // A table field's number where it is more than readNumber reads: an
 // exponent that starts with Fortran's 'd' or 'D' ("1.5D+03"), which
-// scientific programs write.
+// scientific programs write; an integer beyond a double's, exactly.
 //
 // Tried only on a field that failed to read as a plain number, so that the
 // plain numbers, nearly all of a table, cost nothing more.
@@ -10,6 +10,7 @@
 #include "read_number.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -58,6 +59,42 @@ inline const char* readNumberWithExponents(const char* p, const char* last, doub
     value = exponent;
     return p + (stop - copy);
 }
+
+// An integer's exact value, which a double rounds beyond 2^53: its
+// magnitude, saturated at 2^64 - 1, and its sign.
+struct ExactInteger {
+    std::uint64_t magnitude = 0;
+    bool negative = false;
+};
+
+// Whether [first, last) is an integer written out, an optional sign then
+// decimal digits alone, and its value.
+inline bool readExactInteger(const char* first, const char* last, ExactInteger& value) {
+    value = ExactInteger();
+    if (first != last && (*first == '+' || *first == '-')) value.negative = *first++ == '-';
+    if (first == last) return false;
+    constexpr std::uint64_t kMost = ~std::uint64_t{0};
+    for (; first != last; ++first) {
+        if (!isDigit(*first)) return false;
+        const unsigned digit = static_cast<unsigned>(*first - '0');
+        value.magnitude = value.magnitude > (kMost - digit) / 10 ? kMost : value.magnitude * 10 + digit;
+    }
+    return true;
+}
+
+// The integer as a host's 64-bit integers hold it: saturated at their
+// ends, as a host's conversions are.
+inline std::int64_t toInt64(const ExactInteger& value) {
+    constexpr std::uint64_t kLowest = std::uint64_t{1} << 63;  // the magnitude of INT64_MIN
+    if (value.negative)
+        return value.magnitude >= kLowest ? INT64_MIN : -static_cast<std::int64_t>(value.magnitude);
+    return value.magnitude >= kLowest ? INT64_MAX : static_cast<std::int64_t>(value.magnitude);
+}
+inline std::uint64_t toUInt64(const ExactInteger& value) { return value.negative ? 0 : value.magnitude; }
+
+// Whether a double read from an integer's text may have rounded it: beyond
+// 2^53 in magnitude, where not every integer is a double.
+inline bool mayRoundInteger(double value) { return !(value < 9007199254740992.0 && value > -9007199254740992.0); }
 
 }  // namespace tarnsplit::number
 

@@ -74,6 +74,10 @@ struct Options {
     // The letters that start a number's exponent: 'e' and 'E' (strtod's),
     // and any of Fortran's 'd' and 'D' ("1.5D+03").
     std::string exponents = "eE";
+    // Integers written out (a sign and digits alone) that a double may round,
+    // beyond 2^53, kept exactly too (NumberDetails), for a host's 64-bit
+    // integers.
+    bool exactIntegers = false;
     std::string comment;   // a comment line's first non-blank bytes; none when empty
     double emptyValue = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::string> missing = defaultMissingTexts();
@@ -221,6 +225,18 @@ using ColumnMarks = std::vector<unsigned char>;
 // empty, not a number and not a missing text.
 using TextColumns = ColumnMarks;
 
+// What the matrix's doubles do not hold, element by element (c * rows + r),
+// in the matrix's order: where options.exactIntegers asks, the exact value of
+// each integer field that its double may have rounded.
+struct NumberDetails {
+    struct Integer {
+        std::uint64_t element;
+        std::uint64_t magnitude;  // saturated at 2^64 - 1
+        bool negative;
+    };
+    std::vector<Integer> integers;
+};
+
 // Fills matrix, scan.rows x map.cols in column order (element (r, c) at
 // c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment),
 // and, when textColumns is given, marks the columns that hold text; when
@@ -229,10 +245,11 @@ using TextColumns = ColumnMarks;
 // Misaligned (fixed-width columns that a line does not fit: read it again
 // by runs of blanks), or Changed when the file is not the one the scan
 // found; it writes only
-// within the matrix whatever the file holds.
+// within the matrix whatever the file holds. details, where given, gets
+// what the doubles do not hold (NumberDetails).
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                  TextColumns* textColumns, ColumnMarks* dateColumns, unsigned threads, Interrupt* interrupt, int& error,
-                 const Sizes& sizes = Sizes());
+                 const Sizes& sizes = Sizes(), NumberDetails* details = nullptr);
 
 // The texts of one matrix column, row after row: row r's is
 // bytes[ends[r - 1], ends[r]) (from 0 for the first).
@@ -262,7 +279,8 @@ struct FieldTexts {
 Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
                          double* matrix, TextColumns& textColumns, ColumnMarks* dateColumns,
                          std::vector<FieldTexts>& texts, unsigned threads,
-                         Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());
+                         Interrupt* interrupt, int& error, const Sizes& sizes = Sizes(),
+                         NumberDetails* details = nullptr);
 
 // The fields of the matrix columns marked in `wanted`, as written
 // (unquoted, "" as '"', unquoted blanks at both ends left out; "" for

@@ -62,6 +62,12 @@ inline bool readGrouped(const char* first, const char* last, char decimal, char 
     return end == out;
 }
 
+// Where FieldValue::read found a number: its text, blanks left out.
+struct NumberText {
+    const char* first = nullptr;
+    const char* last = nullptr;
+};
+
 class FieldValue {
 public:
     explicit FieldValue(const Options& options)
@@ -110,8 +116,10 @@ public:
         return read(grammar, field, value);
     }
 
-    // The field's kind, and its value as of() gives it.
-    FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value) const {
+    // The field's kind, and its value as of() gives it; for a number, its
+    // text in *number where given.
+    FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value,
+                   NumberText* number = nullptr) const {
         value = std::numeric_limits<double>::quiet_NaN();
         if (!field.plain) return FieldKind::Text;
         const char* first = field.first;
@@ -127,6 +135,7 @@ public:
         const char* p = first;
         while (p != last && number::isCSpace(*p)) ++p;
         if (!layout_.empty() && layout_.read(p, last, dateValue_, value)) return FieldKind::Date;
+        if (number) *number = NumberText{p, last};
         const char* const end = number::readNumber(p, last, value, decimal_);
         if (end != p && end == last) return FieldKind::Number;
         if (thousands_ != '\0' && readGrouped(p, last, decimal_, thousands_, value)) return FieldKind::Number;

@@ -153,8 +153,8 @@ const TableCase kCases[] = {
     {"blanks at both ends", " 1 ,\t2\t, 3  \n", 1, 3, {1, 2, 3}},
     {"empty fields", "1,,3\n,,\n", 2, 3, {1, E, 3, E, E, E}},
     {"short records padded", "1\n1,2,3\n1,2\n", 3, 3, {1, E, E, 1, 2, 3, 1, 2, E}},
-    {"exactly one number, or NaN", "NA,5x,1D+05,1+2i,0x1p3,text,- 5,5 5,.\n", 1, 9, {E, N, N, N, N, N, N, N, N},
-     {}, {}, 0, {0, 1, 1, 1, 1, 1, 1, 1, 1}},
+    {"exactly one number, or NaN", "NA,5x,1D+05,1+2i,0x1p3,text,- 5,5 5,.\n", 1, 9, {E, N, N, 1, N, N, N, N, N},
+     {}, {}, 0, {0, 1, 1, 0, 1, 1, 1, 1, 1}},
     {"strtod's forms", "inf,-Infinity,nan,+.5,5.,1e-400,1e400,007\n", 1, 8, {INFINITY, -INFINITY, NAN, 0.5, 5, 0, INFINITY, 7}},
     {"white space before the number, as strtod", "\v5,\f6\n", 1, 2, {5, 6}},
     {"NaN payload", "nan(123)\n", 1, 1, {NAN}},
@@ -237,6 +237,16 @@ const TableCase kCases[] = {
          return o;
      }()},
     {"... strtod's alone by default", "1d2,1e2\n", 1, 2, {N, 100}, {}, header(0), 0, {1, 0}},
+    // Complex numbers: the real part in the matrix (the imaginary one
+    // beside it: TableRule.ComplexNumbers); a bare unit, a unit after no
+    // digit, blanks within, a sign doubled are text.
+    {"complex numbers", "1+2i,-4.5-0.25j,2i,+2.5I,1e-3-1e+3J,inf+1i\ni,1+i,1 +2i,1+-2i,2.i,1+2ii\n", 2, 6,
+     {1, -4.5, 0, 0, 1e-3, INFINITY, N, N, N, N, N, N}, {}, header(0), 0, {1, 1, 1, 1, 1, 1}},
+    {"... with Fortran's exponents and a decimal comma", "1,5d1+2D-1i;\"-3-4j\"\n", 1, 2, {15, -3}, {}, [] {
+         Options o = exponents("eEdD", ';');
+         o.decimal = ',';
+         return o;
+     }()},
     {"a header record over two lines", "id,\"Temp\n(C)\",\"a\rb\"\n1,2,3\n", 1, 3, {1, 2, 3},
      {"id", "Temp\n(C)", "a\rb"}, header(3)},
     {"a header one name short of every record: the first names the rows", "x,y\nr1,1.5,2\nr2,3.5,4\n", 2, 3,
@@ -496,6 +506,37 @@ TEST(TableRule, ExactIntegers) {
         EXPECT_EQ(tarnsplit::number::toInt64(c.value), c.int64);
         EXPECT_EQ(tarnsplit::number::toUInt64(c.value), c.uint64);
     }
+}
+
+// Complex fields' imaginary parts, exactly, in the matrix's order, on any
+// thread and window; without a place for them, complex fields are text.
+TEST(TableRule, ComplexNumbers) {
+    const std::string file = "1+2i,3\n-4.5-0.25j,2i\n\"1e300-1e-300i\",x\n";
+    const std::vector<std::pair<std::uint64_t, double>> want = {{0, 2}, {1, -0.25}, {2, -1e-300}, {4, 2}};
+    tarnsplit::table::Sizes tiny;
+    tiny.window = 4;
+    tiny.chunk = 1;
+    for (const TableResult& t : {tableOf(file), tableOf(file, {}, 3, tiny)}) {
+        ASSERT_EQ(t.status, Status::Ok);
+        const std::vector<double> real = {1, 3, -4.5, 0, 1e300, N};
+        ASSERT_EQ(t.values.size(), real.size());
+        for (std::size_t k = 0; k + 1 < real.size(); ++k) EXPECT_EQ(t.values[k], real[k]) << k;
+        ASSERT_EQ(t.details.imaginary.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(t.details.imaginary[k].element, want[k].first) << k;
+            EXPECT_EQ(t.details.imaginary[k].value, want[k].second) << k;
+        }
+    }
+    MemorySource source(file);
+    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, Options(), 1, nullptr);
+    std::vector<double> matrix(6);
+    tarnsplit::table::TextColumns text;
+    int error = 0;
+    ASSERT_EQ(tarnsplit::table::readTable(source, Options(), scan, allColumns(scan), matrix.data(), &text, nullptr, 1,
+                                          nullptr, error),
+              Status::Ok);
+    EXPECT_TRUE(std::isnan(matrix[0]) && std::isnan(matrix[1]) && matrix[3] == 3);
+    EXPECT_EQ(text, (tarnsplit::table::TextColumns{1, 1}));
 }
 
 }  // namespace

@@ -59,7 +59,12 @@
 ## field, and one of the @qcode{"MissingValues"}, gives the
 ## @qcode{"EmptyValue"}, NaN unless told otherwise; a field that is not
 ## exactly one number (@qcode{"5x"}, @qcode{"1D+05"} unless
-## @qcode{"ExponentCharacter"} says, @qcode{"0x1p3"}, a word) gives NaN.  @qcode{"inf"}, @qcode{"infinity"} and @qcode{"nan"} are
+## @qcode{"ExponentCharacter"} says, @qcode{"0x1p3"}, a word) gives NaN.
+## A complex number, @qcode{"1+2i"}, @qcode{"-4.5-0.25j"}, @qcode{"2i"}
+## (each part a number as above, exactly, with a digit right before the
+## @qcode{"i"} or @qcode{"j"}: a bare @qcode{"i"} is text), makes @var{M}
+## complex, as @code{dlmread} reads it; an integer @qcode{"OutputType"} is
+## then refused (@qcode{"tarnread:complex"}), as Octave's conversion is.  @qcode{"inf"}, @qcode{"infinity"} and @qcode{"nan"} are
 ## read in any case.
 ##
 ## A column of ISO 8601 dates is read as numbers: one whose every field that
@@ -526,6 +531,18 @@ endfunction
 %!   assert (o.ExponentCharacter, "eEdD");
 %!   assert (tarnread (f, o), M);
 %!   assert (tarnread (f, "ExponentCharacter", "eEd"), [NaN 3.5e-2 -2 NaN NaN NaN 1]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Complex fields make M complex, each part exact; a bare i is text.
+%!test
+%! f = write_file ("1+2i,3\n-4.5-0.25j,2i\ni,1e300-1e-300I\n");
+%! unwind_protect
+%!   M = tarnread (f);
+%!   assert (M, [1+2i, 3; -4.5-0.25i, 2i; NaN, complex(1e300, -1e-300)]);
+%!   assert (class (tarnread (f, "OutputType", "single")), "single");
+%!   fail ("tarnread (f, 'OutputType', 'int32')", "complex numbers");
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

@@ -75,6 +75,18 @@ namespace {
 octave_value typed(const octave_value& values, const std::string& type,
                    const tarnsplit::table::NumberDetails& details) {
     using tarnsplit::number::ExactInteger;
+    if (!details.imaginary.empty()) {
+        // Complex fields: M complex, every other element's imaginary part 0.
+        ComplexNDArray complex(values.array_value());
+        Complex* const data = complex.fortran_vec();
+        for (const tarnsplit::table::NumberDetails::Imaginary& part : details.imaginary)
+            data[part.element] = Complex(data[part.element].real(), part.value);
+        if (type == "single") return octave_value(FloatComplexNDArray(complex));
+        if (type != "double")
+            error_with_id("tarnread:complex", "tarnread: the file holds complex numbers, which OutputType %s cannot hold",
+                          type.c_str());
+        return octave_value(complex);
+    }
     if (type == "double") return values;
     if (type == "single") return values.as_single();
     if (type == "int64" || type == "uint64") {

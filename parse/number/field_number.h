@@ -1,6 +1,7 @@
 // A table field's number where it is more than readNumber reads: an
 // exponent that starts with Fortran's 'd' or 'D' ("1.5D+03"), which
-// scientific programs write; an integer beyond a double's, exactly.
+// scientific programs write; a complex number ("1.5-2i"); an integer
+// beyond a double's, exactly.
 //
 // Tried only on a field that failed to read as a plain number, so that the
 // plain numbers, nearly all of a table, cost nothing more.
@@ -58,6 +59,31 @@ inline const char* readNumberWithExponents(const char* p, const char* last, doub
     if (stop - copy <= end - p + 1) return end;  // no exponent's digits after the letter
     value = exponent;
     return p + (stop - copy);
+}
+
+inline bool isImaginaryUnit(char c) { return c == 'i' || c == 'j' || c == 'I' || c == 'J'; }
+
+// A complex number, [first, last) whole: "a+bi", "a-bj", or "bi" alone,
+// each part a number as readNumberWithExponents reads it, exactly; the
+// imaginary one ends in a digit right before its 'i' or 'j' (either case),
+// so that a bare "i", "1+i" or "infi" is no number.
+inline bool readComplex(const char* first, const char* last, double& real, double& imaginary, char decimal,
+                        ExponentLetters letters) {
+    double a = 0;
+    const char* const end = readNumberWithExponents(first, last, a, decimal, letters);
+    if (end == first || end == last) return false;
+    if (end + 1 == last && isImaginaryUnit(*end) && isDigit(end[-1])) {
+        real = 0;
+        imaginary = a;
+        return true;
+    }
+    if (*end != '+' && *end != '-') return false;
+    double b = 0;
+    const char* const unit = readNumberWithExponents(end, last, b, decimal, letters);
+    if (unit == end || unit + 1 != last || !isImaginaryUnit(*unit) || !isDigit(unit[-1])) return false;
+    real = a;
+    imaginary = b;
+    return true;
 }
 
 // An integer's exact value, which a double rounds beyond 2^53: its

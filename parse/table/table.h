@@ -27,7 +27,10 @@
 //   mark, gives that double, correctly rounded; so does one whose integer
 //   digits are grouped in threes by `thousands`, when set ("1,234.5"); and
 //   one whose exponent starts with a 'd' or 'D' that `exponents` holds
-//   gives the double of the same text with an 'e' there ("1.5D+03");
+//   gives the double of the same text with an 'e' there ("1.5D+03"); a
+//   complex number, "a+bi", "a-bj" or "bi" (each part a number as above,
+//   the imaginary one with a digit before its 'i' or 'j'), gives a as its
+//   double and b beside it (NumberDetails);
 //   anything else gives NaN;
 // - with dates asked for, a column whose every field that is neither empty
 //   nor a missing text is an ISO date or date-time (iso_date.h) is a date
@@ -226,8 +229,9 @@ using ColumnMarks = std::vector<unsigned char>;
 using TextColumns = ColumnMarks;
 
 // What the matrix's doubles do not hold, element by element (c * rows + r),
-// in the matrix's order: where options.exactIntegers asks, the exact value of
-// each integer field that its double may have rounded.
+// in the matrix's order: the imaginary parts of complex fields; where
+// options.exactIntegers asks, the exact value of each integer field that
+// its double may have rounded.
 struct NumberDetails {
     struct Integer {
         std::uint64_t element;
@@ -235,6 +239,13 @@ struct NumberDetails {
         bool negative;
     };
     std::vector<Integer> integers;
+    // The imaginary part of each complex field, whose element holds the
+    // real one.
+    struct Imaginary {
+        std::uint64_t element;
+        double value;
+    };
+    std::vector<Imaginary> imaginary;
 };
 
 // Fills matrix, scan.rows x map.cols in column order (element (r, c) at
@@ -246,7 +257,8 @@ struct NumberDetails {
 // by runs of blanks), or Changed when the file is not the one the scan
 // found; it writes only
 // within the matrix whatever the file holds. details, where given, gets
-// what the doubles do not hold (NumberDetails).
+// what the doubles do not hold (NumberDetails); without it a complex field
+// is text.
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                  TextColumns* textColumns, ColumnMarks* dateColumns, unsigned threads, Interrupt* interrupt, int& error,
                  const Sizes& sizes = Sizes(), NumberDetails* details = nullptr);

@@ -62,10 +62,13 @@ inline bool readGrouped(const char* first, const char* last, char decimal, char 
     return end == out;
 }
 
-// Where FieldValue::read found a number: its text, blanks left out.
+// Where FieldValue::read found a number: its text, blanks left out, and,
+// where it is complex, its imaginary part (the value being the real one).
 struct NumberText {
     const char* first = nullptr;
     const char* last = nullptr;
+    bool complex = false;
+    double imaginary = 0;
 };
 
 class FieldValue {
@@ -117,7 +120,8 @@ public:
     }
 
     // The field's kind, and its value as of() gives it; for a number, its
-    // text in *number where given.
+    // text in *number where given. A complex number is a number, its value
+    // the real part: its imaginary one is in *number.
     FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value,
                    NumberText* number = nullptr) const {
         value = std::numeric_limits<double>::quiet_NaN();
@@ -144,6 +148,14 @@ public:
         // a field that failed to read as one.
         if (exponents_.any() && number::readNumberWithExponents(p, last, value, decimal_, exponents_) == last)
             return FieldKind::Number;
+        double imaginary;
+        if (number::readComplex(p, last, value, imaginary, decimal_, exponents_)) {
+            if (number) {
+                number->complex = true;
+                number->imaginary = imaginary;
+            }
+            return FieldKind::Number;
+        }
         value = std::numeric_limits<double>::quiet_NaN();
         return FieldKind::Text;
     }

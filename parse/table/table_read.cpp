@@ -58,10 +58,10 @@ class NumberSink {
 public:
     // chunkRows: the rows the chunk holds.
     NumberSink(const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-               const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows)
+               const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows, bool keepImaginary)
         : value_(options), map_(map), matrix_(matrix), rows_(scan.rows), text_(map.cols, 0),
           numberFirst_(grammar.delimiterOutsideNumbers() && !value_.wholeFieldsFirst()), keepTexts_(keepTexts),
-          chunkRows_(chunkRows) {
+          chunkRows_(chunkRows), keepImaginary_(keepImaginary) {
         if (keepTexts) {
             texts_.resize(map.cols);
             blanks_.assign(map.cols, 0);
@@ -120,6 +120,7 @@ public:
     const std::vector<std::uint64_t>& dates() const { return dates_; }
     const std::vector<std::uint64_t>& voids() const { return voids_; }
     std::vector<NumberDetails::Integer>& integers() { return integers_; }
+    std::vector<NumberDetails::Imaginary>& imaginary() { return imaginary_; }
 
 private:
     // The number [first, last) of element (row, target), where it is an
@@ -133,9 +134,17 @@ private:
     void convert(const RecordGrammar& grammar, std::uint64_t target, std::uint64_t row,
                  const RecordGrammar::Field& field, double& element) {
         NumberText number;
-        FieldKind kind = value_.read(grammar, field, element, kExact ? &number : nullptr);
-        if (kExact && kind == FieldKind::Number && number::mayRoundInteger(element))
+        FieldKind kind = value_.read(grammar, field, element, &number);
+        if (number.complex && kind == FieldKind::Number) {
+            if (keepImaginary_) {
+                imaginary_.push_back({target * rows_ + row, number.imaginary});
+            } else {
+                kind = FieldKind::Text;
+                element = std::numeric_limits<double>::quiet_NaN();
+            }
+        } else if (kExact && kind == FieldKind::Number && number::mayRoundInteger(element)) {
             keepInteger(number.first, number.last, target, row);
+        }
         if (kind == FieldKind::Date && !allowed_.empty() && !allowed_[target]) {  // no date column given: text
             kind = FieldKind::Text;
             element = std::numeric_limits<double>::quiet_NaN();
@@ -178,6 +187,8 @@ private:
     std::vector<std::uint64_t> voids_;
     ColumnMarks allowed_;  // the date columns given, by matrix column; none: found
     std::vector<NumberDetails::Integer> integers_;
+    bool keepImaginary_;
+    std::vector<NumberDetails::Imaginary> imaginary_;
 };
 
 // Where a chunk's fields go when texts are asked for: the wanted columns'
@@ -572,6 +583,14 @@ Status undoDates(Source& source, const Options& options, const Scan& scan, const
     return Status::Ok;
 }
 
+// The chunks' details (NumberDetails) as one list in the matrix's order.
+template <typename Detail>
+void gather(std::vector<std::vector<Detail>>& chunks, std::vector<Detail>& all) {
+    all.clear();
+    for (std::vector<Detail>& chunk : chunks) all.insert(all.end(), chunk.begin(), chunk.end());
+    std::sort(all.begin(), all.end(), [](const Detail& a, const Detail& b) { return a.element < b.element; });
+}
+
 // readTable, with each chunk's texts kept where texts is given.
 Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                    TextColumns* textColumns, ColumnMarks* dateColumns, std::vector<FieldTexts>* texts,
@@ -586,9 +605,11 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
     std::mutex counting;
     const bool exact = options.exactIntegers && details;
     std::vector<std::vector<NumberDetails::Integer>> integers(exact ? reading.chunkCount() : 0);
+    std::vector<std::vector<NumberDetails::Imaginary>> imaginary(details ? reading.chunkCount() : 0);
     auto readInto = [&](auto& sink, std::size_t k) {
         reading.readChunk(k, sink);
         if (exact) integers[k] = std::move(sink.integers());
+        if (details) imaginary[k] = std::move(sink.imaginary());
         if (textColumns) marks[k] = sink.textColumns();
         if (texts) {
             parts[k] = std::move(sink.texts());
@@ -605,21 +626,18 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
     auto work = [&](std::size_t k) {
         const std::uint64_t chunkRows = scan.cuts[k + 1].record - scan.cuts[k].record;
         if (exact) {
-            NumberSink<true> sink(options, scan, map, matrix, grammar, texts != nullptr, chunkRows);
+            NumberSink<true> sink(options, scan, map, matrix, grammar, texts != nullptr, chunkRows, details);
             readInto(sink, k);
         } else {
-            NumberSink<false> sink(options, scan, map, matrix, grammar, texts != nullptr, chunkRows);
+            NumberSink<false> sink(options, scan, map, matrix, grammar, texts != nullptr, chunkRows, details);
             readInto(sink, k);
         }
     };
     Status status = reading.run(threads, work, error);
-    if (exact && status == Status::Ok) {
-        try {  // the chunks' integers, each chunk's in row order, into the matrix's
-            details->integers.clear();
-            for (std::vector<NumberDetails::Integer>& chunk : integers)
-                details->integers.insert(details->integers.end(), chunk.begin(), chunk.end());
-            std::sort(details->integers.begin(), details->integers.end(),
-                      [](const NumberDetails::Integer& a, const NumberDetails::Integer& b) { return a.element < b.element; });
+    if (details && status == Status::Ok) {
+        try {  // the chunks' details, each chunk's in row order, into the matrix's
+            gather(integers, details->integers);
+            gather(imaginary, details->imaginary);
         } catch (const std::bad_alloc&) {
             return Status::OutOfMemory;
         }

@@ -69,6 +69,8 @@ inline bool isImaginaryUnit(char c) { return c == 'i' || c == 'j' || c == 'I' ||
 // so that a bare "i", "1+i" or "infi" is no number.
 inline bool readComplex(const char* first, const char* last, double& real, double& imaginary, char decimal,
                         ExponentLetters letters) {
+    // Its last two bytes first: texts, dates and codes fail there, unread.
+    if (last - first < 2 || !isImaginaryUnit(last[-1]) || !isDigit(last[-2])) return false;
     double a = 0;
     const char* const end = readNumberWithExponents(first, last, a, decimal, letters);
     if (end == first || end == last) return false;

@@ -6,7 +6,7 @@ set(parse ${PROJECT_SOURCE_DIR}/parse)
 
 # The number conversion both rules share.
 set(TARNSPLIT_NUMBER_SOURCES ${parse}/number/long_number.cpp ${parse}/number/nan_payload.cpp)
-set(TARNSPLIT_NUMBER_HEADERS ${parse}/number/read_number.h ${parse}/number/long_number.h ${parse}/number/nan_payload.h)
+set(TARNSPLIT_NUMBER_HEADERS ${parse}/number/read_number.h ${parse}/number/field_number.h ${parse}/number/long_number.h ${parse}/number/nan_payload.h)
 # Work split across threads within one call.
 set(TARNSPLIT_PARALLEL_SOURCES ${parse}/parallel/threads.cpp)
 set(TARNSPLIT_PARALLEL_HEADERS ${parse}/parallel/threads.h)

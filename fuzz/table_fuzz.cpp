@@ -2,7 +2,8 @@
 // (header lines, EmptyValue, dates, any delimiter the rule allows and sometimes a
 // second, the rules for consecutive, leading and trailing delimiters and
 // empty lines, a first row, decimal comma,
-// thousands separators, comments, missing texts, chosen columns, or the
+// thousands separators, comments, missing texts, Fortran's exponents,
+// chosen columns, or the
 // options that detection
 // finds) and how the file is read (threads, window and chunk sizes, down to
 // one byte); the rest is the file (table_fuzz_options.h). Any sanitizer
@@ -60,6 +61,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (!tarnsplit::table::optionsValid(options)) options.thousands = '\0';
     }
 
+    if (fuzzFortranExponents(data[1], data[2])) options.exponents = "eEdD";
+
     const std::string bytes(reinterpret_cast<const char*>(data + 3), size - 3);
     if (rules & kFuzzDetect) {
         MemorySource source(bytes);
@@ -71,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         found.trailingDelimiters = options.trailingDelimiters;
         found.emptyLines = options.emptyLines;
         found.firstRow = options.firstRow;
+        found.exponents = options.exponents;
         if (tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), found, error) != tarnsplit::table::Status::Ok ||
             !tarnsplit::table::optionsValid(found))
             std::abort();

@@ -12,6 +12,8 @@
 //           table has two (0x10), the options found by detection instead
 //           of all the above (0x20), a thousands separator (0x40: ',' or
 //           with a decimal comma '.'; with 0x80 too, ' ')
+//   bytes 1 and 2: exponents by 'd' and 'D' too where their XOR is odd
+//           (kept over detection)
 // The seed writer makes its inputs with the same table.
 #ifndef TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
 #define TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
@@ -52,5 +54,8 @@ enum FuzzRule : unsigned char {
     kFuzzThousands = 0x40,
     kFuzzThousandsBlank = 0x80,
 };
+
+// Whether bytes 1 and 2 ask for Fortran's exponent letters.
+inline bool fuzzFortranExponents(unsigned byte1, unsigned byte2) { return ((byte1 ^ byte2) & 1) != 0; }
 
 #endif

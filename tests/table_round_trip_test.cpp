@@ -4,6 +4,7 @@
 // marks, missing texts, line ends and headers whose names hold delimiters,
 // quotes, line ends, comment marks and texts that read as numbers.
 #include "detect.h"
+#include "field_number.h"
 #include "table_of.h"
 #include "text_output.h"
 #include "write_table.h"
@@ -139,6 +140,67 @@ TEST(TableRoundTrip, WhatIsWrittenReadsBack) {
                 EXPECT_TRUE(same) << "row " << r << ", column " << c << ": " << have << " for " << want << "\n"
                                   << context;
             }
+        if (HasFailure()) break;
+    }
+}
+
+// 64-bit integers of both kinds, the ends of their ranges and those a
+// double rounds among them, read back exactly with exactIntegers: the
+// double where it is exact, else the integer kept beside it.
+TEST(TableRoundTrip, SixtyFourBitIntegersReadBack) {
+    std::mt19937_64 random(20261214);
+    for (int round = 0, last = rounds() / 10 + 1; round < last; ++round) {
+        const bool isSigned = random() % 2;
+        const std::size_t rows = 1 + random() % 5, cols = 1 + random() % 3;
+        std::vector<std::uint64_t> values(rows * cols);  // column by column, the bits of either type
+        for (std::uint64_t& v : values) {
+            switch (random() % 4) {
+                case 0: v = isSigned ? (random() % 2 ? 0x7fffffffffffffffu : 0x8000000000000000u) : ~std::uint64_t{0}; break;
+                case 1: v = (std::uint64_t{1} << 53) + random() % 5 - 2; break;
+                case 2: v = random() % 1000; break;
+                default: v = random(); break;
+            }
+        }
+        tarnsplit::write::Matrix m;
+        m.data = values.data();
+        m.type = isSigned ? tarnsplit::write::ElementType::Int64 : tarnsplit::write::ElementType::UInt64;
+        m.rows = rows;
+        m.cols = cols;
+        const WriteOptions options = randomOptions(random);
+        TextOutput out;
+        WriteOptions rowOptions = options;
+        rowOptions.firstRowStartsFile = true;
+        ASSERT_EQ(tarnsplit::write::writeTable(m, rowOptions, out, 1, nullptr), tarnsplit::write::Status::Ok);
+
+        tarnsplit::table::Options read;
+        MemorySource source(out.text);
+        int error = 0;
+        ASSERT_EQ(tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), read, error),
+                  tarnsplit::table::Status::Ok);
+        read.exactIntegers = true;
+        const TableResult got = tableOf(out.text, read);
+        const std::string context = "round " + std::to_string(round) + ", file:\n" + out.text;
+        ASSERT_EQ(got.status, tarnsplit::table::Status::Ok) << context;
+        ASSERT_EQ(got.rows, rows) << context;
+        ASSERT_EQ(got.cols, cols) << context;
+        std::size_t kept = 0;
+        for (std::size_t c = 0; c < cols; ++c)
+            for (std::size_t r = 0; r < rows; ++r) {
+                const double value = got.values[r * cols + c];
+                std::uint64_t have;
+                if (kept < got.details.integers.size() && got.details.integers[kept].element == c * rows + r) {
+                    const auto& n = got.details.integers[kept++];
+                    const tarnsplit::number::ExactInteger exact{n.magnitude, n.negative};
+                    have = isSigned ? static_cast<std::uint64_t>(tarnsplit::number::toInt64(exact))
+                                    : tarnsplit::number::toUInt64(exact);
+                } else {
+                    ASSERT_FALSE(tarnsplit::number::mayRoundInteger(value)) << context;
+                    have = isSigned ? static_cast<std::uint64_t>(static_cast<std::int64_t>(value))
+                                    : static_cast<std::uint64_t>(value);
+                }
+                EXPECT_EQ(have, values[c * rows + r]) << "row " << r << ", column " << c << "\n" << context;
+            }
+        EXPECT_EQ(kept, got.details.integers.size()) << context;
         if (HasFailure()) break;
     }
 }

@@ -2,6 +2,7 @@
 // names or error they must give. Each is read with one thread and default
 // sizes, and again with every record a chunk of its own, windows of a few
 // bytes and four threads; the slow reference must agree with the table too.
+#include "field_number.h"
 #include "reference_table.h"
 #include "stop_after.h"
 #include "table_of.h"
@@ -83,6 +84,12 @@ Options thousands(char separator, char decimal = '.', char delimiter = '\t') {
     return o;
 }
 
+Options exponents(const char* letters, char delimiter = ',') {
+    Options o = header(0, delimiter);
+    o.exponents = letters;
+    return o;
+}
+
 Options fixedWidth(std::vector<std::uint64_t> starts, std::uint64_t lines = 0) {
     Options o = whitespace(lines);
     o.fixedStarts = std::move(starts);
@@ -146,8 +153,8 @@ const TableCase kCases[] = {
     {"blanks at both ends", " 1 ,\t2\t, 3  \n", 1, 3, {1, 2, 3}},
     {"empty fields", "1,,3\n,,\n", 2, 3, {1, E, 3, E, E, E}},
     {"short records padded", "1\n1,2,3\n1,2\n", 3, 3, {1, E, E, 1, 2, 3, 1, 2, E}},
-    {"exactly one number, or NaN", "NA,5x,1D+05,1+2i,0x1p3,text,- 5,5 5,.\n", 1, 9, {E, N, N, N, N, N, N, N, N},
-     {}, {}, 0, {0, 1, 1, 1, 1, 1, 1, 1, 1}},
+    {"exactly one number, or NaN", "NA,5x,1D+05,1+2i,0x1p3,text,- 5,5 5,.\n", 1, 9, {E, N, N, 1, N, N, N, N, N},
+     {}, {}, 0, {0, 1, 1, 0, 1, 1, 1, 1, 1}},
     {"strtod's forms", "inf,-Infinity,nan,+.5,5.,1e-400,1e400,007\n", 1, 8, {INFINITY, -INFINITY, NAN, 0.5, 5, 0, INFINITY, 7}},
     {"white space before the number, as strtod", "\v5,\f6\n", 1, 2, {5, 6}},
     {"NaN payload", "nan(123)\n", 1, 1, {NAN}},
@@ -217,6 +224,29 @@ const TableCase kCases[] = {
      thousands('.', ',', ';'), 0, {0, 0, 0, 1}},
     {"thousands by a space or an apostrophe", "1 234\t1'234\t1 234e3\n", 1, 3, {1234, N, 1234e3}, {}, thousands(' '), 0,
      {0, 1, 0}},
+    // Fortran's exponent letters, where asked for: the exact double of the
+    // same text with an 'e'; a letter after an exponent, after no
+    // significand's digits or before no exponent's digits is text.
+    {"exponents by d and D", "1D+05,3.5d-2,-2d0,.5D3,1.d1, \"7d1\" \n1e5d3,1d,infd2,d5,1d+,1dd1\n", 2, 6,
+     {1e5, 3.5e-2, -2, 500, 10, 70, N, N, N, N, N, N}, {}, exponents("eEdD"), 0, {1, 1, 1, 1, 1, 1}},
+    {"... only the letters asked for; not by default", "1d2\t1D2\n", 1, 2, {100, N}, {}, exponents("eEd", '\t'), 0,
+     {0, 1}},
+    {"... with a decimal comma", "1,5d1;2D-1\n", 1, 2, {15, 0.2}, {}, [] {
+         Options o = exponents("eEdD", ';');
+         o.decimal = ',';
+         return o;
+     }()},
+    {"... strtod's alone by default", "1d2,1e2\n", 1, 2, {N, 100}, {}, header(0), 0, {1, 0}},
+    // Complex numbers: the real part in the matrix (the imaginary one
+    // beside it: TableRule.ComplexNumbers); a bare unit, a unit after no
+    // digit, blanks within, a sign doubled are text.
+    {"complex numbers", "1+2i,-4.5-0.25j,2i,+2.5I,1e-3-1e+3J,inf+1i\ni,1+i,1 +2i,1+-2i,2.i,1+2ii\n", 2, 6,
+     {1, -4.5, 0, 0, 1e-3, INFINITY, N, N, N, N, N, N}, {}, header(0), 0, {1, 1, 1, 1, 1, 1}},
+    {"... with Fortran's exponents and a decimal comma", "1,5d1+2D-1i;\"-3-4j\"\n", 1, 2, {15, -3}, {}, [] {
+         Options o = exponents("eEdD", ';');
+         o.decimal = ',';
+         return o;
+     }()},
     {"a header record over two lines", "id,\"Temp\n(C)\",\"a\rb\"\n1,2,3\n", 1, 3, {1, 2, 3},
      {"id", "Temp\n(C)", "a\rb"}, header(3)},
     {"a header one name short of every record: the first names the rows", "x,y\nr1,1.5,2\nr2,3.5,4\n", 2, 3,
@@ -436,6 +466,86 @@ TEST(TableRule, NaNBits) {
         std::memcpy(&bits, &t.values[i], sizeof bits);
         EXPECT_EQ(bits, want[i]) << "field " << i;
     }
+}
+
+// Integers that a double may round, kept exactly where asked for: beyond
+// 2^53 only, saturated at 2^64 - 1, unquoted or quoted, on any thread and
+// window, in the matrix's order; a number of another form (a point, an
+// exponent, grouped digits) has its double alone.
+TEST(TableRule, ExactIntegers) {
+    using Integer = tarnsplit::table::NumberDetails::Integer;
+    const std::string file =
+        "9007199254740993,1,+9007199254740992\n"
+        "\"-18446744073709551616\",9007199254740993.0, 99999999999999999999999 \n"
+        "12,1e19,-9007199254740993\n";
+    const std::vector<Integer> want = {{0, 9007199254740993u, false}, {1, 18446744073709551615u, true},
+                                       {6, 9007199254740992u, false}, {7, 18446744073709551615u, false},
+                                       {8, 9007199254740993u, true}};
+    Options o;
+    o.exactIntegers = true;
+    tarnsplit::table::Sizes tiny;
+    tiny.window = 5;
+    tiny.chunk = 1;
+    for (const TableResult& t : {tableOf(file, o), tableOf(file, o, 3, tiny)}) {
+        ASSERT_EQ(t.status, Status::Ok);
+        ASSERT_EQ(t.details.integers.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(t.details.integers[k].element, want[k].element) << k;
+            EXPECT_EQ(t.details.integers[k].magnitude, want[k].magnitude) << k;
+            EXPECT_EQ(t.details.integers[k].negative, want[k].negative) << k;
+        }
+    }
+    EXPECT_TRUE(tableOf(file).details.integers.empty());  // not asked for
+
+    // Saturated as a host converts, at both ends of both types.
+    using tarnsplit::number::ExactInteger;
+    const struct {
+        ExactInteger value;
+        std::int64_t int64;
+        std::uint64_t uint64;
+    } kConversions[] = {
+        {{9223372036854775807u, false}, INT64_MAX, 9223372036854775807u},
+        {{9223372036854775808u, false}, INT64_MAX, 9223372036854775808u},
+        {{9223372036854775808u, true}, INT64_MIN, 0},
+        {{9223372036854775809u, true}, INT64_MIN, 0},
+        {{9223372036854775807u, true}, -INT64_MAX, 0},
+        {{18446744073709551615u, false}, INT64_MAX, 18446744073709551615u},
+    };
+    for (const auto& c : kConversions) {
+        EXPECT_EQ(tarnsplit::number::toInt64(c.value), c.int64);
+        EXPECT_EQ(tarnsplit::number::toUInt64(c.value), c.uint64);
+    }
+}
+
+// Complex fields' imaginary parts, exactly, in the matrix's order, on any
+// thread and window; without a place for them, complex fields are text.
+TEST(TableRule, ComplexNumbers) {
+    const std::string file = "1+2i,3\n-4.5-0.25j,2i\n\"1e300-1e-300i\",x\n";
+    const std::vector<std::pair<std::uint64_t, double>> want = {{0, 2}, {1, -0.25}, {2, -1e-300}, {4, 2}};
+    tarnsplit::table::Sizes tiny;
+    tiny.window = 4;
+    tiny.chunk = 1;
+    for (const TableResult& t : {tableOf(file), tableOf(file, {}, 3, tiny)}) {
+        ASSERT_EQ(t.status, Status::Ok);
+        const std::vector<double> real = {1, 3, -4.5, 0, 1e300, N};
+        ASSERT_EQ(t.values.size(), real.size());
+        for (std::size_t k = 0; k + 1 < real.size(); ++k) EXPECT_EQ(t.values[k], real[k]) << k;
+        ASSERT_EQ(t.details.imaginary.size(), want.size());
+        for (std::size_t k = 0; k < want.size(); ++k) {
+            EXPECT_EQ(t.details.imaginary[k].element, want[k].first) << k;
+            EXPECT_EQ(t.details.imaginary[k].value, want[k].second) << k;
+        }
+    }
+    MemorySource source(file);
+    const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, Options(), 1, nullptr);
+    std::vector<double> matrix(6);
+    tarnsplit::table::TextColumns text;
+    int error = 0;
+    ASSERT_EQ(tarnsplit::table::readTable(source, Options(), scan, allColumns(scan), matrix.data(), &text, nullptr, 1,
+                                          nullptr, error),
+              Status::Ok);
+    EXPECT_TRUE(std::isnan(matrix[0]) && std::isnan(matrix[1]) && matrix[3] == 3);
+    EXPECT_EQ(text, (tarnsplit::table::TextColumns{1, 1}));
 }
 
 }  // namespace

@@ -58,8 +58,13 @@
 ## correctly rounded: the exact double, whatever the locale.  An empty
 ## field, and one of the @qcode{"MissingValues"}, gives the
 ## @qcode{"EmptyValue"}, NaN unless told otherwise; a field that is not
-## exactly one number (@qcode{"5x"}, @qcode{"1D+05"}, @qcode{"0x1p3"}, a
-## word) gives NaN.  @qcode{"inf"}, @qcode{"infinity"} and @qcode{"nan"} are
+## exactly one number (@qcode{"5x"}, @qcode{"1D+05"} unless
+## @qcode{"ExponentCharacter"} says, @qcode{"0x1p3"}, a word) gives NaN.
+## A complex number, @qcode{"1+2i"}, @qcode{"-4.5-0.25j"}, @qcode{"2i"}
+## (each part a number as above, exactly, with a digit right before the
+## @qcode{"i"} or @qcode{"j"}: a bare @qcode{"i"} is text), makes @var{M}
+## complex, as @code{dlmread} reads it; an integer @qcode{"OutputType"} is
+## then refused (@qcode{"tarnread:complex"}), as Octave's conversion is.  @qcode{"inf"}, @qcode{"infinity"} and @qcode{"nan"} are
 ## read in any case.
 ##
 ## A column of ISO 8601 dates is read as numbers: one whose every field that
@@ -169,6 +174,19 @@
 ## digits (@qcode{"12,34"}) is no number.  With @qcode{"."}, the decimal
 ## mark is @qcode{","} unless given.  Not the decimal separator, nor
 ## @qcode{" "} with @qcode{"Delimiter"} @qcode{" "}.
+## @item @qcode{"ExponentCharacter"}
+## The letters that start a number's exponent: @qcode{"eE"} (default, as
+## @code{strtod} reads), with any of Fortran's @qcode{"d"} and @qcode{"D"}:
+## with @qcode{"eEdD"}, @qcode{"3.5D-2"} reads as exactly the double of
+## @qcode{"3.5e-2"}.  (@code{readmatrix} and the other file calls read all
+## four.)
+## @item @qcode{"OutputType"}
+## The class of @var{M}: @qcode{"double"} (default), @qcode{"single"} or an
+## integer type, each double converted as Octave converts it (rounded to the
+## nearest, saturated, NaN as 0); for @qcode{"int64"} and @qcode{"uint64"},
+## an integer written out (a sign and digits alone) is read straight from
+## its digits, exactly (@qcode{"9223372036854775807"}), and saturated where
+## out of range.
 ## @item @qcode{"CommentStyle"}
 ## A text: a line whose first non-blank characters are it is skipped,
 ## wherever it stands; @qcode{""} for none.
@@ -539,6 +557,48 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## Fortran's exponents, where asked for: exactly the doubles of "e", the
+## letter after an exponent or without one's digits no exponent.
+%!test
+%! f = write_file ("a,b,c,d,e,f,g\n1D+05,3.5d-2,-2d0,1e5d3,1d,infd2,1\n");
+%! unwind_protect
+%!   assert (tarnread (f), [NaN NaN NaN NaN NaN NaN 1]);
+%!   [M, ~, ~, o] = tarnread (f, "ExponentCharacter", "eEdD");
+%!   assert (M, [1e5 3.5e-2 -2 NaN NaN NaN 1]);
+%!   assert (o.ExponentCharacter, "eEdD");
+%!   assert (tarnread (f, o), M);
+%!   assert (tarnread (f, "ExponentCharacter", "eEd"), [NaN 3.5e-2 -2 NaN NaN NaN 1]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Complex fields make M complex, each part exact; a bare i is text.
+%!test
+%! f = write_file ("1+2i,3\n-4.5-0.25j,2i\ni,1e300-1e-300I\n");
+%! unwind_protect
+%!   M = tarnread (f);
+%!   assert (M, [1+2i, 3; -4.5-0.25i, 2i; NaN, complex(1e300, -1e-300)]);
+%!   assert (class (tarnread (f, "OutputType", "single")), "single");
+%!   fail ("tarnread (f, 'OutputType', 'int32')", "complex numbers");
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## OutputType: 64-bit integers from their digits, exactly and saturated;
+## other numbers and the other types as Octave converts a double.
+%!test
+%! f = write_file ("9007199254740993,-9223372036854775809,18446744073709551615,2.5,NaN,-1\n");
+%! unwind_protect
+%!   [M, ~, ~, o] = tarnread (f, "OutputType", "int64");
+%!   assert (M, [int64(2^53)+1, intmin("int64"), intmax("int64"), 3, 0, -1]);
+%!   assert (tarnread (f, o), M);
+%!   assert (tarnread (f, "OutputType", "uint64"), [uint64(2^53)+1, 0, intmax("uint64"), 3, 0, 0]);
+%!   assert (tarnread (f, "OutputType", "int8"), int8 ([127 -128 127 3 0 -1]));
+%!   assert (tarnread (f, "OutputType", "single"), single ([2^53 -2^63 2^64 2.5 NaN -1]));
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
 %!test
 %! f = write_file ("");
 %! unwind_protect
@@ -574,6 +634,8 @@ endfunction
 %!error <DecimalSeparator must be> tarnread ("f.csv", "DecimalSeparator", ";")
 %!error <ThousandsSeparator must be> tarnread ("f.csv", "ThousandsSeparator", "_")
 %!error <ThousandsSeparator must not be the DecimalSeparator> tarnread ("f.csv", "ThousandsSeparator", ".", "DecimalSeparator", ".")
+%!error <ExponentCharacter must be "eE"> tarnread ("f.csv", "ExponentCharacter", "dD")
+%!error <OutputType must be "double"> tarnread ("f.csv", "OutputType", "int128")
 %!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])

@@ -8,6 +8,7 @@
 // Ctrl-C is honoured between windows: the threads stop and are joined, then
 // Octave's own interrupt ends the call.
 #include "detect.h"
+#include "field_number.h"
 #include "file_source.h"
 #include "octave_interrupt.h"
 #include "result_matrix.h"
@@ -66,6 +67,49 @@ namespace {
         default:
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
     }
+}
+
+// M as the OutputType asks: Octave's own conversion of each double (an
+// integer type rounds to the nearest, saturates, takes NaN as 0), but for
+// the integers the read kept exactly, which a double may have rounded.
+octave_value typed(const octave_value& values, const std::string& type,
+                   const tarnsplit::table::NumberDetails& details) {
+    using tarnsplit::number::ExactInteger;
+    if (!details.imaginary.empty()) {
+        // Complex fields: M complex, every other element's imaginary part 0.
+        ComplexNDArray complex(values.array_value());
+        Complex* const data = complex.fortran_vec();
+        for (const tarnsplit::table::NumberDetails::Imaginary& part : details.imaginary)
+            data[part.element] = Complex(data[part.element].real(), part.value);
+        if (type == "single") return octave_value(FloatComplexNDArray(complex));
+        if (type != "double")
+            error_with_id("tarnread:complex", "tarnread: the file holds complex numbers, which OutputType %s cannot hold",
+                          type.c_str());
+        return octave_value(complex);
+    }
+    if (type == "double") return values;
+    if (type == "single") return values.as_single();
+    if (type == "int64" || type == "uint64") {
+        auto patched = [&](auto array, auto convert) {
+            auto* const data = array.fortran_vec();
+            for (const tarnsplit::table::NumberDetails::Integer& n : details.integers)
+                data[n.element] = convert(ExactInteger{n.magnitude, n.negative});
+            return octave_value(array);
+        };
+        if (type == "int64")
+            return patched(values.as_int64().int64_array_value(), [](const ExactInteger& n) {
+                return octave_int64(tarnsplit::number::toInt64(n));
+            });
+        return patched(values.as_uint64().uint64_array_value(), [](const ExactInteger& n) {
+            return octave_uint64(tarnsplit::number::toUInt64(n));
+        });
+    }
+    if (type == "int8") return values.as_int8();
+    if (type == "int16") return values.as_int16();
+    if (type == "int32") return values.as_int32();
+    if (type == "uint8") return values.as_uint8();
+    if (type == "uint16") return values.as_uint16();
+    return values.as_uint32();
 }
 
 }  // namespace
@@ -132,6 +176,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
     tarnsplit::table::TextColumns textColumns;
     tarnsplit::table::ColumnMarks dateColumns;
     std::vector<tarnsplit::table::FieldTexts> kept;
+    tarnsplit::table::NumberDetails details;
     for (;;) {
         scan = tarnsplit::table::scanTable(source, options, threads, &interrupt);
         if (scan.status == tarnsplit::table::Status::UnclosedQuote)
@@ -159,10 +204,11 @@ DEFUN_DLD(__tarnread__, args, nargout,
                                                 static_cast<octave_idx_type>(map.cols));
         const tarnsplit::table::Status read =
             keepTexts ? tarnsplit::table::readTableAndTexts(source, options, scan, map, matrix->data(), textColumns,
-                                                            &dateColumns, kept, threads, &interrupt, error)
+                                                            &dateColumns, kept, threads, &interrupt, error,
+                                                            tarnsplit::table::Sizes(), &details)
                       : tarnsplit::table::readTable(source, options, scan, map, matrix->data(),
                                                     wantText ? &textColumns : nullptr, &dateColumns, threads,
-                                                    &interrupt, error);
+                                                    &interrupt, error, tarnsplit::table::Sizes(), &details);
         if (read == tarnsplit::table::Status::Misaligned && !call.given.fixedStarts) {
             options.fixedStarts.clear();
             continue;
@@ -182,7 +228,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
         }
     }
     const double* const numbers = matrix->data();  // before the value shares it (no copy then)
-    octave_value values = matrix->value();
+    octave_value values = typed(matrix->value(), call.outputType, details);
     octave_value_list out = ovl(values, names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
     if (wantText) {
         // A pass more for the columns whose every field is asked for: all

@@ -14,6 +14,7 @@
 #include <octave/oct.h>
 #include <octave/oct-map.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -39,7 +40,13 @@ struct CallOptions {
     enum class Texts { OfText, All, NonNumeric, Cells } texts = Texts::OfText;
     bool rowsGiven = false;
     bool dateColumnsGiven = false;
+    // M's class: "double", "single" or an integer type's name.
+    std::string outputType = "double";
 };
+
+// The classes M may take (OutputType).
+inline const char* const kOutputTypes[] = {"double", "single", "int8",   "int16",  "int32",
+                                           "int64",  "uint8",  "uint16", "uint32", "uint64"};
 
 [[noreturn]] inline void optionError(const char* message) {
     error_with_id("tarnread:option", "tarnread: %s", message);
@@ -52,7 +59,7 @@ using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
-    "Columns, Rows, TextColumns, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
+    "ExponentCharacter, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
     "TrailingDelimitersRule or EmptyLineRule";
 
 using Rule = tarnsplit::table::Options::Rule;
@@ -156,6 +163,21 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         if (!(mark.empty() || (mark.size() == 1 && std::strchr(",. '", mark[0]) != nullptr)))
             optionError("ThousandsSeparator must be \",\", \".\", \" \", \"'\" or \"\" for none");
         options.thousands = mark.empty() ? '\0' : mark[0];
+    } else if (strcasecmp(name.c_str(), "ExponentCharacter") == 0) {
+        const std::string letters = isRowText(value) ? value.string_value() : std::string();
+        if (letters.find('e') == std::string::npos || letters.find('E') == std::string::npos ||
+            letters.find_first_not_of("eEdD") != std::string::npos)
+            optionError("ExponentCharacter must be \"eE\" and any of \"d\" and \"D\" (\"eEdD\": 1.5D+03 is 1500)");
+        options.exponents = letters;
+    } else if (strcasecmp(name.c_str(), "OutputType") == 0) {
+        const std::string type = isRowText(value) ? value.string_value() : std::string();
+        bool known = false;
+        for (const char* one : kOutputTypes) known = known || strcasecmp(type.c_str(), one) == 0;
+        if (!known) optionError("OutputType must be \"double\", \"single\" or an integer type such as \"int64\"");
+        call.outputType = type;
+        for (char& c : call.outputType) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        // 64-bit integers hold more than a double does: theirs are kept exactly.
+        options.exactIntegers = call.outputType == "int64" || call.outputType == "uint64";
     } else if (strcasecmp(name.c_str(), "CommentStyle") == 0) {
         if (!isRowText(value)) optionError("CommentStyle must be a text (\"\" for none)");
         options.comment = value.string_value();
@@ -296,6 +318,9 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     }
     used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
     used.assign("ThousandsSeparator", octave_value(o.thousands ? std::string(1, o.thousands) : std::string()));
+    if (call.outputType != "double") used.assign("OutputType", octave_value(call.outputType));
+    if (o.exponents != tarnsplit::table::Options().exponents)
+        used.assign("ExponentCharacter", octave_value(o.exponents));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
     used.assign("CommentStyle", octave_value(o.comment));
     used.assign("MissingValues", octave_value(textRow(o.missing)));

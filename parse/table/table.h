@@ -25,7 +25,12 @@
 //   a field that is exactly one number, as strtod reads it in the "C"
 //   locale (hexadecimal forms aside) but with `decimal` as its decimal
 //   mark, gives that double, correctly rounded; so does one whose integer
-//   digits are grouped in threes by `thousands`, when set ("1,234.5");
+//   digits are grouped in threes by `thousands`, when set ("1,234.5"); and
+//   one whose exponent starts with a 'd' or 'D' that `exponents` holds
+//   gives the double of the same text with an 'e' there ("1.5D+03"); a
+//   complex number, "a+bi", "a-bj" or "bi" (each part a number as above,
+//   the imaginary one with a digit before its 'i' or 'j'), gives a as its
+//   double and b beside it (NumberDetails);
 //   anything else gives NaN;
 // - with dates asked for, a column whose every field that is neither empty
 //   nor a missing text is an ISO date or date-time (iso_date.h) is a date
@@ -71,6 +76,13 @@ struct Options {
     std::string moreDelimiters;
     char decimal = '.';    // or ','; never the delimiter
     char thousands = '\0'; // groups a number's integer digits in threes: ',', '.', ' ', '\'' or none
+    // The letters that start a number's exponent: 'e' and 'E' (strtod's),
+    // and any of Fortran's 'd' and 'D' ("1.5D+03").
+    std::string exponents = "eE";
+    // Integers written out (a sign and digits alone) that a double may round,
+    // beyond 2^53, kept exactly too (NumberDetails), for a host's 64-bit
+    // integers.
+    bool exactIntegers = false;
     std::string comment;   // a comment line's first non-blank bytes; none when empty
     double emptyValue = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::string> missing = defaultMissingTexts();
@@ -119,7 +131,8 @@ struct Options {
 // mark, the thousands separator, a digit, a sign, '"', CR nor LF; the thousands separator none or
 // one of ',', '.', ' ', '\'', not the decimal mark, and no space where
 // spaces split fields; the comment text free of blanks, quotes, line ends and
-// the delimiter; the date format a layout. Hosts check their callers' options
+// the delimiter; the date format a layout; the exponents 'e' and 'E' and
+// any of 'd' and 'D'. Hosts check their callers' options
 // against it; the rule assumes it.
 bool optionsValid(const Options& options);
 
@@ -217,6 +230,26 @@ using ColumnMarks = std::vector<unsigned char>;
 // empty, not a number and not a missing text.
 using TextColumns = ColumnMarks;
 
+// What the matrix's doubles do not hold, element by element (c * rows + r),
+// in the matrix's order: the imaginary parts of complex fields; where
+// options.exactIntegers asks, the exact value of each integer field that
+// its double may have rounded.
+struct NumberDetails {
+    struct Integer {
+        std::uint64_t element;
+        std::uint64_t magnitude;  // saturated at 2^64 - 1
+        bool negative;
+    };
+    std::vector<Integer> integers;
+    // The imaginary part of each complex field, whose element holds the
+    // real one.
+    struct Imaginary {
+        std::uint64_t element;
+        double value;
+    };
+    std::vector<Imaginary> imaginary;
+};
+
 // Fills matrix, scan.rows x map.cols in column order (element (r, c) at
 // c * rows + r), on up to `threads` threads (or kThreadsFromEnvironment),
 // and, when textColumns is given, marks the columns that hold text; when
@@ -225,10 +258,12 @@ using TextColumns = ColumnMarks;
 // Misaligned (fixed-width columns that a line does not fit: read it again
 // by runs of blanks), or Changed when the file is not the one the scan
 // found; it writes only
-// within the matrix whatever the file holds.
+// within the matrix whatever the file holds. details, where given, gets
+// what the doubles do not hold (NumberDetails); without it a complex field
+// is text.
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                  TextColumns* textColumns, ColumnMarks* dateColumns, unsigned threads, Interrupt* interrupt, int& error,
-                 const Sizes& sizes = Sizes());
+                 const Sizes& sizes = Sizes(), NumberDetails* details = nullptr);
 
 // The texts of one matrix column, row after row: row r's is
 // bytes[ends[r - 1], ends[r]) (from 0 for the first).
@@ -258,7 +293,8 @@ struct FieldTexts {
 Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
                          double* matrix, TextColumns& textColumns, ColumnMarks* dateColumns,
                          std::vector<FieldTexts>& texts, unsigned threads,
-                         Interrupt* interrupt, int& error, const Sizes& sizes = Sizes());
+                         Interrupt* interrupt, int& error, const Sizes& sizes = Sizes(),
+                         NumberDetails* details = nullptr);
 
 // The fields of the matrix columns marked in `wanted`, as written
 // (unquoted, "" as '"', unquoted blanks at both ends left out; "" for

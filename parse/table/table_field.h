@@ -3,6 +3,7 @@
 #define TARNSPLIT_PARSE_TABLE_FIELD_H
 
 #include "date_layout.h"
+#include "field_number.h"
 #include "iso_date.h"
 #include "read_number.h"
 #include "record_grammar.h"
@@ -87,10 +88,21 @@ inline bool readGrouped(const char* first, const char* last, char decimal, char 
     return end == out;
 }
 
+// Where FieldValue::read found a number: its text, blanks left out, and,
+// where it is complex, its imaginary part (the value being the real one).
+struct NumberText {
+    const char* first = nullptr;
+    const char* last = nullptr;
+    bool complex = false;
+    double imaginary = 0;
+};
+
 class FieldValue {
 public:
     explicit FieldValue(const Options& options)
         : empty_(options.emptyValue), decimal_(options.decimal), thousands_(options.thousands),
+          exponents_{options.exponents.find('d') != std::string::npos,
+                     options.exponents.find('D') != std::string::npos},
           missing_(options.missing), dates_(options.dates),
           dateValue_(options.dates == Options::Dates::Posix ? date::DateValue::Posix : date::DateValue::Datenum),
           role_(options.dates == Options::Dates::Text ? DateRole::None : DateRole::Found) {
@@ -142,14 +154,17 @@ public:
     }
 
     // The field's kind, and its value as of() gives it: in a column of
-    // role Found where dates are asked for, else of none.
-    FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value) const {
-        return read(grammar, field, value, role_);
+    // role Found where dates are asked for, else of none. For a number,
+    // its text in *number where given. A complex number is a number, its
+    // value the real part: its imaginary one is in *number.
+    FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value,
+                   NumberText* number = nullptr) const {
+        return read(grammar, field, value, role_, number);
     }
 
     // The same in a column of the role given.
     FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value,
-                   DateRole role) const {
+                   DateRole role, NumberText* number = nullptr) const {
         value = std::numeric_limits<double>::quiet_NaN();
         if (!field.plain) return FieldKind::Text;
         const char* first = field.first;
@@ -173,10 +188,23 @@ public:
             value = std::numeric_limits<double>::quiet_NaN();
             return FieldKind::Text;
         }
+        if (number) *number = NumberText{p, last};
         const char* const end = number::readNumber(p, last, value, decimal_);
         if (end != p && end == last) return FieldKind::Number;
         if (thousands_ != '\0' && readGrouped(p, last, decimal_, thousands_, value)) return FieldKind::Number;
         if (role == DateRole::Found && date::readIsoDate(p, last, dateValue_, value)) return FieldKind::Date;
+        // A number that is more than a plain one: looked for only here, in
+        // a field that failed to read as one.
+        if (exponents_.any() && number::readNumberWithExponents(p, last, value, decimal_, exponents_) == last)
+            return FieldKind::Number;
+        double imaginary;
+        if (number::readComplex(p, last, value, imaginary, decimal_, exponents_)) {
+            if (number) {
+                number->complex = true;
+                number->imaginary = imaginary;
+            }
+            return FieldKind::Number;
+        }
         value = std::numeric_limits<double>::quiet_NaN();
         return FieldKind::Text;
     }
@@ -192,6 +220,7 @@ private:
     double empty_;
     char decimal_;
     char thousands_;
+    number::ExponentLetters exponents_;
     std::vector<std::string> missing_;
     Options::Dates dates_;
     date::DateValue dateValue_;

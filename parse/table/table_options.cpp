@@ -34,6 +34,9 @@ bool optionsValid(const Options& options) {
         if (c == ' ' || c == '\t' || c == '"' || c == '\r' || c == '\n' ||
             (d != kWhitespace && c == d) || options.moreDelimiters.find(c) != std::string::npos)
             return false;
+    if (options.exponents.find('e') == std::string::npos || options.exponents.find('E') == std::string::npos ||
+        options.exponents.find_first_not_of("eEdD") != std::string::npos)
+        return false;
     std::string why;
     date::DateLayout layout;
     return options.dateFormat.empty() || layout.compile(options.dateFormat, why);

@@ -56,14 +56,18 @@ bool keepsText(FieldKind kind, double value) {
 // With texts, it also keeps the fields that are not empty and have no
 // number but NaN ("NaN" is a number, and a text column may hold it: "NAN"
 // is an airport), and counts the rest: the common case, a number, costs a
-// test more.
+// test more. kExact: integers that their doubles may round are kept exactly
+// too (Options::exactIntegers); a sink of its own, so that the common read
+// costs not even that test.
+template <bool kExact>
 class NumberSink {
 public:
     // chunkRows: the rows the chunk holds.
     NumberSink(const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-               const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows)
+               const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows, bool keepImaginary)
         : value_(options), map_(map), matrix_(matrix), rows_(scan.rows), text_(map.cols, 0),
-          roles_(dateRoles(options, map)), numberFirst_(map.cols, 0), keepTexts_(keepTexts), chunkRows_(chunkRows) {
+          roles_(dateRoles(options, map)), numberFirst_(map.cols, 0), keepTexts_(keepTexts), chunkRows_(chunkRows),
+          keepImaginary_(keepImaginary) {
         for (std::uint64_t c = 0; c < map.cols; ++c)
             numberFirst_[c] = grammar.delimiterOutsideNumbers() && !value_.wholeFieldsFirst(roles_[c]);
         if (keepTexts) {
@@ -86,7 +90,10 @@ public:
         // its end, converted on the way.
         if (numberFirst_[target]) {
             const char* const t = number::readNumber(p, w.end, element, grammar.decimal());
-            if (t != p && t != w.end && grammar.endsField(*t) && !(keepTexts_ && std::isnan(element))) return t;
+            if (t != p && t != w.end && grammar.endsField(*t) && !(keepTexts_ && std::isnan(element))) {
+                if (kExact && number::mayRoundInteger(element)) keepInteger(p, t, target, row);
+                return t;
+            }
         }
         if (!grammar.lexField(p, w.end, w.atEnd, field)) return nullptr;
         convert(grammar, target, row, field, element);
@@ -119,11 +126,32 @@ public:
     // fields that were empty or missing texts, and the padding.
     const std::vector<std::uint64_t>& dates() const { return dates_; }
     const std::vector<std::uint64_t>& voids() const { return voids_; }
+    std::vector<NumberDetails::Integer>& integers() { return integers_; }
+    std::vector<NumberDetails::Imaginary>& imaginary() { return imaginary_; }
 
 private:
+    // The number [first, last) of element (row, target), where it is an
+    // integer written out.
+    void keepInteger(const char* first, const char* last, std::uint64_t target, std::uint64_t row) {
+        number::ExactInteger exact;
+        if (number::readExactInteger(first, last, exact))
+            integers_.push_back({target * rows_ + row, exact.magnitude, exact.negative});
+    }
+
     void convert(const RecordGrammar& grammar, std::uint64_t target, std::uint64_t row,
                  const RecordGrammar::Field& field, double& element) {
-        const FieldKind kind = value_.read(grammar, field, element, roles_[target]);
+        NumberText number;
+        FieldKind kind = value_.read(grammar, field, element, roles_[target], &number);
+        if (number.complex && kind == FieldKind::Number) {
+            if (keepImaginary_) {
+                imaginary_.push_back({target * rows_ + row, number.imaginary});
+            } else {
+                kind = FieldKind::Text;
+                element = std::numeric_limits<double>::quiet_NaN();
+            }
+        } else if (kExact && kind == FieldKind::Number && number::mayRoundInteger(element)) {
+            keepInteger(number.first, number.last, target, row);
+        }
         if (kind == FieldKind::Text) text_[target] = 1;
         if (!dates_.empty()) {
             if (kind == FieldKind::Date) ++dates_[target];
@@ -161,6 +189,9 @@ private:
     std::vector<std::uint64_t> blanks_;
     std::vector<std::uint64_t> dates_;
     std::vector<std::uint64_t> voids_;
+    std::vector<NumberDetails::Integer> integers_;
+    bool keepImaginary_;
+    std::vector<NumberDetails::Imaginary> imaginary_;
 };
 
 // Where a chunk's fields go when texts are asked for: the wanted columns'
@@ -581,10 +612,18 @@ FieldTexts keptAgain(const ColumnTexts& column, const Options& options, const do
     return kept;
 }
 
+// The chunks' details (NumberDetails) as one list in the matrix's order.
+template <typename Detail>
+void gather(std::vector<std::vector<Detail>>& chunks, std::vector<Detail>& all) {
+    all.clear();
+    for (std::vector<Detail>& chunk : chunks) all.insert(all.end(), chunk.begin(), chunk.end());
+    std::sort(all.begin(), all.end(), [](const Detail& a, const Detail& b) { return a.element < b.element; });
+}
+
 // readTable, with each chunk's texts kept where texts is given.
 Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                    TextColumns* textColumns, ColumnMarks* dateColumns, std::vector<FieldTexts>* texts,
-                   unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
+                   unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes, NumberDetails* details) {
     ChunkReading reading{source, options, scan, interrupt, sizes};
     const RecordGrammar grammar(options);
     std::vector<TextColumns> marks(reading.chunkCount());  // each chunk's, merged after
@@ -593,10 +632,13 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
     const bool dates = options.dates != Options::Dates::Text;
     std::vector<std::uint64_t> dateCount(dates ? map.cols : 0), voidCount(dateCount.size());
     std::mutex counting;
-    auto work = [&](std::size_t k) {
-        NumberSink sink(options, scan, map, matrix, grammar, texts != nullptr,
-                        scan.cuts[k + 1].record - scan.cuts[k].record);
+    const bool exact = options.exactIntegers && details;
+    std::vector<std::vector<NumberDetails::Integer>> integers(exact ? reading.chunkCount() : 0);
+    std::vector<std::vector<NumberDetails::Imaginary>> imaginary(details ? reading.chunkCount() : 0);
+    auto readInto = [&](auto& sink, std::size_t k) {
         reading.readChunk(k, sink);
+        if (exact) integers[k] = std::move(sink.integers());
+        if (details) imaginary[k] = std::move(sink.imaginary());
         if (textColumns) marks[k] = sink.textColumns();
         if (texts) {
             parts[k] = std::move(sink.texts());
@@ -610,7 +652,25 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
             }
         }
     };
+    auto work = [&](std::size_t k) {
+        const std::uint64_t chunkRows = scan.cuts[k + 1].record - scan.cuts[k].record;
+        if (exact) {
+            NumberSink<true> sink(options, scan, map, matrix, grammar, texts != nullptr, chunkRows, details);
+            readInto(sink, k);
+        } else {
+            NumberSink<false> sink(options, scan, map, matrix, grammar, texts != nullptr, chunkRows, details);
+            readInto(sink, k);
+        }
+    };
     Status status = reading.run(threads, work, error);
+    if (details && status == Status::Ok) {
+        try {  // the chunks' details, each chunk's in row order, into the matrix's
+            gather(integers, details->integers);
+            gather(imaginary, details->imaginary);
+        } catch (const std::bad_alloc&) {
+            return Status::OutOfMemory;
+        }
+    }
     if (textColumns) {
         textColumns->assign(map.cols, 0);
         for (const TextColumns& chunkMarks : marks)
@@ -659,17 +719,18 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
 }  // namespace
 
 Status readTable(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                 TextColumns* textColumns, ColumnMarks* dateColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes) {
+                 TextColumns* textColumns, ColumnMarks* dateColumns, unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes,
+                 NumberDetails* details) {
     return readNumbers(source, options, scan, map, matrix, textColumns, dateColumns, nullptr, threads, interrupt, error,
-                       sizes);
+                       sizes, details);
 }
 
 Status readTableAndTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,
                          double* matrix, TextColumns& textColumns, ColumnMarks* dateColumns,
                          std::vector<FieldTexts>& texts, unsigned threads,
-                         Interrupt* interrupt, int& error, const Sizes& sizes) {
+                         Interrupt* interrupt, int& error, const Sizes& sizes, NumberDetails* details) {
     return readNumbers(source, options, scan, map, matrix, &textColumns, dateColumns, &texts, threads, interrupt, error,
-                       sizes);
+                       sizes, details);
 }
 
 Status readTexts(Source& source, const Options& options, const Scan& scan, const ColumnMap& map,

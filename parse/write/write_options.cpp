@@ -6,6 +6,7 @@
 #include "table_field.h"
 
 #include <cctype>
+#include <limits>
 
 namespace tarnsplit::write {
 
@@ -33,7 +34,10 @@ table::FieldKind readAs(const char* text, std::size_t size, char decimal, double
     options.delimiter = decimal == ',' ? ';' : ',';
     const table::RecordGrammar grammar(options);
     const char* const last = text + size;
-    return table::FieldValue(options).read(grammar, {text, last, last, false, true}, value);
+    table::NumberText number;
+    const table::FieldKind kind = table::FieldValue(options).read(grammar, {text, last, last, false, true}, value, &number);
+    if (number.complex) value = std::numeric_limits<double>::quiet_NaN();  // no real element's text
+    return kind;
 }
 
 table::FieldKind readAs(const std::string& text, char decimal) {

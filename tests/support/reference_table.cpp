@@ -167,6 +167,46 @@ double value(const Field& f, const Options& o, bool& text, bool& date, bool& emp
         for (char& c : t)
             if (c == ',') c = '.';
     }
+    // Fortran's exponent letter, where allowed, is an 'e' after a decimal
+    // significand and before an exponent's digits.
+    static const std::regex fortran("(\\s*[+-]?(?:[0-9]+\\.?[0-9]*|\\.[0-9]+))([dD])([+-]?[0-9]+)");
+    std::smatch parts;
+    if (std::regex_match(t, parts, fortran) && o.exponents.find(parts[2].str()) != std::string::npos)
+        t = parts[1].str() + "e" + parts[3].str();
+    // A complex number: split before each sign in turn, both parts read as
+    // fields alone, the imaginary one ending in a digit before its unit;
+    // no blank within.
+    const std::size_t lead = t.find_first_not_of(" \t\n\v\f\r");
+    const char unit = t.empty() ? '\0' : t.back();
+    if (lead != std::string::npos && std::strchr("ijIJ", unit) != nullptr && unit != '\0' && t.size() >= 2 &&
+        t[t.size() - 2] >= '0' && t[t.size() - 2] <= '9' &&
+        t.find_first_of(" \t\n\v\f\r", lead) == std::string::npos) {
+        Options plain = o;
+        plain.missing.clear();
+        plain.thousands = '\0';
+        plain.dates = Options::Dates::Text;
+        plain.decimal = '.';  // the text's decimal commas are points by now
+        auto number = [&](const std::string& text, double& v) {
+            if (text.empty() || text.find_first_of("xX") != std::string::npos) return false;
+            Field part;
+            part.inside = text;
+            bool partText = false, partDate = false, partEmpty = false;
+            v = value(part, plain, partText, partDate, partEmpty);
+            return !partText && !partEmpty;
+        };
+        const std::string body = t.substr(lead, t.size() - lead - 1);
+        double real = 0, imaginary = 0;
+        if (number(body, imaginary)) {
+            text = false;
+            return 0.0;
+        }
+        for (std::size_t k = 1; k < body.size(); ++k)
+            if ((body[k] == '+' || body[k] == '-') && number(body.substr(0, k), real) &&
+                number(body.substr(k), imaginary)) {
+                text = false;
+                return real;
+            }
+    }
     const char* p = t.c_str();
     while (isspace_l(static_cast<unsigned char>(*p), cLocale())) ++p;
     const char* q = p + (*p == '+' || *p == '-');

@@ -7,6 +7,10 @@
 //   tarnsplit-table sparse FILE BYTES            a file of BYTES bytes that
 //       costs almost no disk: "1,2", then records of zero bytes a MiB apart
 //       (holes), then "3,4", each line ending in LF
+//   tarnsplit-table read FILE HEADER DELIMITER   the table rule itself on
+//       the file, on one thread, as tarnread runs it (no texts): prints the
+//       shape and a sum of the values, for instruction counts under
+//       valgrind's callgrind
 //
 // SHAPE: plain (measurements as instruments write them, up to 17 digits),
 // header (plain with one header line), quoted (1% empty fields, quoted
@@ -174,6 +178,33 @@ int bits(const char* path, std::uint64_t header, char delimiter, char decimal, c
     return 0;
 }
 
+int read(const char* path, std::uint64_t header, char delimiter) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        std::perror(path);
+        return 2;
+    }
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const std::string text = bytes.str();
+    using namespace tarnsplit::table;
+    Options options;
+    options.headerLines = header;
+    options.delimiter = delimiter;
+    MemorySource source(text);
+    const Scan scan = scanTable(source, options, 1, nullptr);
+    if (scan.status != Status::Ok) return 1;
+    const ColumnMap map = allColumns(scan);
+    std::vector<double> matrix(scan.rows * map.cols);
+    int error = 0;
+    if (readTable(source, options, scan, map, matrix.data(), nullptr, nullptr, 1, nullptr, error) != Status::Ok)
+        return 1;
+    double sum = 0;
+    for (double v : matrix) sum += v == v ? v : 0;
+    std::printf("%" PRIu64 " %" PRIu64 " %.17g\n", scan.rows, map.cols, sum);
+    return 0;
+}
+
 int sparse(const char* path, std::uint64_t bytes) {
     const int fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (fd < 0 || ::ftruncate(fd, static_cast<off_t>(bytes)) != 0) {
@@ -197,9 +228,11 @@ int main(int argc, char** argv) {
         return bits(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], '.', argv[5]);
     if (argc == 7 && std::strcmp(argv[1], "bits") == 0 && std::strlen(argv[4]) == 1 && std::strlen(argv[5]) == 1)
         return bits(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], argv[5][0], argv[6]);
+    if (argc == 5 && std::strcmp(argv[1], "read") == 0 && std::strlen(argv[4]) == 1)
+        return read(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0]);
     if (argc == 4 && std::strcmp(argv[1], "sparse") == 0) return sparse(argv[2], std::strtoull(argv[3], nullptr, 10));
     std::fputs("usage: tarnsplit-table gen SHAPE ROWS COLS SEED | bits FILE HEADER DELIMITER [DECIMAL] OUT | "
-               "sparse FILE BYTES\n",
+               "sparse FILE BYTES | read FILE HEADER DELIMITER\n",
                stderr);
     return 2;
 }

@@ -75,7 +75,7 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     ColumnMarks dateColumns;
     std::vector<FieldTexts> kept;  // checked below against the pass that gives every field's text
     result.status = readTableAndTexts(source, options, scan, map, matrix.data() + 1, textColumns, &dateColumns, kept,
-                                      threads, nullptr, error, sizes);
+                                      threads, nullptr, error, sizes, &result.details);
     if (matrix.front() != kGuard || matrix.back() != kGuard) result.status = Status::ReadError;
     result.values.resize(scan.rows * map.cols);
     for (std::size_t r = 0; r < scan.rows; ++r)

@@ -23,6 +23,7 @@ struct TableResult {
     std::vector<unsigned char> textColumns;       // per column
     std::vector<unsigned char> dateColumns;       // per column
     std::vector<std::vector<std::string>> texts;  // per column, a text a row where it holds text, else none
+    tarnsplit::table::NumberDetails details;       // elements in the matrix's column order
 };
 
 // Every column of the scanned table, in order.

@@ -8,7 +8,8 @@
 ## The delimiter, the decimal mark and the lines above the data (a header
 ## line) are found as @code{tarnread} finds them.  Each data line is a row
 ## of @var{A}, each field a column; a field that is empty, missing or no
-## number (a text, a date) is NaN.
+## number (a text, a date) is NaN.  Numbers are read exactly, Fortran's
+## exponents too (@qcode{"1.5D+03"} as @qcode{"1.5e+03"}).
 ##
 ## @example
 ## @group
@@ -86,7 +87,10 @@
 ## The columns of @var{A}: more are left out, fewer padded with NaN.
 ## @item @qcode{"OutputType"}
 ## @qcode{"double"} (default), @qcode{"single"}, an integer type (rounded
-## to the nearest, saturated, NaN as 0, as Octave converts), or
+## to the nearest, saturated, NaN as 0, as Octave converts; integers
+## written out, such as @qcode{"9223372036854775807"}, exactly: for
+## @qcode{"int64"} and @qcode{"uint64"} straight from their digits, never
+## through a double), or
 ## @qcode{"char"} and @qcode{"string"}: a cell array of every field's text
 ## as written.
 ## @item @qcode{"TrimNonNumeric"}
@@ -140,6 +144,17 @@ function A = readmatrix (filename, varargin)
     if (isempty (A))
       A = cell (numel (keep_rows), numel (keep_cols));
     endif
+  endif
+  exact = any (strcmp (opts.outputType, {"int64", "uint64"}));
+  if (exact && ! isinteger (A))
+    ## The rules needed doubles: the integers a double may round come from
+    ## a read of their own, as OutputType reads them.
+    plain = opts;
+    [plain.missingRule, plain.importErrorRule, plain.trimNonNumeric] = deal ("fill", "fill", false);
+    E = read_table (plain, filename, [], "").M(keep_rows, keep_cols);
+    big = abs (A) >= flintmax () & E != 0;  # E's texts are 0: a trimmed one keeps its double
+    A = cast (A, opts.outputType);
+    A(big) = E(big);
   endif
   if (! isempty (opts.expectedNumVariables))
     n = opts.expectedNumVariables;
@@ -342,6 +357,36 @@ endfunction
 %!   endfor
 %!   assert (readmatrix (f, "EmptyLineRule", "read", "ConsecutiveDelimitersRule", "join", "LeadingDelimitersRule", "ignore"),
 %!           [1 2; 3 4; NaN NaN; 5 6]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Numbers as programs write them, read exactly: Fortran's exponents,
+## 64-bit integers (with the rules and TrimNonNumeric too, which need
+## doubles: "$..." trimmed passes through one).
+%!test
+%! cases = {"a,b\n1D+05,2\n3.5d-2,4\n",  {},  [1e5 2; 3.5e-2 4];
+%!          "9007199254740993\n9223372036854775807\n-9223372036854775809\n1.5\n", {"OutputType", "int64"}, ...
+%!          [int64(2^53)+1; intmax("int64"); intmin("int64"); 2];
+%!          "9223372036854775807\n18446744073709551615\n-1\n", {"OutputType", "uint64"}, ...
+%!          [uint64(2^63)-1; intmax("uint64"); 0];
+%!          "x,y\n9007199254740993,1\n,2\n", {"OutputType", "int64", "MissingRule", "omitrow"}, ...
+%!          [int64(2^53)+1 1];
+%!          "$9007199254740993,9007199254740995\n", {"OutputType", "int64", "TrimNonNumeric", true}, ...
+%!          [int64(2^53) int64(2^53)+3]};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     assert (readmatrix (f, cases{k, 2}{:}), cases{k, 3});
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+%! x = [int64(2^53)+1; intmax("int64")-1];
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   writematrix (x, f);
+%!   assert (readmatrix (f, "OutputType", "int64"), x);
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

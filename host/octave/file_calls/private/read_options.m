@@ -17,6 +17,8 @@ function opts = read_options (caller, file, args)
   if (! strcmp (caller, "readvars"))
     opts.tarnread = {"Dates", "text"};
   endif
+  ## Fortran's exponents too, as the other host's text import reads them.
+  opts.tarnread(end+1:end+2) = {"ExponentCharacter", "eEdD"};
   if (mod (numel (args), 2) != 0)
     option_error (caller, "options come as names and values; '%s' has no value", to_text (args{end}));
   endif

@@ -1,7 +1,8 @@
 ## t = read_table (opts, file, header, text)
 ##
 ## The file read once by tarnread as opts says (read_options), within its
-## Range: t.M, t.names, t.text (tarnread's third output, [] where not
+## Range: t.M (of opts.outputType where that is int64 or uint64 and no
+## rule needs NaN marks, else double), t.names, t.text (tarnread's third output, [] where not
 ## asked), t.used (its options as used), and t.missing, where fields were
 ## empty or missing texts (only where a MissingRule or ImportErrorRule other
 ## than "fill" needs it, else []).  header: the lines to skip when neither
@@ -32,6 +33,11 @@ function t = read_table (opts, file, header, text)
   endif
   if (! isempty (text))
     args(end+1:end+2) = {"TextColumns", text};
+  endif
+  ## 64-bit integers read straight from their digits, which a double may
+  ## round; where NaN must mark fields for the rules, M stays double.
+  if (any (strcmp (opts.outputType, {"int64", "uint64"})) && ! marked && ! opts.trimNonNumeric)
+    args(end+1:end+2) = {"OutputType", opts.outputType};
   endif
 
   t = struct ("M", [], "names", {{}}, "text", [], "missing", [], "used", []);

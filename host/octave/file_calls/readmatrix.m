@@ -33,7 +33,8 @@
 ## @item @qcode{"Range"}
 ## The part of the file to read, counted in the file's own lines and
 ## fields: @qcode{"B2:D10"}, @qcode{"B2"} (from there on), @qcode{"B:D"}
-## (columns), @qcode{"2:10"} (lines), @code{[r c]} or @code{[r1 c1 r2 c2]}.
+## (columns), @qcode{"2:10"} (lines), @code{[r c]} or @code{[r1 c1 r2 c2]};
+## lines and columns count from 1 in every form (@qcode{"A0:B1"} is refused).
 ## A range that starts at line @var{r} skips the @var{r}-1 lines above it,
 ## a header too: from line 1 a header is read as a row of NaN.  Lines are
 ## counted up to the range's first; below it, each record is a row (comment
@@ -294,6 +295,9 @@ endfunction
 %! unwind_protect
 %!   cases = {{"Range", "2:1"},                    "readmatrix:option", "Range must be";
 %!            {"Range", [0 1]},                    "readmatrix:option", "Range must be";
+%!            {"Range", "A0:B1"},                  "readmatrix:option", "Range must be";
+%!            {"Range", "0:2"},                    "readmatrix:option", "Range must be";
+%!            {"Range", "B0"},                     "readmatrix:option", "Range must be";
 %!            {"Delimiter", "::"},                 "readmatrix:option", "several characters";
 %!            {"Delimiter", {",", "+"}},           "readmatrix:option", "not a digit, '+'";
 %!            {"ConsecutiveDelimitersRule", "one"}, "readmatrix:option", "ConsecutiveDelimitersRule must be";

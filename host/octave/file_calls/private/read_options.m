@@ -197,7 +197,7 @@ endfunction
 ## as found: from "B2:D10", "B2", "B:D", "2:10",
 ## [r c] or [r1 c1 r2 c2].
 function r = range_value (caller, value)
-  bad = @() option_error (caller, "Range must be \"B2:D10\", \"B2\", \"B:D\", \"2:10\", [r c] or [r1 c1 r2 c2]");
+  bad = @() option_error (caller, "Range must be \"B2:D10\", \"B2\", \"B:D\", \"2:10\", [r c] or [r1 c1 r2 c2], lines and columns from 1");
   if (isnumeric (value))
     if (! (isreal (value) && any (numel (value) == [2 4]) && all (value(:) >= 1 & value(:) == fix (value(:)))))
       bad ();
@@ -208,6 +208,7 @@ function r = range_value (caller, value)
     endif
   elseif (ischar (value) && isrow (value))
     v = upper (strtrim (value));
+    columns_only = false;
     cell_ = "([A-Z]+)([0-9]+)";
     if (! isempty (t = regexp (v, ['^' cell_ ':' cell_ '$'], "tokens", "once")))
       r = [str2double(t{2}) column_number(t{1}) str2double(t{4}) column_number(t{3})];
@@ -215,12 +216,15 @@ function r = range_value (caller, value)
       r = [str2double(t{2}) column_number(t{1}) Inf Inf];
     elseif (! isempty (t = regexp (v, '^([A-Z]+):([A-Z]+)$', "tokens", "once")))
       r = [0 column_number(t{1}) Inf column_number(t{2})];  # the data's lines, as found
+      columns_only = true;
     elseif (! isempty (t = regexp (v, '^([0-9]+):([0-9]+)$', "tokens", "once")))
       r = [str2double(t{1}) 1 str2double(t{2}) Inf];
     else
       bad ();
     endif
-    if (any (r < [0 1 1 1]))
+    ## Lines count from 1, as [r c] does: row 0 is no line of the file (only
+    ## "B:D" starts at 0, the data as found).
+    if (r(1) < 1 && ! columns_only)
       bad ();
     endif
   else

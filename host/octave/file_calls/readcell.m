@@ -37,8 +37,13 @@
 ## @qcode{"EmptyLineRule"}, @qcode{"LeadingDelimitersRule"},
 ## @qcode{"TrailingDelimitersRule"}, @qcode{"ExpectedNumVariables"},
 ## @qcode{"FileType"}, @qcode{"Encoding"} (the texts are converted to
-## UTF-8 from it)), with its errors under @qcode{"readcell:"}.
-## A field @qcode{"NaN"} is a number.  Dates are texts.
+## UTF-8 from it), @qcode{"TextType"}), with its errors under
+## @qcode{"readcell:"}; readmatrix's options for its numbers
+## (@qcode{"OutputType"}, @qcode{"ImportErrorRule"},
+## @qcode{"TrimNonNumeric"}) are refused, naming the option.
+## A field @qcode{"NaN"} is a number.  Dates are texts:
+## @qcode{"DatetimeType"} takes @qcode{"datetime"} (default) and
+## @qcode{"text"}, and refuses @qcode{"exceldatenum"}.
 ## @seealso{readmatrix, readvars, writecell, tarnread}
 ## @end deftypefn
 
@@ -47,7 +52,6 @@ function C = readcell (filename, varargin)
     print_usage ();
   endif
   opts = read_options ("readcell", filename, varargin);
-  refuse_matrix_options (opts);
   opts.missingGiven = true;  # only the TreatAsMissing texts are missing
   t = read_table (opts, filename, 0, "cells");
   C = t.text;

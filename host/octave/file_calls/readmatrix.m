@@ -63,10 +63,13 @@
 ## @item @qcode{"EmptyLineRule"}
 ## Lines of nothing but blanks: @qcode{"skip"} (default), @qcode{"read"}
 ## (a row of NaN each) or @qcode{"error"}.
-## @item @qcode{"Whitespace"}, @qcode{"LineEnding"}
-## Spaces, tabs and backspaces; @qcode{"\n"}, @qcode{"\r"} or
-## @qcode{"\r\n"}.  Blanks at both ends of a field are always left out, and
-## all three line ends are always read: these options are checked and need
+## @item @qcode{"Whitespace"}
+## @qcode{" \b\t"} (the default) or @qcode{" \t"}: spaces and tabs at
+## both ends of a field are always left out.  Any other value (@qcode{""},
+## to keep them) is refused, naming the option.
+## @item @qcode{"LineEnding"}
+## @qcode{"\n"}, @qcode{"\r"} or @qcode{"\r\n"}, or a cell array of them:
+## all three line ends are always read, so the value is checked and needs
 ## nothing more.
 ## @item @qcode{"CommentStyle"}
 ## The text that starts a comment line (default: @qcode{"#"} or
@@ -101,7 +104,20 @@
 ## @item @qcode{"Encoding"}
 ## Of the texts of @qcode{"char"} output: UTF-8 (default), ISO-8859-1 and
 ## any other the system converts.  Numbers read the same in all of them.
+## @item @qcode{"DatetimeType"}
+## A column of ISO 8601 dates (as @code{tarnread} finds them):
+## @qcode{"datetime"} (default) and @qcode{"text"} give NaN, as for any
+## text; @qcode{"exceldatenum"} gives each date's spreadsheet serial day
+## (1900 system: the datenum less 693960, 45352 for 1 March 2024, a time
+## of day as its fraction).
+## @item @qcode{"TextType"}
+## @qcode{"char"}, the only text type Octave has; @qcode{"string"} is
+## refused.
 ## @end table
+##
+## @qcode{"DateLocale"} (dates are read in ISO 8601 form only) and
+## @qcode{"VariableNamingRule"} (no names are given) are refused, naming
+## the option, as is any option not named here.
 ##
 ## Where this function differs from the other host's: comment lines below
 ## the range's first line are never rows, nor are blank lines unless
@@ -304,7 +320,8 @@ endfunction
 %!            {"MissingRule", "skip"},             "readmatrix:option", "MissingRule must be";
 %!            {"OutputType", "int128"},            "readmatrix:option", "OutputType must be";
 %!            {"EmptyLineRule", "keep"},           "readmatrix:option", "EmptyLineRule must be";
-%!            {"Whitespace", "_"},                 "readmatrix:option", "Whitespace may hold only";
+%!            {"Whitespace", "_"},                 "readmatrix:option", "Whitespace must be";
+%!            {"Whitespace", ""},                  "readmatrix:option", "Whitespace must be";
 %!            {"CommentStyle", {"/*", "*/"}},      "readmatrix:option", "block comments";
 %!            {"Encoding", "no-such-code"},        "readmatrix:option", "not known";
 %!            {"NumHeaderLines", -1},              "readmatrix:option", "integer >= 0";

@@ -27,14 +27,19 @@
 ##
 ## Options: those of @code{readmatrix} that apply, as @code{readcell} takes
 ## them, with errors under @qcode{"readvars:"}; @qcode{"MissingRule"}
-## @qcode{"omitrow"} leaves out a row from every output.
+## @qcode{"omitrow"} leaves out a row from every output, and
+## @qcode{"ExpectedNumVariables"} sets the columns there are to give
+## (more are left out, fewer padded with columns of NaN).
 ##
 ## A column of ISO 8601 dates or date-times (@qcode{"2024-03-01"},
 ## @qcode{"2024-03-01 14:30:00"}, @qcode{"2024-03-01T14:30Z"}; empty and
 ## missing fields aside) is a column vector of datenums, as
 ## @code{tarnread} reads it, where the other host gives its datetime type;
 ## @code{datestr} shows them.  A column with one field that is no date
-## stays texts.
+## stays texts.  @qcode{"DatetimeType"}: @qcode{"datetime"} (default,
+## datenums), @qcode{"text"} (the dates' texts, a cell array) or
+## @qcode{"exceldatenum"} (spreadsheet serial days, 1900 system: the
+## datenum less 693960).
 ## @seealso{readmatrix, readcell, tarnread}
 ## @end deftypefn
 
@@ -43,9 +48,14 @@ function varargout = readvars (filename, varargin)
     print_usage ();
   endif
   opts = read_options ("readvars", filename, varargin);
-  refuse_matrix_options (opts);
   t = read_table (opts, filename, [], "text");
   [M, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);
+  if (! isempty (opts.expectedNumVariables))  # as many outputs: more left out, fewer padded with NaN
+    keep_cols = keep_cols(1:min (end, opts.expectedNumVariables));
+    M = M(:, 1:numel (keep_cols));
+    M(:, end+1:opts.expectedNumVariables) = NaN;
+    keep_cols(end+1:opts.expectedNumVariables) = Inf;
+  endif
   n = max (nargout, 1);
   if (n > numel (keep_cols))
     error ("readvars:outputs", "readvars: %d outputs asked for, but the file has %d columns", n, numel (keep_cols));

@@ -8,14 +8,9 @@ function opts = read_options (caller, file, args)
   opts = struct ("caller", caller, "tarnread", {{}}, "range", [], "headerLines", [],
                  "missingRule", "fill", "importErrorRule", "fill", "outputType", "double",
                  "trimNonNumeric", false, "expectedNumVariables", [], "encoding", "",
-                 "treatAsMissing", {{}}, "missingGiven", false);
+                 "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime");
   if (! (ischar (file) && isrow (file)))
     option_error (caller, "FILENAME must be a file name, a text of one row");
-  endif
-  ## Dates as the other host gives them without its datetime type: NaN in
-  ## a matrix, texts in cells.  readvars takes tarnread's datenums.
-  if (! strcmp (caller, "readvars"))
-    opts.tarnread = {"Dates", "text"};
   endif
   if (mod (numel (args), 2) != 0)
     option_error (caller, "options come as names and values; '%s' has no value", to_text (args{end}));
@@ -23,11 +18,18 @@ function opts = read_options (caller, file, args)
   spreadsheet = any (strcmpi (file_extension (file),
                               {".xls", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xltm", ".ods"}));
   delimiter = {};
+  list = option_list (caller);
   for k = 1:2:numel (args)
     name = args{k};
     value = args{k + 1};
     if (! (ischar (name) && isrow (name)))
       option_error (caller, "argument %d must be an option name", k + 1);
+    endif
+    row = find (strcmpi (name, list(:, 1)));
+    if (isempty (row))
+      option_error (caller, "unknown option '%s'", name);
+    elseif (strcmp (list{row, 2}, "refused"))
+      option_error (caller, "%s is not taken: %s", list{row, 1}, list{row, 3});
     endif
     switch (lower (name))
       case "filetype"
@@ -46,9 +48,11 @@ function opts = read_options (caller, file, args)
       case "delimiter"
         delimiter = delimiter_value (caller, value);
       case "whitespace"
+        ## The default, " \b\t", and the same without backspaces: both
+        ## trim what the engine trims.
         w = do_string_escapes (text_value (caller, name, value));
-        if (! all (ismember (w, " \t\b")))
-          option_error (caller, "Whitespace may hold only spaces, tabs and backspaces: other characters are part of a field");
+        if (! (all (ismember (w, " \t\b")) && all (ismember (" \t", w))))
+          option_error (caller, "Whitespace must be \" \\b\\t\" (the default) or \" \\t\": %s", list{row, 3});
         endif
       case "lineending"
         ends = cellstr_value (caller, name, value);
@@ -103,12 +107,24 @@ function opts = read_options (caller, file, args)
         else
           opts.encoding = "";
         endif
-      case {"datelocale", "texttype", "datetimetype", "variablenamingrule"}
-        ## Nothing to do: no dates or string types here, texts are char.
-      otherwise
-        option_error (caller, "unknown option '%s'", name);
+      case "datetimetype"
+        opts.datetimeType = rule_value (caller, name, value, {"datetime", "text", "exceldatenum"});
+        if (strcmp (list{row, 2}, "checked") && strcmp (opts.datetimeType, "exceldatenum"))
+          option_error (caller, "DatetimeType must be \"datetime\" or \"text\": %s", list{row, 3});
+        endif
+      case "texttype"
+        if (! strcmpi (text_value (caller, name, value), "char"))
+          option_error (caller, "TextType must be \"char\": %s", list{row, 3});
+        endif
     endswitch
   endfor
+  ## Dates as the other host gives them without its datetime type: NaN in
+  ## a matrix, texts in cells, datenums from readvars (tarnread's own);
+  ## spreadsheet serial days with "exceldatenum" (read_table).
+  if (strcmp (opts.datetimeType, "text")
+      || (strcmp (opts.datetimeType, "datetime") && ! strcmp (caller, "readvars")))
+    opts.tarnread(end+1:end+2) = {"Dates", "text"};
+  endif
   if (isscalar (delimiter))
     opts.tarnread(end+1:end+2) = {"Delimiter", delimiter{1}};
   elseif (! isempty (delimiter))
@@ -116,7 +132,7 @@ function opts = read_options (caller, file, args)
   endif
   if (spreadsheet)
     error ([caller ":spreadsheet"],
-           "%s: reads delimited text files only; Octave's io package reads spreadsheets (pkg load io; xlsread, odsread)",
+           "%s: reads delimited text files only (FileType \"text\"); Octave's io package reads spreadsheets (pkg load io; xlsread, odsread)",
            caller);
   endif
 endfunction

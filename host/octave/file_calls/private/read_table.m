@@ -45,6 +45,9 @@ function t = read_table (opts, file, header, text)
     rethrow_as (opts.caller, err);
   end_try_catch
 
+  if (strcmp (opts.datetimeType, "exceldatenum"))
+    t = serial_days (t, text);
+  endif
   if (! isempty (opts.range))
     r = 1:min (rows (t.M), opts.range(3) - max (opts.range(1), 1) + 1);
     c = opts.range(2):min (columns (t.M), opts.range(4));
@@ -70,6 +73,24 @@ function t = read_table (opts, file, header, text)
     endfor
     t.names = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.names, "UniformOutput", false);
   endif
+endfunction
+
+## The date columns' datenums as spreadsheet serial days (1900 system):
+## days since 30 December 1899, a datenum less 693960, exactly.  Empty and
+## missing fields keep their NaN and its mark.
+function t = serial_days (t, text)
+  if (! isfield (t.used, "DateColumns"))
+    return;
+  endif
+  for c = t.used.DateColumns
+    days = t.M(:, c);
+    dated = ! isnan (days);
+    days(dated) -= 693960;
+    t.M(:, c) = days;
+    if (strcmp (text, "cells"))
+      t.text(dated, c) = num2cell (days(dated));
+    endif
+  endfor
 endfunction
 
 ## A quiet NaN with a payload no reader makes: the value of empty fields

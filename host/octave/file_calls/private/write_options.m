@@ -16,10 +16,14 @@ function args = write_options (caller, file, options)
   delimited = false;  # Delimiter given
   args = {};
   quote = "minimal";
+  list = option_list (caller);
   for k = 1:2:numel (options)
     [name, value] = options{k:k+1};
     if (! (ischar (name) && isrow (name)))
       error ([caller ":option"], "%s: argument %d must be an option name", caller, k + 2);
+    endif
+    if (! any (strcmpi (name, list(:, 1))))
+      error ([caller ":option"], "%s: unknown option '%s'", caller, name);
     endif
     switch (lower (name))
       case "delimiter"
@@ -69,13 +73,11 @@ function args = write_options (caller, file, options)
         if (! (ischar (value) && any (strcmpi (value, {"UTF-8", "UTF8", "system"}))))
           error ([caller ":option"], "%s: Encoding must be \"UTF-8\": texts are written as Octave holds them", caller);
         endif
-      otherwise
-        error ([caller ":option"], "%s: unknown option '%s'", caller, name);
     endswitch
   endfor
   if (spreadsheet)
     error ([caller ":spreadsheet"],
-           "%s: writes delimited text files only; Octave's io package writes spreadsheets (pkg load io; xlswrite, odswrite)",
+           "%s: writes delimited text files only (FileType \"text\"); Octave's io package writes spreadsheets (pkg load io; xlswrite, odswrite)",
            caller);
   endif
   ## A text file is one the name says is (.txt, .dat, .csv) or one that

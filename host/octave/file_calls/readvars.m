@@ -58,7 +58,11 @@ function varargout = readvars (filename, varargin)
   endif
   n = max (nargout, 1);
   if (n > numel (keep_cols))
-    error ("readvars:outputs", "readvars: %d outputs asked for, but the file has %d columns", n, numel (keep_cols));
+    if (columns (t.M) == 0)  # no record, no header: nothing to count
+      error ("readvars:outputs", "readvars: %s is empty: it has no columns to give", filename);
+    endif
+    error ("readvars:outputs", "readvars: %d %s asked for, but the file has %d %s", n, plural (n, "output"),
+           numel (keep_cols), plural (numel (keep_cols), "column"));
   endif
   varargout = cell (1, n);
   for k = 1:n
@@ -69,6 +73,12 @@ function varargout = readvars (filename, varargin)
       varargout{k} = M(:, k);
     endif
   endfor
+endfunction
+
+function word = plural (n, word)
+  if (n != 1)
+    word = [word "s"];
+  endif
 endfunction
 
 %!function f = write_file (bytes)
@@ -94,6 +104,27 @@ endfunction
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect
+
+## Too many outputs: an empty file (or one of blank and comment lines) is
+## named empty; columns left out by a rule are counted.
+%!test
+%! cases = {"",            {},                         "is empty: it has no columns to give";
+%!          "\n  \n# c\n", {"CommentStyle", "#"},      "is empty: it has no columns to give";
+%!          "a,b\n1,\n",   {"MissingRule", "omitvar"}, "2 outputs asked for, but the file has 1 column"};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     try
+%!       [a, b] = readvars (f, cases{k, 2}{:});
+%!       error ("no error for case %d", k);
+%!     catch err
+%!       assert (err.identifier, "readvars:outputs");
+%!       assert (! isempty (strfind (err.message, cases{k, 3})), err.message);
+%!     end_try_catch
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
 
 ## Dates: datenums in a date column, texts where one field is no date.
 %!test

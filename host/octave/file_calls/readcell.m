@@ -58,7 +58,7 @@ function C = readcell (filename, varargin)
   if (! isempty (t.missing))
     C(t.missing) = {NaN};  # the mark that told them apart
   endif
-  [~, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);
+  [~, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, [], t.place);
   if (numel (keep_rows) < rows (C) || numel (keep_cols) < columns (C))  # a copy only where one is dropped
     C = C(keep_rows, keep_cols);
   endif

@@ -84,8 +84,9 @@
 ## What to do with empty or missing fields, and with fields that are no
 ## number: @qcode{"fill"} (default: NaN), @qcode{"error"}
 ## (@qcode{"readmatrix:missing"}, @qcode{"readmatrix:import"}, naming the
-## first), @qcode{"omitrow"} or @qcode{"omitvar"} (leave out the rows or
-## columns that hold one).
+## first's line and field in the file, as the delimiter rules name lines),
+## @qcode{"omitrow"} or @qcode{"omitvar"} (leave out the rows or columns
+## that hold one).
 ## @item @qcode{"ExpectedNumVariables"}
 ## The columns of @var{A}: more are left out, fewer padded with NaN.
 ## @item @qcode{"OutputType"}
@@ -150,7 +151,7 @@ function A = readmatrix (filename, varargin)
   if (! strcmp (opts.importErrorRule, "fill"))
     bad = no_number_fields (A, t.text, t.missing);
   endif
-  [A, keep_rows, keep_cols] = apply_rules (opts, A, t.missing, bad);
+  [A, keep_rows, keep_cols] = apply_rules (opts, A, t.missing, bad, t.place);
   if (as_text)
     A = [t.text{keep_cols}];
     A = A(keep_rows, :);
@@ -244,13 +245,39 @@ endfunction
 %!   assert (readmatrix (f, "ImportErrorRule", "omitrow"), [1 NaN 3; 7 8 NaN; 10 11 NaN]);
 %!   assert (readmatrix (f, "ImportErrorRule", "omitvar", "MissingRule", "omitrow"), [4 6; 10 NaN]);
 %!   assert (readmatrix (f, "TreatAsMissing", "x", "MissingRule", "omitrow"), [7 8 NaN; 10 11 NaN]);
-%!   fail ("readmatrix (f, 'MissingRule', 'error')", "row 1, column 2 is empty or missing");
-%!   fail ("readmatrix (f, 'ImportErrorRule', 'error')", "row 2, column 2 is no number");
+%!   fail ("readmatrix (f, 'MissingRule', 'error')", "line 2, field 2 is empty or missing \\(MissingRule");
+%!   fail ("readmatrix (f, 'ImportErrorRule', 'error')", "line 3, field 2 is no number \\(ImportErrorRule");
 %!   try
 %!     readmatrix (f, "ImportErrorRule", "error");
 %!   catch err
 %!     assert (err.identifier, "readmatrix:import");
 %!   end_try_catch
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## MissingRule and ImportErrorRule "error" name the first field's line and
+## field in the file: past comments, blank lines, line ends in quotes and
+## the lines above a Range; in readcell and readvars too.
+%!test
+%! f = write_file ("# note\nx,y\n1,2\n\n\"a\nb\",3\n4,\n5,NA\n");
+%! unwind_protect
+%!   cases = {@readmatrix, {"MissingRule", "error"},                    "line 7, field 2 is empty or missing";
+%!            @readmatrix, {"ImportErrorRule", "error"},                "line 5, field 1 is no number";
+%!            @readmatrix, {"Range", "B7:B8", "MissingRule", "error"},  "line 7, field 2 is empty or missing";
+%!            @readmatrix, {"Range", "A7:A8", "MissingRule", "error"},  "";
+%!            @readcell,   {"MissingRule", "error"},                    "line 7, field 2 is empty or missing";
+%!            @readvars,   {"MissingRule", "error"},                    "line 7, field 2 is empty or missing"};
+%!   for k = 1:rows (cases)
+%!     [call, args, message] = cases{k, :};
+%!     try
+%!       call (f, args{:});
+%!       assert (isempty (message), "no error in case %d", k);
+%!     catch err
+%!       assert (! isempty (message) && ! isempty (strfind (err.message, message)), err.message);
+%!       assert (! isempty (strfind (err.message, f)), err.message);
+%!     end_try_catch
+%!   endfor
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

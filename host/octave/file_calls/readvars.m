@@ -49,7 +49,7 @@ function varargout = readvars (filename, varargin)
   endif
   opts = read_options ("readvars", filename, varargin);
   t = read_table (opts, filename, [], "text");
-  [M, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);
+  [M, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, [], t.place);
   if (! isempty (opts.expectedNumVariables))  # as many outputs: more left out, fewer padded with NaN
     keep_cols = keep_cols(1:min (end, opts.expectedNumVariables));
     M = M(:, 1:numel (keep_cols));

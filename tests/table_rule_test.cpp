@@ -396,6 +396,55 @@ TEST(TableRule, Refusals) {
     }
 }
 
+// The line each row's record begins on, as a message about a row names it:
+// past header lines, blank and comment lines, line ends in quotes, CR LF
+// and lone CRs; counted from the first row read, up to the last.
+TEST(TableRule, RowLines) {
+    auto fromRow = [](Options o, std::uint64_t first, std::uint64_t rows) {
+        o.firstRow = first;
+        o.rows = rows;
+        return o;
+    };
+    const struct {
+        const char* what;
+        std::string bytes;
+        Options options;
+        std::vector<std::uint64_t> lines;
+    } cases[] = {
+        {"plain", "1,2\n3,4\n5,6", header(0), {1, 2, 3}},
+        {"header lines, blank and comment lines", "a,b\nc,d\n1,2\n\n  \n#x\n3,4\n", [] {
+             Options o = header(2);
+             o.comment = "#";
+             return o;
+         }(), {3, 7}},
+        {"line ends in quotes", "\"a\nb\",1\n\"c\r\n\nd\",2\n3,4\n", header(0), {1, 3, 6}},
+        {"CR LF and lone CR", "1\r\n2\r3\r\n\r\n4", header(0), {1, 2, 3, 5}},
+        {"empty lines read", "1\r\n\r\n2\n", rules(',', Options::Rule::Keep, Options::Rule::Keep, Options::Rule::Keep),
+         {1, 2, 3}},
+        {"from a first row, up to a last", "h\n1\n2\n\n3\n4\n", fromRow(header(1), 1, 3), {3, 5}},
+        {"no rows", "h\n", header(1), {}},
+    };
+    tarnsplit::table::Sizes tiny;
+    tiny.window = 3;
+    for (const auto& c : cases) {
+        for (const tarnsplit::table::Sizes& sizes : {tarnsplit::table::Sizes(), tiny}) {
+            MemorySource source(c.bytes);
+            std::vector<std::uint64_t> lines{99};
+            int error = 0;
+            EXPECT_EQ(tarnsplit::table::rowLines(source, c.options, lines, nullptr, error, sizes), Status::Ok) << c.what;
+            EXPECT_EQ(lines, c.lines) << c.what;
+            // As many as the scan counts rows.
+            const tarnsplit::table::Scan scan = tarnsplit::table::scanTable(source, c.options, 1, nullptr);
+            EXPECT_EQ(lines.size(), scan.rows) << c.what;
+        }
+    }
+    const std::string unclosed = "1\n\"2\n";
+    MemorySource open(unclosed);
+    std::vector<std::uint64_t> lines;
+    int error = 0;
+    EXPECT_EQ(tarnsplit::table::rowLines(open, header(0), lines, nullptr, error), Status::UnclosedQuote);
+}
+
 // Dates by a layout (the reference reads ISO dates only): a column that
 // fits it is dates, before numbers ("yyyymmdd"); one field that does not
 // leaves its column numbers where they are numbers, text where not.

@@ -2,7 +2,7 @@
 ## @deftypefn  {} {@var{M} =} tarnread (@var{file})
 ## @deftypefnx {} {@var{M} =} tarnread (@var{file}, @var{name}, @var{value}, @dots{})
 ## @deftypefnx {} {@var{M} =} tarnread (@var{file}, @var{options}, @dots{})
-## @deftypefnx {} {[@var{M}, @var{names}, @var{text}, @var{options}] =} tarnread (@dots{})
+## @deftypefnx {} {[@var{M}, @var{names}, @var{text}, @var{options}, @var{lines}] =} tarnread (@dots{})
 ## Read a table of numbers from a delimited text file into the matrix @var{M}.
 ##
 ## With no options, @code{tarnread} finds out how the file is written from a
@@ -120,6 +120,11 @@
 ## The options as used, found or given, a struct that a later call takes in
 ## place of names and values: @code{[M, ~, ~, o] = tarnread ("a.csv");
 ## M2 = tarnread ("b.csv", o)} reads a second file the same way.
+## @item lines
+## The line of @var{file} (from 1, as rule errors count them) on which each
+## row's record begins, a rows-by-1 column: past the header, blank and
+## comment lines, and the line ends inside quoted fields.  Asking for it
+## costs a pass more over the file, on one thread.
 ## @end table
 ##
 ## The rules, on the file's bytes:
@@ -314,6 +319,24 @@ endfunction
 %!    t = text{c}{r};
 %!  endif
 %!endfunction
+
+## The line each row begins on: past comment and blank lines, the header,
+## line ends in quotes; from the first row read.
+%!test
+%! f = write_file ("# c\nx,y\n1,2\n\n\"a\nb\",3\r\n4,\r5,6");
+%! unwind_protect
+%!   cases = {{},                          [3; 5; 7; 8];
+%!            {"Rows", [2 3]},             [5; 7];
+%!            {"EmptyLineRule", "read"},   [3; 4; 5; 7; 8];
+%!            {"HeaderLines", 6},          [7; 8]};
+%!   for k = 1:rows (cases)
+%!     [M, ~, ~, ~, lines] = tarnread (f, cases{k, 1}{:});
+%!     assert (lines, cases{k, 2});
+%!     assert (rows (M), rows (lines));
+%!   endfor
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
 
 ## Dates: every form, moved to UTC by an offset, in datenum or POSIX
 ## seconds; a column with one impossible date or other field stays text.

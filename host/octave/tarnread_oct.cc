@@ -119,7 +119,7 @@ octave_value typed(const octave_value& values, const std::string& type,
 // G__tarnread__, the installer, in the dynamic symbol table).
 #pragma GCC visibility push(default)
 DEFUN_DLD(__tarnread__, args, nargout,
-          "-*- texinfo -*-\n@deftypefn {} {[@var{M}, @var{names}, @var{text}, @var{options}] =} __tarnread__ "
+          "-*- texinfo -*-\n@deftypefn {} {[@var{M}, @var{names}, @var{text}, @var{options}, @var{lines}] =} __tarnread__ "
           "(@var{textwanted}, @var{file}, @var{name}, @var{value}, @dots{})\nUndocumented internal function of tarnread.\n@end deftypefn")
 {
     std::string file;
@@ -263,6 +263,19 @@ DEFUN_DLD(__tarnread__, args, nargout,
         for (std::size_t m = 0; m < dateColumns.size(); ++m)
             if (dateColumns[m]) options.dateColumns.push_back(options.columns.empty() ? m : options.columns[m]);
         out(3) = octave_value(tarnread::usedOptions(call));
+    }
+    if (nargout >= 5) {
+        // The line each row's record begins on, a pass more on one thread:
+        // what a message about a row names. A quote never closed now, or
+        // another count of rows, is a file changed since the scan.
+        std::vector<std::uint64_t> lines;
+        const tarnsplit::table::Status got = tarnsplit::table::rowLines(source, options, lines, &interrupt, error);
+        if (got == tarnsplit::table::Status::UnclosedQuote || (got == tarnsplit::table::Status::Ok && lines.size() != scan.rows))
+            changed(file);
+        if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
+        ColumnVector column(rows);
+        for (octave_idx_type r = 0; r < rows; ++r) column(r) = static_cast<double>(lines[static_cast<std::size_t>(r)]);
+        out(4) = octave_value(column);
     }
 
     // Rewritten in place while it was read, with the same records: the

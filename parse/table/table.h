@@ -296,6 +296,14 @@ Status readTableAndTexts(Source& source, const Options& options, const Scan& sca
                          Interrupt* interrupt, int& error, const Sizes& sizes = Sizes(),
                          NumberDetails* details = nullptr);
 
+// The line of the file (from 1) on which each row's record begins, as
+// scanTable counts the rows (from options.firstRow, up to options.rows), into
+// lines: what a message about a row names. One pass from the data's start,
+// on one thread. Returns Ok, ReadError (error set to errno), Interrupted or
+// UnclosedQuote.
+Status rowLines(Source& source, const Options& options, std::vector<std::uint64_t>& lines, Interrupt* interrupt,
+                int& error, const Sizes& sizes = Sizes());
+
 // The fields of the matrix columns marked in `wanted`, as written
 // (unquoted, "" as '"', unquoted blanks at both ends left out; "" for
 // padding), into texts (one per matrix column, empty where not wanted), a

@@ -286,6 +286,40 @@ Scan scanFirstRows(Source& source, const Options& options, const Header& header,
 
 }  // namespace
 
+Status rowLines(Source& source, const Options& options, std::vector<std::uint64_t>& lines, Interrupt* interrupt,
+                int& error, const Sizes& sizes) {
+    lines.clear();
+    ReadOutcome headerStatus;
+    const Header header = readHeader(source, options, interrupt, sizes, headerStatus);
+    if (headerStatus.status != Status::Ok) {
+        error = headerStatus.error;
+        return headerStatus.status;
+    }
+    Scanner scanner(options);
+    Stretch stretch;
+    scanner.countInto(stretch, kToTheEnd, kToTheEnd);
+    scanner.beginAt(header.dataStart);
+    scanner.stopAfter(options.rows);
+    scanner.recordLines(&lines);
+    if (options.rows > 0) {
+        readStretch(source, header.dataStart, kToTheEnd, interrupt, sizes, stretch,
+                    [&scanner](const char* data, std::size_t n, std::uint64_t offset) {
+                        scanner.take(data, n, offset);
+                        return !scanner.stopped();
+                    });
+        if (stretch.status != Status::Ok) {
+            error = stretch.error;
+            return stretch.status;
+        }
+        if (!scanner.stopped() && !scanner.finish()) return Status::UnclosedQuote;
+    }
+    // Counted from the scanner's first line, the data's; the records
+    // before the first row read are no rows of the matrix.
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(std::min<std::uint64_t>(options.firstRow, lines.size())));
+    for (std::uint64_t& line : lines) line += header.line - 1;
+    return Status::Ok;
+}
+
 Scan scanTable(Source& source, const Options& options, unsigned threads, Interrupt* interrupt, const Sizes& sizes) {
     Scan scan;
     ReadOutcome headerStatus;

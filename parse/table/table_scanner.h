@@ -67,6 +67,11 @@ public:
     std::uint64_t markedAt() const { return markedAt_; }
     bool markedAfterCr() const { return markedAfterCr_; }
 
+    // Note the line (from this scanner's first, 1) on which each row's
+    // record begins, into lines: byte by byte, since a block of bytes
+    // taken at once counts its lines only at its end.
+    void recordLines(std::vector<std::uint64_t>* lines) { lines_ = lines; }
+
     // A record begins at offset: the first chunk's start.
     void beginAt(std::uint64_t offset) {
         out_->cuts.push_back({offset, out_->rows});
@@ -78,7 +83,7 @@ public:
         std::size_t i = 0;
 #if defined(__SSE2__)
         while (n - i >= 64 && !stopped_) {
-            if (state_ > RecordGrammar::kUnquoted || rules_ || !takeBlock(data + i, offset + i)) {
+            if (state_ > RecordGrammar::kUnquoted || rules_ || lines_ || !takeBlock(data + i, offset + i)) {
                 for (std::size_t end = i + 64; i < end && !stopped_; ++i) step(data[i], offset + i);
             } else {
                 i += 64;
@@ -116,17 +121,22 @@ private:
         if (begun_ == 0 && ended_ == 0) {
             if (!rules_ || !lineEnded || comment_) return;
             if (options_->emptyLines == Options::Rule::Refuse) refuse(Refusal::EmptyLine, line);
-            if (options_->emptyLines == Options::Rule::Keep) ++out_->rows;  // a row, but of no fields
+            if (options_->emptyLines == Options::Rule::Keep) countRow();  // a row, but of no fields
             return;
         }
         if (rules_ && options_->trailingDelimiters == Options::Rule::Refuse && !grammar_.whitespace() &&
             last == RecordGrammar::kFieldStart)
             refuse(Refusal::TrailingDelimiter, line);
-        ++out_->rows;
+        countRow();
         const std::uint64_t fields = grammar_.whitespace() ? begun_ : ended_ + 1;
         out_->fields = std::max(out_->fields, fields);
         out_->fewest = std::min(out_->fewest, fields);
         out_->filled = std::max(out_->filled, grammar_.whitespace() ? fields : filled_);
+    }
+
+    void countRow() {
+        ++out_->rows;
+        if (lines_) lines_->push_back(recordLine_);
     }
 
     // A line end outside quotes (c) ends the record, in state last; the next
@@ -147,6 +157,7 @@ private:
         filled_ = 0;
         comment_ = false;
         state_ = RecordGrammar::kLineStart;
+        recordLine_ = line_;
         // Where empty lines count, no chunk begins between a CR and an LF:
         // its reader would take the LF for an empty line.
         if (c == '\r' && rules_) return;
@@ -333,6 +344,8 @@ private:
     std::uint64_t filled_ = 0;  // the fields up to the last that is not empty
     bool lastCr_ = false;  // the byte before the current one was a CR
     std::uint64_t line_ = 1;
+    std::uint64_t recordLine_ = 1;  // the line on which the record being scanned begins
+    std::vector<std::uint64_t>* lines_ = nullptr;
     std::uint64_t quoteLine_ = 0;
     std::uint64_t nextCut_ = 0;
     std::uint64_t limit_ = ~std::uint64_t{0};

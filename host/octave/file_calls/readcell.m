@@ -37,8 +37,13 @@
 ## @qcode{"EmptyLineRule"}, @qcode{"LeadingDelimitersRule"},
 ## @qcode{"TrailingDelimitersRule"}, @qcode{"ExpectedNumVariables"},
 ## @qcode{"FileType"}, @qcode{"Encoding"} (the texts are converted to
-## UTF-8 from it)), with its errors under @qcode{"readcell:"}.
-## A field @qcode{"NaN"} is a number.  Dates are texts.
+## UTF-8 from it), @qcode{"TextType"}), with its errors under
+## @qcode{"readcell:"}; readmatrix's options for its numbers
+## (@qcode{"OutputType"}, @qcode{"ImportErrorRule"},
+## @qcode{"TrimNonNumeric"}) are refused, naming the option.
+## A field @qcode{"NaN"} is a number.  Dates are texts:
+## @qcode{"DatetimeType"} takes @qcode{"datetime"} (default) and
+## @qcode{"text"}, and refuses @qcode{"exceldatenum"}.
 ## @seealso{readmatrix, readvars, writecell, tarnread}
 ## @end deftypefn
 
@@ -47,14 +52,13 @@ function C = readcell (filename, varargin)
     print_usage ();
   endif
   opts = read_options ("readcell", filename, varargin);
-  refuse_matrix_options (opts);
   opts.missingGiven = true;  # only the TreatAsMissing texts are missing
   t = read_table (opts, filename, 0, "cells");
   C = t.text;
   if (! isempty (t.missing))
     C(t.missing) = {NaN};  # the mark that told them apart
   endif
-  [~, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);
+  [~, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, [], t.place);
   if (numel (keep_rows) < rows (C) || numel (keep_cols) < columns (C))  # a copy only where one is dropped
     C = C(keep_rows, keep_cols);
   endif

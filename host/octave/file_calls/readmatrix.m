@@ -34,7 +34,8 @@
 ## @item @qcode{"Range"}
 ## The part of the file to read, counted in the file's own lines and
 ## fields: @qcode{"B2:D10"}, @qcode{"B2"} (from there on), @qcode{"B:D"}
-## (columns), @qcode{"2:10"} (lines), @code{[r c]} or @code{[r1 c1 r2 c2]}.
+## (columns), @qcode{"2:10"} (lines), @code{[r c]} or @code{[r1 c1 r2 c2]};
+## lines and columns count from 1 in every form (@qcode{"A0:B1"} is refused).
 ## A range that starts at line @var{r} skips the @var{r}-1 lines above it,
 ## a header too: from line 1 a header is read as a row of NaN.  Lines are
 ## counted up to the range's first; below it, each record is a row (comment
@@ -63,10 +64,13 @@
 ## @item @qcode{"EmptyLineRule"}
 ## Lines of nothing but blanks: @qcode{"skip"} (default), @qcode{"read"}
 ## (a row of NaN each) or @qcode{"error"}.
-## @item @qcode{"Whitespace"}, @qcode{"LineEnding"}
-## Spaces, tabs and backspaces; @qcode{"\n"}, @qcode{"\r"} or
-## @qcode{"\r\n"}.  Blanks at both ends of a field are always left out, and
-## all three line ends are always read: these options are checked and need
+## @item @qcode{"Whitespace"}
+## @qcode{" \b\t"} (the default) or @qcode{" \t"}: spaces and tabs at
+## both ends of a field are always left out.  Any other value (@qcode{""},
+## to keep them) is refused, naming the option.
+## @item @qcode{"LineEnding"}
+## @qcode{"\n"}, @qcode{"\r"} or @qcode{"\r\n"}, or a cell array of them:
+## all three line ends are always read, so the value is checked and needs
 ## nothing more.
 ## @item @qcode{"CommentStyle"}
 ## The text that starts a comment line (default: @qcode{"#"} or
@@ -81,8 +85,9 @@
 ## What to do with empty or missing fields, and with fields that are no
 ## number: @qcode{"fill"} (default: NaN), @qcode{"error"}
 ## (@qcode{"readmatrix:missing"}, @qcode{"readmatrix:import"}, naming the
-## first), @qcode{"omitrow"} or @qcode{"omitvar"} (leave out the rows or
-## columns that hold one).
+## first's line and field in the file, as the delimiter rules name lines),
+## @qcode{"omitrow"} or @qcode{"omitvar"} (leave out the rows or columns
+## that hold one).
 ## @item @qcode{"ExpectedNumVariables"}
 ## The columns of @var{A}: more are left out, fewer padded with NaN.
 ## @item @qcode{"OutputType"}
@@ -104,7 +109,20 @@
 ## @item @qcode{"Encoding"}
 ## Of the texts of @qcode{"char"} output: UTF-8 (default), ISO-8859-1 and
 ## any other the system converts.  Numbers read the same in all of them.
+## @item @qcode{"DatetimeType"}
+## A column of ISO 8601 dates (as @code{tarnread} finds them):
+## @qcode{"datetime"} (default) and @qcode{"text"} give NaN, as for any
+## text; @qcode{"exceldatenum"} gives each date's spreadsheet serial day
+## (1900 system: the datenum less 693960, 45352 for 1 March 2024, a time
+## of day as its fraction).
+## @item @qcode{"TextType"}
+## @qcode{"char"}, the only text type Octave has; @qcode{"string"} is
+## refused.
 ## @end table
+##
+## @qcode{"DateLocale"} (dates are read in ISO 8601 form only) and
+## @qcode{"VariableNamingRule"} (no names are given) are refused, naming
+## the option, as is any option not named here.
 ##
 ## Where this function differs from the other host's: comment lines below
 ## the range's first line are never rows, nor are blank lines unless
@@ -137,7 +155,7 @@ function A = readmatrix (filename, varargin)
   if (! strcmp (opts.importErrorRule, "fill"))
     bad = no_number_fields (A, t.text, t.missing);
   endif
-  [A, keep_rows, keep_cols] = apply_rules (opts, A, t.missing, bad);
+  [A, keep_rows, keep_cols] = apply_rules (opts, A, t.missing, bad, t.place);
   if (as_text)
     A = [t.text{keep_cols}];
     A = A(keep_rows, :);
@@ -242,13 +260,39 @@ endfunction
 %!   assert (readmatrix (f, "ImportErrorRule", "omitrow"), [1 NaN 3; 7 8 NaN; 10 11 NaN]);
 %!   assert (readmatrix (f, "ImportErrorRule", "omitvar", "MissingRule", "omitrow"), [4 6; 10 NaN]);
 %!   assert (readmatrix (f, "TreatAsMissing", "x", "MissingRule", "omitrow"), [7 8 NaN; 10 11 NaN]);
-%!   fail ("readmatrix (f, 'MissingRule', 'error')", "row 1, column 2 is empty or missing");
-%!   fail ("readmatrix (f, 'ImportErrorRule', 'error')", "row 2, column 2 is no number");
+%!   fail ("readmatrix (f, 'MissingRule', 'error')", "line 2, field 2 is empty or missing \\(MissingRule");
+%!   fail ("readmatrix (f, 'ImportErrorRule', 'error')", "line 3, field 2 is no number \\(ImportErrorRule");
 %!   try
 %!     readmatrix (f, "ImportErrorRule", "error");
 %!   catch err
 %!     assert (err.identifier, "readmatrix:import");
 %!   end_try_catch
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## MissingRule and ImportErrorRule "error" name the first field's line and
+## field in the file: past comments, blank lines, line ends in quotes and
+## the lines above a Range; in readcell and readvars too.
+%!test
+%! f = write_file ("# note\nx,y\n1,2\n\n\"a\nb\",3\n4,\n5,NA\n");
+%! unwind_protect
+%!   cases = {@readmatrix, {"MissingRule", "error"},                    "line 7, field 2 is empty or missing";
+%!            @readmatrix, {"ImportErrorRule", "error"},                "line 5, field 1 is no number";
+%!            @readmatrix, {"Range", "B7:B8", "MissingRule", "error"},  "line 7, field 2 is empty or missing";
+%!            @readmatrix, {"Range", "A7:A8", "MissingRule", "error"},  "";
+%!            @readcell,   {"MissingRule", "error"},                    "line 7, field 2 is empty or missing";
+%!            @readvars,   {"MissingRule", "error"},                    "line 7, field 2 is empty or missing"};
+%!   for k = 1:rows (cases)
+%!     [call, args, message] = cases{k, :};
+%!     try
+%!       call (f, args{:});
+%!       assert (isempty (message), "no error in case %d", k);
+%!     catch err
+%!       assert (! isempty (message) && ! isempty (strfind (err.message, message)), err.message);
+%!       assert (! isempty (strfind (err.message, f)), err.message);
+%!     end_try_catch
+%!   endfor
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect
@@ -309,13 +353,17 @@ endfunction
 %! unwind_protect
 %!   cases = {{"Range", "2:1"},                    "readmatrix:option", "Range must be";
 %!            {"Range", [0 1]},                    "readmatrix:option", "Range must be";
+%!            {"Range", "A0:B1"},                  "readmatrix:option", "Range must be";
+%!            {"Range", "0:2"},                    "readmatrix:option", "Range must be";
+%!            {"Range", "B0"},                     "readmatrix:option", "Range must be";
 %!            {"Delimiter", "::"},                 "readmatrix:option", "several characters";
 %!            {"Delimiter", {",", "+"}},           "readmatrix:option", "not a digit, '+'";
 %!            {"ConsecutiveDelimitersRule", "one"}, "readmatrix:option", "ConsecutiveDelimitersRule must be";
 %!            {"MissingRule", "skip"},             "readmatrix:option", "MissingRule must be";
 %!            {"OutputType", "int128"},            "readmatrix:option", "OutputType must be";
 %!            {"EmptyLineRule", "keep"},           "readmatrix:option", "EmptyLineRule must be";
-%!            {"Whitespace", "_"},                 "readmatrix:option", "Whitespace may hold only";
+%!            {"Whitespace", "_"},                 "readmatrix:option", "Whitespace must be";
+%!            {"Whitespace", ""},                  "readmatrix:option", "Whitespace must be";
 %!            {"CommentStyle", {"/*", "*/"}},      "readmatrix:option", "block comments";
 %!            {"Encoding", "no-such-code"},        "readmatrix:option", "not known";
 %!            {"NumHeaderLines", -1},              "readmatrix:option", "integer >= 0";

@@ -27,14 +27,19 @@
 ##
 ## Options: those of @code{readmatrix} that apply, as @code{readcell} takes
 ## them, with errors under @qcode{"readvars:"}; @qcode{"MissingRule"}
-## @qcode{"omitrow"} leaves out a row from every output.
+## @qcode{"omitrow"} leaves out a row from every output, and
+## @qcode{"ExpectedNumVariables"} sets the columns there are to give
+## (more are left out, fewer padded with columns of NaN).
 ##
 ## A column of ISO 8601 dates or date-times (@qcode{"2024-03-01"},
 ## @qcode{"2024-03-01 14:30:00"}, @qcode{"2024-03-01T14:30Z"}; empty and
 ## missing fields aside) is a column vector of datenums, as
 ## @code{tarnread} reads it, where the other host gives its datetime type;
 ## @code{datestr} shows them.  A column with one field that is no date
-## stays texts.
+## stays texts.  @qcode{"DatetimeType"}: @qcode{"datetime"} (default,
+## datenums), @qcode{"text"} (the dates' texts, a cell array) or
+## @qcode{"exceldatenum"} (spreadsheet serial days, 1900 system: the
+## datenum less 693960).
 ## @seealso{readmatrix, readcell, tarnread}
 ## @end deftypefn
 
@@ -43,12 +48,21 @@ function varargout = readvars (filename, varargin)
     print_usage ();
   endif
   opts = read_options ("readvars", filename, varargin);
-  refuse_matrix_options (opts);
   t = read_table (opts, filename, [], "text");
-  [M, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, []);
+  [M, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, [], t.place);
+  if (! isempty (opts.expectedNumVariables))  # as many outputs: more left out, fewer padded with NaN
+    keep_cols = keep_cols(1:min (end, opts.expectedNumVariables));
+    M = M(:, 1:numel (keep_cols));
+    M(:, end+1:opts.expectedNumVariables) = NaN;
+    keep_cols(end+1:opts.expectedNumVariables) = Inf;
+  endif
   n = max (nargout, 1);
   if (n > numel (keep_cols))
-    error ("readvars:outputs", "readvars: %d outputs asked for, but the file has %d columns", n, numel (keep_cols));
+    if (columns (t.M) == 0)  # no record, no header: nothing to count
+      error ("readvars:outputs", "readvars: %s is empty: it has no columns to give", filename);
+    endif
+    error ("readvars:outputs", "readvars: %d %s asked for, but the file has %d %s", n, plural (n, "output"),
+           numel (keep_cols), plural (numel (keep_cols), "column"));
   endif
   varargout = cell (1, n);
   for k = 1:n
@@ -59,6 +73,12 @@ function varargout = readvars (filename, varargin)
       varargout{k} = M(:, k);
     endif
   endfor
+endfunction
+
+function word = plural (n, word)
+  if (n != 1)
+    word = [word "s"];
+  endif
 endfunction
 
 %!function f = write_file (bytes)
@@ -84,6 +104,27 @@ endfunction
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect
+
+## Too many outputs: an empty file (or one of blank and comment lines) is
+## named empty; columns left out by a rule are counted.
+%!test
+%! cases = {"",            {},                         "is empty: it has no columns to give";
+%!          "\n  \n# c\n", {"CommentStyle", "#"},      "is empty: it has no columns to give";
+%!          "a,b\n1,\n",   {"MissingRule", "omitvar"}, "2 outputs asked for, but the file has 1 column"};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     try
+%!       [a, b] = readvars (f, cases{k, 2}{:});
+%!       error ("no error for case %d", k);
+%!     catch err
+%!       assert (err.identifier, "readvars:outputs");
+%!       assert (! isempty (strfind (err.message, cases{k, 3})), err.message);
+%!     end_try_catch
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
 
 ## Dates: datenums in a date column, texts where one field is no date.
 %!test

@@ -30,7 +30,9 @@
 ## Options: those of @code{writematrix} (@qcode{"Delimiter"},
 ## @qcode{"WriteMode"}, @qcode{"QuoteStrings"}, @qcode{"LineEnding"},
 ## @qcode{"FileType"}, @qcode{"Encoding"}), with errors under
-## @qcode{"writecell:"}.  @code{readcell} reads the file back: its numbers
+## @qcode{"writecell:"}: a name that does not end in .txt, .dat or .csv
+## needs @qcode{"FileType"}, @qcode{"text"}, and one ending in .tsv is
+## written with tabs.  @code{readcell} reads the file back: its numbers
 ## exactly, its texts as they were, empty cells as NaN.
 ## @seealso{writematrix, readcell, tarnwrite}
 ## @end deftypefn

@@ -44,9 +44,12 @@
 ## @item @qcode{"LineEnding"}
 ## @qcode{"\n"} (default) or @qcode{"\r\n"}.
 ## @item @qcode{"FileType"}
-## @qcode{"text"}; @qcode{"spreadsheet"} and names ending in .xlsx, .xls
-## or .ods are refused (@qcode{"writematrix:spreadsheet"}): Octave's io
-## package writes them.
+## @qcode{"text"}: write a text file whatever its name ends in.  Without it
+## the name must end in .txt, .dat or .csv, and any other name (none, or
+## .tsv) is refused (@qcode{"writematrix:option"}); a name ending in .tsv
+## is written with tabs unless @qcode{"Delimiter"} says otherwise.
+## @qcode{"spreadsheet"} and names ending in .xlsx, .xls or .ods are refused
+## (@qcode{"writematrix:spreadsheet"}): Octave's io package writes them.
 ## @item @qcode{"Encoding"}
 ## @qcode{"UTF-8"}: texts are written as Octave holds them.
 ## @end table
@@ -139,6 +142,26 @@ endfunction
 %!   rmdir (work, "s");
 %! end_unwind_protect
 
+## Names other than .txt, .dat and .csv, written as FileType "text" says:
+## tabs where the name ends in .tsv, unless Delimiter says otherwise.
+%!test
+%! cases = {".tsv", {},                     "1\t2\n";
+%!          ".TSV", {"Delimiter", ";"},     "1;2\n";
+%!          "",     {},                     "1,2\n";
+%!          ".log", {"Delimiter", "tab"},   "1\t2\n";
+%!          ".dat", {},                     "1,2\n"};
+%! for k = 1:rows (cases)
+%!   f = [tempname() cases{k, 1}];
+%!   unwind_protect
+%!     writematrix ([1 2], f, "FileType", "text", cases{k, 2}{:});
+%!     assert (fileread (f), cases{k, 3});
+%!   unwind_protect_cleanup
+%!     if (exist (f, "file"))
+%!       delete (f);
+%!     endif
+%!   end_unwind_protect
+%! endfor
+
 ## Errors, with this function's identifiers.
 %!test
 %! cases = {{[1 2], "x.csv", "Delimiter", "x"},        "writematrix:option", "Delimiter must be";
@@ -148,6 +171,9 @@ endfunction
 %!          {[1 2], "x.csv", "Bogus", 1},              "writematrix:option", "unknown option 'Bogus'";
 %!          {[1 2], "x.xlsx"},                         "writematrix:spreadsheet", "io package";
 %!          {[1 2], "x.csv", "FileType", "spreadsheet"}, "writematrix:spreadsheet", "io package";
+%!          {[1 2], "x.tsv"},                          "writematrix:option", "\"FileType\", \"text\"";
+%!          {[1 2], "noext"},                          "writematrix:option", "\"FileType\", \"text\"";
+%!          {[1 2], "x.csv.bak"},                      "writematrix:option", "\"FileType\", \"text\"";
 %!          {{1, "a"}, "x.csv"},                       "writematrix:matrix", "texts only";
 %!          {[1i 2], "x.csv"},                         "writematrix:matrix", "real numeric";
 %!          {[1 2], "/no/such/folder/x.csv"},          "writematrix:open", "cannot open"};

@@ -8,28 +8,28 @@ function opts = read_options (caller, file, args)
   opts = struct ("caller", caller, "tarnread", {{}}, "range", [], "headerLines", [],
                  "missingRule", "fill", "importErrorRule", "fill", "outputType", "double",
                  "trimNonNumeric", false, "expectedNumVariables", [], "encoding", "",
-                 "treatAsMissing", {{}}, "missingGiven", false);
+                 "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime");
   if (! (ischar (file) && isrow (file)))
     option_error (caller, "FILENAME must be a file name, a text of one row");
   endif
-  ## Dates as the other host gives them without its datetime type: NaN in
-  ## a matrix, texts in cells.  readvars takes tarnread's datenums.
-  if (! strcmp (caller, "readvars"))
-    opts.tarnread = {"Dates", "text"};
-  endif
-  ## Fortran's exponents too, as the other host's text import reads them.
-  opts.tarnread(end+1:end+2) = {"ExponentCharacter", "eEdD"};
   if (mod (numel (args), 2) != 0)
     option_error (caller, "options come as names and values; '%s' has no value", to_text (args{end}));
   endif
   spreadsheet = any (strcmpi (file_extension (file),
                               {".xls", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xltm", ".ods"}));
   delimiter = {};
+  list = option_list (caller);
   for k = 1:2:numel (args)
     name = args{k};
     value = args{k + 1};
     if (! (ischar (name) && isrow (name)))
       option_error (caller, "argument %d must be an option name", k + 1);
+    endif
+    row = find (strcmpi (name, list(:, 1)));
+    if (isempty (row))
+      option_error (caller, "unknown option '%s'", name);
+    elseif (strcmp (list{row, 2}, "refused"))
+      option_error (caller, "%s is not taken: %s", list{row, 1}, list{row, 3});
     endif
     switch (lower (name))
       case "filetype"
@@ -48,9 +48,11 @@ function opts = read_options (caller, file, args)
       case "delimiter"
         delimiter = delimiter_value (caller, value);
       case "whitespace"
+        ## The default, " \b\t", and the same without backspaces: both
+        ## trim what the engine trims.
         w = do_string_escapes (text_value (caller, name, value));
-        if (! all (ismember (w, " \t\b")))
-          option_error (caller, "Whitespace may hold only spaces, tabs and backspaces: other characters are part of a field");
+        if (! (all (ismember (w, " \t\b")) && all (ismember (" \t", w))))
+          option_error (caller, "Whitespace must be \" \\b\\t\" (the default) or \" \\t\": %s", list{row, 3});
         endif
       case "lineending"
         ends = cellstr_value (caller, name, value);
@@ -105,12 +107,26 @@ function opts = read_options (caller, file, args)
         else
           opts.encoding = "";
         endif
-      case {"datelocale", "texttype", "datetimetype", "variablenamingrule"}
-        ## Nothing to do: no dates or string types here, texts are char.
-      otherwise
-        option_error (caller, "unknown option '%s'", name);
+      case "datetimetype"
+        opts.datetimeType = rule_value (caller, name, value, {"datetime", "text", "exceldatenum"});
+        if (strcmp (list{row, 2}, "checked") && strcmp (opts.datetimeType, "exceldatenum"))
+          option_error (caller, "DatetimeType must be \"datetime\" or \"text\": %s", list{row, 3});
+        endif
+      case "texttype"
+        if (! strcmpi (text_value (caller, name, value), "char"))
+          option_error (caller, "TextType must be \"char\": %s", list{row, 3});
+        endif
     endswitch
   endfor
+  ## Dates as the other host gives them without its datetime type: NaN in
+  ## a matrix, texts in cells, datenums from readvars (tarnread's own);
+  ## spreadsheet serial days with "exceldatenum" (read_table).
+  if (strcmp (opts.datetimeType, "text")
+      || (strcmp (opts.datetimeType, "datetime") && ! strcmp (caller, "readvars")))
+    opts.tarnread(end+1:end+2) = {"Dates", "text"};
+  endif
+  ## Fortran's exponents too, as the other host's text import reads them.
+  opts.tarnread(end+1:end+2) = {"ExponentCharacter", "eEdD"};
   if (isscalar (delimiter))
     opts.tarnread(end+1:end+2) = {"Delimiter", delimiter{1}};
   elseif (! isempty (delimiter))
@@ -118,7 +134,7 @@ function opts = read_options (caller, file, args)
   endif
   if (spreadsheet)
     error ([caller ":spreadsheet"],
-           "%s: reads delimited text files only; Octave's io package reads spreadsheets (pkg load io; xlsread, odsread)",
+           "%s: reads delimited text files only (FileType \"text\"); Octave's io package reads spreadsheets (pkg load io; xlsread, odsread)",
            caller);
   endif
 endfunction
@@ -199,7 +215,7 @@ endfunction
 ## as found: from "B2:D10", "B2", "B:D", "2:10",
 ## [r c] or [r1 c1 r2 c2].
 function r = range_value (caller, value)
-  bad = @() option_error (caller, "Range must be \"B2:D10\", \"B2\", \"B:D\", \"2:10\", [r c] or [r1 c1 r2 c2]");
+  bad = @() option_error (caller, "Range must be \"B2:D10\", \"B2\", \"B:D\", \"2:10\", [r c] or [r1 c1 r2 c2], lines and columns from 1");
   if (isnumeric (value))
     if (! (isreal (value) && any (numel (value) == [2 4]) && all (value(:) >= 1 & value(:) == fix (value(:)))))
       bad ();
@@ -210,6 +226,7 @@ function r = range_value (caller, value)
     endif
   elseif (ischar (value) && isrow (value))
     v = upper (strtrim (value));
+    columns_only = false;
     cell_ = "([A-Z]+)([0-9]+)";
     if (! isempty (t = regexp (v, ['^' cell_ ':' cell_ '$'], "tokens", "once")))
       r = [str2double(t{2}) column_number(t{1}) str2double(t{4}) column_number(t{3})];
@@ -217,12 +234,15 @@ function r = range_value (caller, value)
       r = [str2double(t{2}) column_number(t{1}) Inf Inf];
     elseif (! isempty (t = regexp (v, '^([A-Z]+):([A-Z]+)$', "tokens", "once")))
       r = [0 column_number(t{1}) Inf column_number(t{2})];  # the data's lines, as found
+      columns_only = true;
     elseif (! isempty (t = regexp (v, '^([0-9]+):([0-9]+)$', "tokens", "once")))
       r = [str2double(t{1}) 1 str2double(t{2}) Inf];
     else
       bad ();
     endif
-    if (any (r < [0 1 1 1]))
+    ## Lines count from 1, as [r c] does: row 0 is no line of the file (only
+    ## "B:D" starts at 0, the data as found).
+    if (r(1) < 1 && ! columns_only)
       bad ();
     endif
   else

@@ -9,6 +9,8 @@
 ## NumHeaderLines nor Range says ([]: found).
 ## text: "" (no texts) or tarnread's TextColumns ("cells": t.text is every
 ## field as a cell, its number or its text).
+## t.place (r, c): the line of the file and the field in it of t.M(r, c),
+## for messages (read again up to that row).
 function t = read_table (opts, file, header, text)
   args = opts.tarnread;
   if (! isempty (opts.range) && opts.range(1) > 0)
@@ -41,6 +43,11 @@ function t = read_table (opts, file, header, text)
   endif
 
   t = struct ("M", [], "names", {{}}, "text", [], "missing", [], "used", []);
+  first_column = 1;
+  if (! isempty (opts.range))
+    first_column = opts.range(2);
+  endif
+  t.place = @(r, c) place (opts.caller, file, args, r, c + first_column - 1);
   try
     if (isempty (text))
       [t.M, t.names, ~, t.used] = tarnread (file, args{:});
@@ -51,6 +58,9 @@ function t = read_table (opts, file, header, text)
     rethrow_as (opts.caller, err);
   end_try_catch
 
+  if (strcmp (opts.datetimeType, "exceldatenum"))
+    t = serial_days (t, text);
+  endif
   if (! isempty (opts.range))
     r = 1:min (rows (t.M), opts.range(3) - max (opts.range(1), 1) + 1);
     c = opts.range(2):min (columns (t.M), opts.range(4));
@@ -76,6 +86,36 @@ function t = read_table (opts, file, header, text)
     endfor
     t.names = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.names, "UniformOutput", false);
   endif
+endfunction
+
+## [line, field, file] of row r's field c, as tarnread read them with args: the
+## rows above are counted again.
+function [line, field, file] = place (caller, file, args, r, c)
+  try
+    [~, ~, ~, ~, lines] = tarnread (file, args{:}, "Rows", r);
+  catch err
+    rethrow_as (caller, err);
+  end_try_catch
+  line = lines(end);
+  field = c;
+endfunction
+
+## The date columns' datenums as spreadsheet serial days (1900 system):
+## days since 30 December 1899, a datenum less 693960, exactly.  Empty and
+## missing fields keep their NaN and its mark.
+function t = serial_days (t, text)
+  if (! isfield (t.used, "DateColumns"))
+    return;
+  endif
+  for c = t.used.DateColumns
+    days = t.M(:, c);
+    dated = ! isnan (days);
+    days(dated) -= 693960;
+    t.M(:, c) = days;
+    if (strcmp (text, "cells"))
+      t.text(dated, c) = num2cell (days(dated));
+    endif
+  endfor
 endfunction
 
 ## A quiet NaN with a payload no reader makes: the value of empty fields

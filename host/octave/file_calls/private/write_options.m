@@ -12,12 +12,18 @@ function args = write_options (caller, file, options)
   endif
   [~, ~, extension] = fileparts (file);
   spreadsheet = any (strcmpi (extension, {".xls", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xltm", ".ods"}));
+  typed = false;      # FileType given: the name says nothing of the type
+  delimited = false;  # Delimiter given
   args = {};
   quote = "minimal";
+  list = option_list (caller);
   for k = 1:2:numel (options)
     [name, value] = options{k:k+1};
     if (! (ischar (name) && isrow (name)))
       error ([caller ":option"], "%s: argument %d must be an option name", caller, k + 2);
+    endif
+    if (! any (strcmpi (name, list(:, 1))))
+      error ([caller ":option"], "%s: unknown option '%s'", caller, name);
     endif
     switch (lower (name))
       case "delimiter"
@@ -30,6 +36,7 @@ function args = write_options (caller, file, options)
           error ([caller ":option"], "%s: Delimiter must be \",\", \" \", \"\\t\", \";\", \"|\" or their names (\"comma\", \"space\", \"tab\", \"semi\", \"bar\")", caller);
         endif
         args(end+1:end+2) = {"Delimiter", names{at, 2}};
+        delimited = true;
       case "writemode"
         mode = lower (value);
         if (! (ischar (value) && any (strcmp (mode, {"overwrite", "append"}))))
@@ -58,19 +65,31 @@ function args = write_options (caller, file, options)
           spreadsheet = true;
         elseif (! (ischar (value) && any (strcmpi (value, {"text", "delimitedtext"}))))
           error ([caller ":option"], "%s: FileType must be \"text\" or \"spreadsheet\"", caller);
+        else
+          spreadsheet = false;
         endif
+        typed = true;
       case "encoding"
         if (! (ischar (value) && any (strcmpi (value, {"UTF-8", "UTF8", "system"}))))
           error ([caller ":option"], "%s: Encoding must be \"UTF-8\": texts are written as Octave holds them", caller);
         endif
-      otherwise
-        error ([caller ":option"], "%s: unknown option '%s'", caller, name);
     endswitch
   endfor
   if (spreadsheet)
     error ([caller ":spreadsheet"],
-           "%s: writes delimited text files only; Octave's io package writes spreadsheets (pkg load io; xlswrite, odswrite)",
+           "%s: writes delimited text files only (FileType \"text\"); Octave's io package writes spreadsheets (pkg load io; xlswrite, odswrite)",
            caller);
+  endif
+  ## A text file is one the name says is (.txt, .dat, .csv) or one that
+  ## FileType says is: any other name might promise another layout (a.tsv
+  ## tabs), which a comma would break.
+  if (! typed && ! any (strcmpi (extension, {".txt", ".dat", ".csv"})))
+    error ([caller ":option"],
+           "%s: '%s' is no .txt, .dat or .csv file: give \"FileType\", \"text\" to write it as text",
+           caller, file);
+  endif
+  if (strcmpi (extension, ".tsv") && ! delimited)
+    args(end+1:end+2) = {"Delimiter", "\t"};  # tab-separated, as the name says
   endif
   args(end+1:end+2) = {"QuoteText", quote};
 endfunction

@@ -14,6 +14,7 @@
 #include <octave/oct.h>
 #include <octave/oct-map.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstring>
@@ -39,6 +40,7 @@ struct CallOptions {
     // numbers' texts are in it.
     enum class Texts { OfText, All, NonNumeric, Cells } texts = Texts::OfText;
     bool rowsGiven = false;
+    bool linesGiven = false;  // VariableNamesLine or VariableUnitsLine
     bool dateColumnsGiven = false;
     // M's class: "double", "single" or an integer type's name.
     std::string outputType = "double";
@@ -58,7 +60,7 @@ using octave_values::oneCharacter;
 using octave_values::textRow;
 
 inline const char kOptionNames[] =
-    "HeaderLines, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
+    "HeaderLines, VariableNamesLine, VariableUnitsLine, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
     "ExponentCharacter, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
     "TrailingDelimitersRule or EmptyLineRule";
 
@@ -114,6 +116,15 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         if (!(lines >= 0 && lines == std::trunc(lines))) optionError("HeaderLines must be an integer >= 0");
         options.headerLines = lines >= 1.8e19 ? UINT64_MAX : static_cast<std::uint64_t>(lines);
         call.given.headerLines = true;
+    } else if (strcasecmp(name.c_str(), "VariableNamesLine") == 0 ||
+               strcasecmp(name.c_str(), "VariableUnitsLine") == 0) {
+        // Lines of the header: the header reaches down to them at least.
+        const bool names = strcasecmp(name.c_str(), "VariableNamesLine") == 0;
+        const double line = isRealScalar(value) ? value.double_value() : -1;
+        if (!(line >= 0 && line == std::trunc(line) && line < 1e15))
+            optionError(names ? "VariableNamesLine must be an integer >= 0" : "VariableUnitsLine must be an integer >= 0");
+        (names ? options.namesLine : options.unitsLine) = static_cast<std::uint64_t>(line);
+        call.linesGiven = true;
     } else if (strcasecmp(name.c_str(), "Delimiter") == 0) {
         // One character, or a cell array of several that all split fields.
         // A space alone stands for runs of blanks; among several it is a
@@ -274,7 +285,17 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
         alone.comment = given.comment;
         if (!tarnsplit::table::optionsValid(alone))
             optionError("CommentStyle must hold no blank, quote, line end or the delimiter");
-        optionError("ThousandsSeparator must not be the DecimalSeparator, nor \" \" with Delimiter \" \"");
+        optionError("ThousandsSeparator must not be the DecimalSeparator or the Delimiter, nor \" \" with Delimiter \" \"");
+    }
+    if (call.linesGiven) {
+        tarnsplit::table::Options& o = call.table;
+        const std::uint64_t reach = std::max(o.namesLine, o.unitsLine);
+        if (!call.given.headerLines) {
+            o.headerLines = reach;
+            call.given.headerLines = true;
+        } else if (reach > o.headerLines) {
+            optionError("VariableNamesLine and VariableUnitsLine must be header lines (at most HeaderLines)");
+        }
     }
     if (!call.given.decimal) call.table.decimal = given.decimal;
     if (call.dateColumnsGiven && call.table.dateColumns.empty() && call.dateColumnNames.empty())
@@ -322,6 +343,8 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     if (o.exponents != tarnsplit::table::Options().exponents)
         used.assign("ExponentCharacter", octave_value(o.exponents));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
+    if (o.namesLine != 0) used.assign("VariableNamesLine", octave_value(static_cast<double>(o.namesLine)));
+    if (o.unitsLine != 0) used.assign("VariableUnitsLine", octave_value(static_cast<double>(o.unitsLine)));
     used.assign("CommentStyle", octave_value(o.comment));
     used.assign("MissingValues", octave_value(textRow(o.missing)));
     used.assign("EmptyValue", octave_value(o.emptyValue));

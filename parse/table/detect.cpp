@@ -121,6 +121,12 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
             const std::size_t end = records[0].ends[block.records - 1];
             options.headerLines += linesIn(head, end + 1) + (end >= head.size() ? 1 : 0);
         }
+        // With units under the names, the names' line is told.
+        options.namesLine = options.unitsLine = 0;
+        if (block.units) {
+            options.namesLine = skipped + linesIn(head, records[0].starts[block.namesRecord]) + 1;
+            options.unitsLine = skipped + linesIn(head, records[0].starts[block.namesRecord + 1]) + 1;
+        }
         if (headerFound) *headerFound = block.names;
     }
     return Status::Ok;

@@ -70,6 +70,11 @@ inline std::vector<std::string> defaultMissingTexts() { return {"NA", "N/A", "n/
 
 struct Options {
     std::uint64_t headerLines = 0;
+    // The header line (from 1) on which the record of names begins; 0: the
+    // last header record names the columns. The record of units, where
+    // there is one, begins on unitsLine (0: none); it names nothing.
+    std::uint64_t namesLine = 0;
+    std::uint64_t unitsLine = 0;
     char delimiter = ',';  // or kWhitespace
     // Bytes that split fields as the delimiter does, too (not with
     // kWhitespace); a space or a tab among them is no blank then.

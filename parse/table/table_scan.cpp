@@ -88,7 +88,8 @@ std::uint64_t scanStretch(Scanner& scanner, bool fresh, Source& source, std::uin
 
 // The byte order mark and the header lines (each ending at LF, CR LF or a
 // lone CR): where the data begins, its first line's number, and the names
-// of the last header record (whose quoted fields may span lines).
+// of the header record that begins on namesLine, or else of the last one
+// (whose quoted fields may span lines).
 struct Header {
     std::uint64_t dataStart = 0;
     std::uint64_t line = 1;
@@ -112,6 +113,9 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
     std::uint64_t left = options.headerLines;
     std::string record;    // the record being read, its line ends in quotes kept
     std::string last;      // the last record that a line end closed
+    std::string named;     // the record that began on namesLine, when closed
+    bool namedFound = false;
+    std::uint64_t recordLine = 1;  // the line the record being read began on
     bool crLast = false;   // the last line ended at a CR: an LF right after it is that line end's
     readStretch(source, header.dataStart, kToTheEnd, interrupt, sizes, status,
                 [&](const char* data, std::size_t n, std::uint64_t offset) {
@@ -137,6 +141,11 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
                         if (grammar.step(state, data[i]) == RecordGrammar::kLineInQuotes) {
                             record += data[i];
                         } else {
+                            if (recordLine == options.namesLine) {
+                                named = record;
+                                namedFound = true;
+                            }
+                            recordLine = header.line;
                             last.swap(record);
                             record.clear();
                         }
@@ -150,7 +159,11 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
     // the last.
     if (!record.empty() && record.back() == '\n') record.pop_back();
     if (!record.empty() && record.back() == '\r') record.pop_back();
-    const std::string& names = record.empty() ? last : record;
+    if (recordLine == options.namesLine && !record.empty()) {
+        named = record;
+        namedFound = true;
+    }
+    const std::string& names = namedFound ? named : record.empty() ? last : record;
     // A "sep=;" line alone names nothing.
     const bool sepLine = names.size() == 5 && names.compare(0, 4, "sep=") == 0;
     if (!names.empty() && !sepLine) header.names = headerNames(names, grammar);

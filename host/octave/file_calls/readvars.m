@@ -88,6 +88,34 @@ endfunction
 %!  fclose (fid);
 %!endfunction
 
+## Headers as files hold them: units under the names, a title block above
+## a blank line, names with blanks in aligned columns, numbers and dates as
+## names, comment lines under the names, commas inside tab-separated fields.
+%!test
+%! cases = {"Time,Temp,Pressure\ns,degC,kPa\n0,21.5,101.3\n10,22.1,101.2\n", [0 21.5 101.3; 10 22.1 101.2];
+%!          "Time   Temp C   Pressure kPa\n0      21.5     101.3\n10     22.1     101.2\n", [0 21.5 101.3; 10 22.1 101.2];
+%!          "Export date: 2024-01-05\nStation,42\n\nTime,Temp\n0,21.5\n10,22.1\n", [0 21.5; 10 22.1];
+%!          "wavelength,400,410,420\n1,0.5,0.6,0.7\n2,0.4,0.5,0.9\n", [1 0.5 0.6 0.7; 2 0.4 0.5 0.9];
+%!          "site,2020-01-01,2020-01-02\n7,1,2\n8,3,4\n", [7 1 2; 8 3 4];
+%!          "id,value\n# source: station 4\n# units: mm\n1,2.5\n2,3.5\n", [1 2.5; 2 3.5];
+%!          "a\tb\n1\t51,47,45\n2\t87,88,86\n", [1 NaN; 2 NaN]};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     v = cell (1, columns (cases{k, 2}));
+%!     [v{:}] = readvars (f);
+%!     assert (isnumeric (v{1}), cases{k, 1});
+%!     assert (v{1}, cases{k, 2}(:, 1));
+%!     if (k < 7)
+%!       assert ([v{:}], cases{k, 2});
+%!     else
+%!       assert (v{2}, {"51,47,45"; "87,88,86"});
+%!     endif
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+
 %!test
 %! f = write_file ("Weather, March\nTime,Temp,Site\n0,21.5,north\n10,,south\n");
 %! unwind_protect

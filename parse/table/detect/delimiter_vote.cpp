@@ -22,7 +22,7 @@ struct Fit {
     std::size_t decimalCommas = 0;  // unquoted numbers with a decimal comma: commas this delimiter explains
     bool tab = false;
     bool blanks = false;  // runs of blanks
-    bool tails = false;   // a quoted field with text after its close
+    bool tails = false;   // a quoted field with text after its close, or a quote in an unquoted one
 };
 
 Fit fitOf(const Samples& samples, const RecordGrammar& grammar, const std::vector<FieldValue>& values) {
@@ -44,7 +44,7 @@ Fit fitOf(const Samples& samples, const RecordGrammar& grammar, const std::vecto
             ++records;
             for (const SampledField& field : record) {
                 ++fields;
-                if (field.tail) fit.tails = true;
+                if (field.tail || (!field.quoted && field.text.find('"') != std::string::npos)) fit.tails = true;
                 const bool text = kindOf(field.text, values, grammar) == FieldKind::Text;
                 if (!text) ++numbers;
                 if (!text && !field.quoted && usesDecimal(field.text, ',')) ++fit.decimalCommas;

@@ -2,7 +2,8 @@
 // among ',', tab, ';', '|' and runs of blanks, the one that splits the
 // sampled records most consistently into one number of fields (more than
 // one), quote-aware. Among equally consistent ones: the tab before ',', ';'
-// and '|' where every quoted field it splits ends at its closing quote (a
+// and '|' where it splits quotes as written (a quoted field ends at its
+// closing quote, an unquoted one holds none) (a
 // value almost never holds a tab, where those are common in texts and
 // number lists: "51,47,45"), then the one that splits more fields
 // cleanly (a quoted one ends at its closing quote, a text holds no other

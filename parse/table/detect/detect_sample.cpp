@@ -42,6 +42,7 @@ Sample recordsOf(const std::string& bytes, const RecordGrammar& grammar) {
             continue;
         }
         Record record;
+        sample.starts.push_back(static_cast<std::size_t>(at - begin));
         p = grammar.eachField(p, end, [&](const RecordGrammar::Field& field) {
             record.emplace_back();
             grammar.appendText(field, record.back().text);

@@ -26,9 +26,11 @@ struct SampledField {
 using Record = std::vector<SampledField>;
 
 // One sample's records (blank and comment lines left out), with where each
-// ends in the sample and whether a blank line stands right above it.
+// begins and ends in the sample and whether a blank line stands right
+// above it.
 struct Sample {
     std::vector<Record> records;
+    std::vector<std::size_t> starts;
     std::vector<std::size_t> ends;
     std::vector<bool> afterBlank;
 };

@@ -385,6 +385,10 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
                   parallel::Interrupt* interrupt, const Sizes& sizes) {
     if (matrix.rows == 0 || matrix.cols == 0) return Status::Ok;
     const MissingTexts missing(options.missing, matrix.cols, options.delimiter);
+    const std::size_t dateMost = textMost(options.dateLayout.empty() ? date::kIsoDateMost
+                                                                     : date::layoutTextMost(options.dateLayout));
+    const std::size_t fieldMost =
+        std::max({kLongestNumber, missing.longest(), options.dates.empty() ? 0 : dateMost}) + options.lineEnd.size();
     const std::uint64_t elements = matrix.rows * matrix.cols;
     std::uint64_t begin = 0;
     if (options.firstRowStartsFile && readAs(options.missing, options.number.decimal) == table::FieldKind::Text &&
@@ -393,8 +397,8 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
         // text above numbers might read as names, one without text never.
         try {
             const MissingTexts empty(std::string(), matrix.cols, options.delimiter);
-            std::string row(static_cast<std::size_t>(matrix.cols) * (empty.longest() + 1) + options.lineEnd.size() + kRoom,
-                            '\0');
+            // Its numbers and dates as any row's: fieldMost bytes each.
+            std::string row(pieceMost(matrix, 0, matrix.cols, fieldMost) + kRoom, '\0');
             const char* const end = writePiece(&row[0], matrix, 0, matrix.cols, options, empty);
             if (!output.write(row.data(), static_cast<std::size_t>(end - row.data()))) return Status::WriteError;
         } catch (const std::bad_alloc&) {
@@ -405,10 +409,6 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
         begin = matrix.cols;
         if (begin == elements) return Status::Ok;
     }
-    const std::size_t dateMost = textMost(options.dateLayout.empty() ? date::kIsoDateMost
-                                                                     : date::layoutTextMost(options.dateLayout));
-    const std::size_t fieldMost =
-        std::max({kLongestNumber, missing.longest(), options.dates.empty() ? 0 : dateMost}) + options.lineEnd.size();
     const std::uint64_t perPiece = std::max<std::uint64_t>(1, sizes.piece / fieldMost);
     const std::size_t pieces = static_cast<std::size_t>((elements - begin + perPiece - 1) / perPiece);
     const unsigned used = parallel::threadsFor(threads, pieces > 1);

@@ -98,7 +98,7 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     }
     if (!delimiterFound) options.delimiter = voteDelimiter(samples, options, values);
     if (!mark.text.empty() && !mark.leading &&
-        !commentLinesUnlikeRecords(head, options, usualWidth(split(samples, options)[0].records))) {
+        !commentLinesUnlikeRecords(head, options, usualWidth(split({head}, options)[0].records))) {
         options.comment.clear();
         if (!delimiterFound) options.delimiter = voteDelimiter(samples, options, values);
     }

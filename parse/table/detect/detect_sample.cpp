@@ -42,6 +42,8 @@ Sample recordsOf(const std::string& bytes, const RecordGrammar& grammar) {
             continue;
         }
         Record record;
+        // As many fields as the record before, most often: room made once.
+        record.reserve(sample.records.empty() ? 8 : sample.records.back().size());
         sample.starts.push_back(static_cast<std::size_t>(at - begin));
         p = grammar.eachField(p, end, [&](const RecordGrammar::Field& field) {
             record.emplace_back();

@@ -5,7 +5,6 @@
 #include "table_field.h"
 
 #include <algorithm>
-#include <cmath>
 #include <set>
 #include <string>
 #include <utility>
@@ -40,39 +39,50 @@ class Rule {
 public:
     // Dates are dates here whether or not they are read as numbers, so
     // that every caller finds the same header.
-    Rule(const Samples& samples, const Options& options)
-        : samples_(samples), grammar_(options), values_{FieldValue(dated(options))} {}
+    // Each sampled field's kind is read once, here: the questions below
+    // ask of the same fields many times.
+    Rule(const Samples& samples, const Options& options) : samples_(samples) {
+        const RecordGrammar grammar(options);
+        const std::vector<FieldValue> values{FieldValue(dated(options))};
+        kinds_.resize(samples.size());
+        for (std::size_t k = 0; k < samples.size(); ++k)
+            for (const Record& record : samples[k].records) {
+                kinds_[k].emplace_back();
+                for (const SampledField& field : record) kinds_[k].back().push_back(kindOf(field.text, values, grammar));
+            }
+    }
 
     static Options dated(Options options) {
         if (options.dates == Options::Dates::Text) options.dates = Options::Dates::Datenum;
         return options;
     }
 
-    FieldKind kind(const std::string& text) const { return kindOf(text, values_, grammar_); }
-
-    bool isMissingMark(const SampledField& field) const {
-        return !field.quoted && !field.text.empty() && kind(field.text) == FieldKind::Blank;
+    static bool isMissingMark(const SampledField& field, FieldKind kind) {
+        return !field.quoted && !field.text.empty() && kind == FieldKind::Blank;
     }
 
     const std::vector<Record>& head() const { return samples_[0].records; }
+    // The kinds of head record r's fields.
+    const std::vector<FieldKind>& headKinds(std::size_t r) const { return kinds_[0][r]; }
 
-    // Each sampled record below head record `start`, in order.
+    // Each sampled record below head record `start`, in order, with its
+    // fields' kinds.
     template <typename Take>
     void eachBelow(std::size_t start, Take take) const {
         for (std::size_t k = 0; k < samples_.size(); ++k)
             for (std::size_t r = (k == 0 ? start + 1 : 0); r < samples_[k].records.size(); ++r)
-                take(samples_[k].records[r]);
+                take(samples_[k].records[r], kinds_[k][r]);
     }
 
     std::vector<Below> columnsBelow(std::size_t start) const {
         const Record& first = head()[start];
         std::vector<Below> columns(first.size());
-        eachBelow(start, [&](const Record& record) {
+        eachBelow(start, [&](const Record& record, const std::vector<FieldKind>& kinds) {
             for (std::size_t j = 0; j < first.size() && j < record.size(); ++j) {
                 const SampledField& field = record[j];
                 Below& below = columns[j];
                 ++below.fields;
-                const FieldKind kind = this->kind(field.text);
+                const FieldKind kind = kinds[j];
                 if (kind == FieldKind::Number) {
                     below.anyNumber = true;
                     below.forms.insert(formOf(field.text));
@@ -109,7 +119,7 @@ public:
         };
         if (!steps(head()[start])) return false;
         bool below = false;
-        eachBelow(start, [&](const Record& record) { below = below || steps(record); });
+        eachBelow(start, [&](const Record& record, const std::vector<FieldKind>&) { below = below || steps(record); });
         return !below;
     }
 
@@ -123,8 +133,8 @@ public:
         std::vector<std::size_t> numbers;  // columns with a number in the record
         for (std::size_t j = 0; j < first.size(); ++j) {
             const Below& below = columns[j];
-            if (isMissingMark(first[j])) return false;
-            FieldKind kind = this->kind(first[j].text);
+            FieldKind kind = headKinds(start)[j];
+            if (isMissingMark(first[j], kind)) return false;
             if (first[j].quoted && !below.quotedNumbers && kind == FieldKind::Number) kind = FieldKind::Text;
             if (kind == FieldKind::Date) {
                 if (below.dates || alone) return false;
@@ -156,15 +166,15 @@ public:
     // Whether head record r could be units under names: no number, date or
     // missing mark, and not empty.
     bool isUnits(std::size_t r, bool wholeFile) const {
-        if (r >= head().size()) return false;
+        if (r + 1 >= head().size()) return false;
         std::set<std::string> texts;
-        for (const SampledField& field : head()[r]) {
-            if (isMissingMark(field)) return false;
-            const FieldKind kind = this->kind(field.text);
-            if (kind == FieldKind::Number || kind == FieldKind::Date) return false;
+        for (std::size_t j = 0; j < head()[r].size(); ++j) {
+            const SampledField& field = head()[r][j];
+            const FieldKind kind = headKinds(r)[j];
+            if (isMissingMark(field, kind) || kind == FieldKind::Number || kind == FieldKind::Date) return false;
             if (kind == FieldKind::Text && !texts.insert(field.text).second) return false;
         }
-        return texts.size() >= 2 && isNames(r, wholeFile) && r + 1 < head().size();
+        return texts.size() >= 2 && isNames(r, wholeFile);
     }
 
     // The leading head records with no number that fill fewer fields than
@@ -173,8 +183,7 @@ public:
         const std::size_t usual = usualWidth(head());
         std::size_t title = 0;
         while (title < head().size() && filledFields(head()[title]) < usual &&
-               std::none_of(head()[title].begin(), head()[title].end(),
-                            [&](const SampledField& field) { return kind(field.text) == FieldKind::Number; }))
+               std::find(headKinds(title).begin(), headKinds(title).end(), FieldKind::Number) == headKinds(title).end())
             ++title;
         return title == head().size() ? 0 : title;
     }
@@ -188,31 +197,29 @@ public:
         // Number columns: where most records of the usual width hold numbers.
         std::vector<std::size_t> numbers(width, 0);
         std::size_t usual = 0;
-        for (const Record& record : records) {
-            if (filledFields(record) != width) continue;
+        for (std::size_t r = 0; r < records.size(); ++r) {
+            if (filledFields(records[r]) != width) continue;
             ++usual;
             for (std::size_t j = 0; j < width; ++j)
-                if (kind(record[j].text) == FieldKind::Number) ++numbers[j];
+                if (headKinds(r)[j] == FieldKind::Number) ++numbers[j];
         }
-        auto tableLike = [&](const Record& record) {
+        auto tableLike = [&](std::size_t r) {
+            const std::vector<FieldKind>& kinds = headKinds(r);
             // Numbers alone are data, of whatever width.
             bool anyNumber = false, anyText = false;
-            for (const SampledField& field : record) {
-                const FieldKind k = kind(field.text);
+            for (const FieldKind k : kinds) {
                 anyNumber = anyNumber || k == FieldKind::Number;
                 anyText = anyText || k == FieldKind::Text || k == FieldKind::Date;
             }
             if (anyNumber && !anyText) return true;
-            if (filledFields(record) != width) return false;
-            for (std::size_t j = 0; j < width; ++j) {
-                if (2 * numbers[j] <= usual) continue;
-                const FieldKind k = kind(record[j].text);
-                if (k != FieldKind::Number && k != FieldKind::Blank) return false;
-            }
+            if (filledFields(records[r]) != width) return false;
+            for (std::size_t j = 0; j < width; ++j)
+                if (2 * numbers[j] > usual && kinds[j] != FieldKind::Number && kinds[j] != FieldKind::Blank)
+                    return false;
             return true;
         };
         std::size_t title = 0;
-        for (std::size_t r = 0; r < records.size() && !tableLike(records[r]); ++r)
+        for (std::size_t r = 0; r < records.size() && !tableLike(r); ++r)
             if (r + 1 < records.size() && samples_[0].afterBlank[r + 1]) title = r + 1;
         // The table below: records of its width but for a header.
         if (title == 0 || records.size() < title + 2) return 0;
@@ -223,8 +230,7 @@ public:
 
 private:
     const Samples& samples_;
-    RecordGrammar grammar_;
-    std::vector<FieldValue> values_;
+    std::vector<std::vector<std::vector<FieldKind>>> kinds_;  // by sample, record and field
 };
 
 }  // namespace

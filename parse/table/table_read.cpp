@@ -36,11 +36,11 @@ struct Window {
     bool atEnd;
 };
 
-// The matrix columns that options.dateColumns names.
+// The matrix columns whose role is Given: those options.dateColumns names.
 ColumnMarks givenDateColumns(const Options& options, const ColumnMap& map) {
+    const std::vector<DateRole> roles = dateRoles(options, map);
     ColumnMarks given(map.cols, 0);
-    for (std::uint64_t c : options.dateColumns)
-        if (c < map.target.size() && map.target[c] != ColumnMap::kNotRead) given[map.target[c]] = 1;
+    for (std::size_t c = 0; c < roles.size(); ++c) given[c] = roles[c] == DateRole::Given;
     return given;
 }
 

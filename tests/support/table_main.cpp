@@ -148,19 +148,28 @@ int generate(const char* kind, std::size_t rows, std::size_t cols, std::uint64_t
     return 0;
 }
 
-int bits(const char* path, std::uint64_t header, char delimiter, char decimal, const char* outPath) {
+// The whole file at path into bytes; false, after a message, where it
+// cannot be opened.
+bool fileBytes(const char* path, std::string& bytes) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         std::perror(path);
-        return 2;
+        return false;
     }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
+    std::ostringstream all;
+    all << in.rdbuf();
+    bytes = all.str();
+    return true;
+}
+
+int bits(const char* path, std::uint64_t header, char delimiter, char decimal, const char* outPath) {
+    std::string bytes;
+    if (!fileBytes(path, bytes)) return 2;
     tarnsplit::table::Options options;
     options.headerLines = header;
     options.delimiter = delimiter;
     options.decimal = decimal;
-    const TableResult t = reference::table(bytes.str(), options);
+    const TableResult t = reference::table(bytes, options);
     if (t.status == tarnsplit::table::Status::UnclosedQuote) {
         std::printf("error quote %" PRIu64 "\n", t.quoteLine);
         return 0;
@@ -179,14 +188,8 @@ int bits(const char* path, std::uint64_t header, char delimiter, char decimal, c
 }
 
 int read(const char* path, std::uint64_t header, char delimiter) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::perror(path);
-        return 2;
-    }
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    const std::string text = bytes.str();
+    std::string text;
+    if (!fileBytes(path, text)) return 2;
     using namespace tarnsplit::table;
     Options options;
     options.headerLines = header;

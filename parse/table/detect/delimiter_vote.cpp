@@ -79,8 +79,7 @@ bool betterFit(const Fit& fit, const Fit& best) {
 // and time. Asked whether or not dates are read as numbers, so that the
 // column is one column either way.
 bool oneDateALine(const std::vector<std::string>& samples, const Options& options) {
-    Options dated = options;
-    if (dated.dates == Options::Dates::Text) dated.dates = Options::Dates::Datenum;
+    const Options dated = withDates(options);
     const std::vector<std::string> lines = linesOf(samples, dated);
     const RecordGrammar grammar(dated);
     const FieldValue value(dated);

@@ -110,6 +110,11 @@ FieldKind kindOf(const std::string& text, const std::vector<FieldValue>& values,
     return kind;
 }
 
+Options withDates(Options options) {
+    if (options.dates == Options::Dates::Text) options.dates = Options::Dates::Datenum;
+    return options;
+}
+
 std::size_t filledFields(const Record& record) {
     std::size_t n = record.size();
     while (n > 0 && !record[n - 1].quoted && record[n - 1].text.empty()) --n;

@@ -56,6 +56,11 @@ std::uint64_t linesIn(const std::string& bytes, std::size_t n);
 // Number or Date that one of values makes of it, else Text.
 FieldKind kindOf(const std::string& text, const std::vector<FieldValue>& values, const RecordGrammar& grammar);
 
+// The options with ISO dates read as dates, as detection asks of them
+// whether or not the caller reads them as numbers: every caller finds the
+// same columns and header.
+Options withDates(Options options);
+
 // The number of fields a record fills: up to its last that is not empty.
 std::size_t filledFields(const Record& record);
 

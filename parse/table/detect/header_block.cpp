@@ -37,24 +37,19 @@ struct Below {
 
 class Rule {
 public:
-    // Dates are dates here whether or not they are read as numbers, so
-    // that every caller finds the same header.
     // Each sampled field's kind is read once, here: the questions below
-    // ask of the same fields many times.
+    // ask of the same fields many times. Dates are dates here whether or
+    // not they are read as numbers, so that every caller finds the same
+    // header.
     Rule(const Samples& samples, const Options& options) : samples_(samples) {
         const RecordGrammar grammar(options);
-        const std::vector<FieldValue> values{FieldValue(dated(options))};
+        const std::vector<FieldValue> values{FieldValue(withDates(options))};
         kinds_.resize(samples.size());
         for (std::size_t k = 0; k < samples.size(); ++k)
             for (const Record& record : samples[k].records) {
                 kinds_[k].emplace_back();
                 for (const SampledField& field : record) kinds_[k].back().push_back(kindOf(field.text, values, grammar));
             }
-    }
-
-    static Options dated(Options options) {
-        if (options.dates == Options::Dates::Text) options.dates = Options::Dates::Datenum;
-        return options;
     }
 
     static bool isMissingMark(const SampledField& field, FieldKind kind) {

@@ -237,6 +237,7 @@ const TableCase kCases[] = {
          return o;
      }()},
     {"... strtod's alone by default", "1d2,1e2\n", 1, 2, {N, 100}, {}, header(0), 0, {1, 0}},
+    {"... a field of line ends alone is text", "\"\n\r\",1\n", 1, 2, {N, 1}, {}, exponents("eEdD"), 0, {1, 0}},
     // Complex numbers: the real part in the matrix (the imaginary one
     // beside it: TableRule.ComplexNumbers); a bare unit, a unit after no
     // digit, blanks within, a sign doubled are text.

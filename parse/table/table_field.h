@@ -195,7 +195,8 @@ public:
         if (role == DateRole::Found && date::readIsoDate(p, last, dateValue_, value)) return FieldKind::Date;
         // A number that is more than a plain one: looked for only here, in
         // a field that failed to read as one.
-        if (exponents_.any() && number::readNumberWithExponents(p, last, value, decimal_, exponents_) == last)
+        if (exponents_.any() && p != last &&
+            number::readNumberWithExponents(p, last, value, decimal_, exponents_) == last)
             return FieldKind::Number;
         double imaginary;
         if (number::readComplex(p, last, value, imaginary, decimal_, exponents_)) {

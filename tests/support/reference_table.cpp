@@ -350,9 +350,13 @@ TableResult table(const std::string& bytes, const Options& o) {
     Reader r{bytes, o};
     r.i = (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) ? 3 : 0;
     // The header lines, joined into records where a quote runs over a line
-    // end; the names are the last record's.
-    std::string record, last;
+    // end; the names are those of the record that begins on line
+    // namesLine, or else of the last.
+    std::string record, last, namesRecord;
+    bool namedFound = false;
+    std::uint64_t begins = 1;  // the line the record being joined began on
     for (std::uint64_t h = 0; h < o.headerLines && !r.atEnd(); ++h) {
+        if (record.empty()) begins = h + 1;
         std::string line, end;
         while (!r.atEnd() && !lineEnd(bytes[r.i])) line += r.take();
         if (!r.atEnd()) end += r.take();
@@ -362,6 +366,10 @@ TableResult table(const std::string& bytes, const Options& o) {
         if (o.fixedStarts.empty() && quoteOpen(record, o)) {
             record += end;
         } else {
+            if (begins == o.namesLine) {
+                namesRecord = record;
+                namedFound = true;
+            }
             last = record;
             record.clear();
         }
@@ -370,7 +378,11 @@ TableResult table(const std::string& bytes, const Options& o) {
     // line end.
     if (!record.empty() && record.back() == '\n') record.pop_back();
     if (!record.empty() && record.back() == '\r') record.pop_back();
-    const std::string& header = record.empty() ? last : record;
+    if (!record.empty() && begins == o.namesLine) {
+        namesRecord = record;
+        namedFound = true;
+    }
+    const std::string& header = namedFound ? namesRecord : record.empty() ? last : record;
     const bool sep = header.size() == 5 && header.compare(0, 4, "sep=") == 0;
     if (o.headerLines > 0 && !header.empty() && !sep) result.names = names(header, o);
     std::vector<std::vector<Field>> records;  // an empty line's has no fields

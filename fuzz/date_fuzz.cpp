@@ -67,7 +67,11 @@ void layoutRoundTrip(const tarnsplit::date::DateLayout& layout, const std::vecto
     double back;
     if (!layout.read(written.data(), written.data() + written.size(), DateValue::Datenum, back))
         finding("written text does not fit the layout", text, value, 0);
-    if (back != value && fractionDigits(text) <= 3) finding("layout round trip", text, value, back);
+    // Exact where the text is no finer than what the layout writes: no
+    // more than 3 fraction digits after a point, and no longer than the
+    // written text ("PMFFF" takes every digit after "PM" with no point).
+    if (back != value && fractionDigits(text) <= 3 && field.size() <= written.size())
+        finding("layout round trip", text, value, back);
 }
 
 }  // namespace

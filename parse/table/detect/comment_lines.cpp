@@ -27,6 +27,9 @@ void eachLine(const std::string& head, Take take) {
 
 CommentMark findCommentMark(const std::string& head, const Options& options) {
     CommentMark mark;
+    // Most heads hold neither mark: two memchr passes spare a walk of
+    // every line.
+    if (head.find('#') == std::string::npos && head.find('%') == std::string::npos) return mark;
     bool firstLine = true;
     eachLine(head, [&](const char* first, const char* last) {
         if (*first == '#' || *first == '%') {

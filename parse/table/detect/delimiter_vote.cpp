@@ -80,16 +80,16 @@ bool betterFit(const Fit& fit, const Fit& best) {
 // column is one column either way.
 bool oneDateALine(const std::vector<std::string>& samples, const Options& options) {
     const Options dated = withDates(options);
-    const std::vector<std::string> lines = linesOf(samples, dated);
     const RecordGrammar grammar(dated);
     const FieldValue value(dated);
-    std::size_t dates = 0;
-    for (const std::string& line : lines) {
-        const char* const first = line.c_str();
-        const char* const last = first + line.size();
+    // A second line that is no date-time answers: most tables stop there.
+    std::size_t dates = 0, others = 0;
+    eachRecordLine(samples, dated, [&](const char* first, const char* last) {
         if (value.kindOf(grammar, {first, last, last, true, true}) == FieldKind::Date) ++dates;
-    }
-    return dates > 0 && dates + 1 >= lines.size();
+        else ++others;
+        return others < 2;
+    });
+    return dates > 0 && others < 2;
 }
 
 }  // namespace

@@ -5,8 +5,6 @@
 
 namespace tarnsplit::table::detect {
 
-bool isLineEnd(char c) { return RecordGrammar::isLineEnd(c); }
-
 std::string wholeLines(const std::string& bytes) {
     std::size_t first = 0;
     while (first < bytes.size() && !isLineEnd(bytes[first])) ++first;
@@ -71,22 +69,11 @@ Samples split(const std::vector<std::string>& samples, const Options& options) {
 }
 
 std::vector<std::string> linesOf(const std::vector<std::string>& samples, const Options& options) {
-    const RecordGrammar grammar(options);
     std::vector<std::string> lines;
-    for (const std::string& sample : samples) {
-        const char* p = sample.c_str();
-        const char* const end = p + sample.size();
-        for (std::size_t taken = 0; p != end && taken < kMostRecords;) {
-            const char* lineEnd = p;
-            while (lineEnd != end && !isLineEnd(*lineEnd)) ++lineEnd;
-            const char* const first = grammar.skipLead(p, lineEnd);
-            if (first != lineEnd && grammar.commentAt(first, lineEnd, true) != RecordGrammar::kYes) {
-                lines.emplace_back(p, lineEnd);
-                ++taken;
-            }
-            p = lineEnd == end ? end : lineEnd + 1;
-        }
-    }
+    eachRecordLine(samples, options, [&](const char* first, const char* last) {
+        lines.emplace_back(first, last);
+        return true;
+    });
     return lines;
 }
 

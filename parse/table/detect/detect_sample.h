@@ -36,7 +36,7 @@ struct Sample {
 };
 using Samples = std::vector<Sample>;
 
-bool isLineEnd(char c);
+inline bool isLineEnd(char c) { return RecordGrammar::isLineEnd(c); }
 
 // A sample from the middle of the file: from after its first line end to
 // its last one, so that it holds whole lines only.
@@ -45,8 +45,29 @@ std::string wholeLines(const std::string& bytes);
 // The samples (bytes) as the options split them.
 Samples split(const std::vector<std::string>& samples, const Options& options);
 
-// The samples' lines that are records: blank and comment lines left out,
-// at most kMostRecords a sample.
+// Each of the samples' lines that is a record, as [first, last) of its
+// bytes: blank and comment lines left out, at most kMostRecords a sample.
+// take returns false to stop.
+template <typename Take>
+void eachRecordLine(const std::vector<std::string>& samples, const Options& options, Take take) {
+    const RecordGrammar grammar(options);
+    for (const std::string& sample : samples) {
+        const char* p = sample.c_str();
+        const char* const end = p + sample.size();
+        for (std::size_t taken = 0; p != end && taken < kMostRecords;) {
+            const char* lineEnd = p;
+            while (lineEnd != end && !isLineEnd(*lineEnd)) ++lineEnd;
+            const char* const first = grammar.skipLead(p, lineEnd);
+            if (first != lineEnd && grammar.commentAt(first, lineEnd, true) != RecordGrammar::kYes) {
+                if (!take(p, lineEnd)) return;
+                ++taken;
+            }
+            p = lineEnd == end ? end : lineEnd + 1;
+        }
+    }
+}
+
+// The samples' lines that are records (eachRecordLine), copied.
 std::vector<std::string> linesOf(const std::vector<std::string>& samples, const Options& options);
 
 // Line ends in [0, n) of bytes, CR LF as one.

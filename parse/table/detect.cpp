@@ -96,11 +96,12 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         mark = findCommentMark(head, options);
         options.comment = mark.text;
     }
-    if (!delimiterFound) options.delimiter = voteDelimiter(samples, options, values);
+    Samples voted;  // the samples as the chosen delimiter splits them, where the vote chose one
+    if (!delimiterFound) options.delimiter = voteDelimiter(samples, options, values, &voted);
     if (!mark.text.empty() && !mark.leading &&
         !commentLinesUnlikeRecords(head, options, usualWidth(split({head}, options)[0].records))) {
         options.comment.clear();
-        if (!delimiterFound) options.delimiter = voteDelimiter(samples, options, values);
+        if (!delimiterFound) options.delimiter = voteDelimiter(samples, options, values, &voted);
     }
 
     // Columns aligned by spaces whose cells may be empty or hold blanks:
@@ -109,8 +110,9 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         options.fixedStarts = fixedColumns(linesOf(samples, options));
 
     // The records by the delimiter now known (the decimal mark and the
-    // comment text found so far do not move their fields).
-    const Samples records = split(samples, options);
+    // comment text found so far do not move their fields): the vote's own,
+    // with their fields' kinds, unless fixed columns split them otherwise.
+    const Samples records = !voted.empty() && options.fixedStarts.empty() ? std::move(voted) : split(samples, options);
     if (!given.decimal) options.decimal = findDecimal(records, options);
 
     if (!given.headerLines) {

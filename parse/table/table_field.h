@@ -118,6 +118,7 @@ public:
     }
 
     double empty() const { return empty_; }
+    char decimal() const { return decimal_; }
 
     // Whether every field must be looked at whole before it is converted:
     // a missing text is also a number ("-999"), a date layout may take

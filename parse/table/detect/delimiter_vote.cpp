@@ -25,7 +25,9 @@ struct Fit {
     bool tails = false;   // a quoted field with text after its close, or a quote in an unquoted one
 };
 
-Fit fitOf(const Samples& samples, const RecordGrammar& grammar, const std::vector<FieldValue>& values) {
+// Each field's kind by the first of values is kept in it, for the header
+// rule to share where this delimiter wins.
+Fit fitOf(Samples& samples, const RecordGrammar& grammar, const std::vector<FieldValue>& values) {
     std::vector<std::size_t> counts;  // records by number of fields
     Fit fit;
     fit.tab = grammar.isDelimiter('\t');
@@ -37,15 +39,16 @@ Fit fitOf(const Samples& samples, const RecordGrammar& grammar, const std::vecto
     std::string others = grammar.whitespace() ? "\"" : "\" ";
     for (char c : kOthers)
         if (!grammar.isDelimiter(c)) others += c;
-    for (const Sample& sample : samples) {
-        for (const Record& record : sample.records) {
+    for (Sample& sample : samples) {
+        sample.kindsDecimal = values.front().decimal();
+        for (Record& record : sample.records) {
             if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);
             ++counts[record.size()];
             ++records;
-            for (const SampledField& field : record) {
+            for (SampledField& field : record) {
                 ++fields;
                 if (field.tail || (!field.quoted && field.text.find('"') != std::string::npos)) fit.tails = true;
-                const bool text = kindOf(field.text, values, grammar) == FieldKind::Text;
+                const bool text = kindOf(field.text, values, grammar, &field.kind) == FieldKind::Text;
                 if (!text) ++numbers;
                 if (!text && !field.quoted && usesDecimal(field.text, ',')) ++fit.decimalCommas;
                 if (!field.tail && !(text && !field.quoted && field.text.find_first_of(others) != std::string::npos))
@@ -95,7 +98,8 @@ bool oneDateALine(const std::vector<std::string>& samples, const Options& option
 }  // namespace
 
 char voteDelimiter(const std::vector<std::string>& samples, const Options& options,
-                   const std::vector<FieldValue>& values) {
+                   const std::vector<FieldValue>& values, Samples* records) {
+    if (records) records->clear();
     static const char kCandidates[] = {',', '\t', ';', '|', kWhitespace};
     // One column: any the marks leave.
     char chosen = ',';
@@ -113,11 +117,13 @@ char voteDelimiter(const std::vector<std::string>& samples, const Options& optio
         trial.delimiter = candidate;
         if (!optionsValid(trial)) continue;
         if (candidate == kWhitespace && oneDateALine(samples, options)) continue;
-        const Fit fit = fitOf(split(samples, trial), RecordGrammar(trial), values);
+        Samples split = detect::split(samples, trial);
+        const Fit fit = fitOf(split, RecordGrammar(trial), values);
         if (fit.fields < 2) continue;
         if (best.fields < 2 || betterFit(fit, best)) {
             best = fit;
             chosen = candidate;
+            if (records) *records = std::move(split);
         }
     }
     return chosen;

@@ -17,6 +17,7 @@
 #ifndef TARNSPLIT_PARSE_TABLE_DELIMITER_VOTE_H
 #define TARNSPLIT_PARSE_TABLE_DELIMITER_VOTE_H
 
+#include "detect_sample.h"
 #include "table.h"
 #include "table_field.h"
 
@@ -26,9 +27,12 @@
 namespace tarnsplit::table::detect {
 
 // The delimiter for samples (bytes, whole lines), read with options (its
-// delimiter aside); a field is a number by any of values.
+// delimiter aside); a field is a number by any of values, the first of
+// which reads as options do. Where one splits them into two fields or
+// more, *records (where given) gets them as it splits them, each field's
+// kind read by the first of values; else none.
 char voteDelimiter(const std::vector<std::string>& samples, const Options& options,
-                   const std::vector<FieldValue>& values);
+                   const std::vector<FieldValue>& values, Samples* records = nullptr);
 
 }  // namespace tarnsplit::table::detect
 

@@ -84,13 +84,15 @@ std::uint64_t linesIn(const std::string& bytes, std::size_t n) {
     return lines;
 }
 
-FieldKind kindOf(const std::string& text, const std::vector<FieldValue>& values, const RecordGrammar& grammar) {
+FieldKind kindOf(const std::string& text, const std::vector<FieldValue>& values, const RecordGrammar& grammar,
+                 FieldKind* byFirst) {
     const char* const first = text.c_str();
     const char* const last = first + text.size();
     const RecordGrammar::Field f{first, last, last, true, true};  // quoted: trimmed at both ends
     FieldKind kind = FieldKind::Text;
     for (const FieldValue& value : values) {
         const FieldKind k = value.kindOf(grammar, f);
+        if (byFirst && &value == &values.front()) *byFirst = k;
         if (k != FieldKind::Text) kind = k;
         if (k == FieldKind::Number) break;
     }

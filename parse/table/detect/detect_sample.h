@@ -22,6 +22,10 @@ struct SampledField {
     std::string text;
     bool quoted = false;
     bool tail = false;  // text after its closing quote, or none: a delimiter that splits it ill
+    // What the delimiter vote read the text as, by the first of its values
+    // (Sample::kindsDecimal): the header rule reads it again only where it
+    // may differ.
+    FieldKind kind = FieldKind::Text;
 };
 using Record = std::vector<SampledField>;
 
@@ -33,6 +37,9 @@ struct Sample {
     std::vector<std::size_t> starts;
     std::vector<std::size_t> ends;
     std::vector<bool> afterBlank;
+    // The decimal mark each field's kind was read with, by the options
+    // the sample was split with; 0 where they were not read.
+    char kindsDecimal = 0;
 };
 using Samples = std::vector<Sample>;
 
@@ -75,7 +82,9 @@ std::uint64_t linesIn(const std::string& bytes, std::size_t n);
 
 // What a field's text is: the first of Blank (empty or a missing text),
 // Number or Date that one of values makes of it, else Text.
-FieldKind kindOf(const std::string& text, const std::vector<FieldValue>& values, const RecordGrammar& grammar);
+// *byFirst, where given, is what the first of values makes of it.
+FieldKind kindOf(const std::string& text, const std::vector<FieldValue>& values, const RecordGrammar& grammar,
+                 FieldKind* byFirst = nullptr);
 
 // The options with ISO dates read as dates, as detection asks of them
 // whether or not the caller reads them as numbers: every caller finds the

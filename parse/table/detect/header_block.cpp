@@ -40,16 +40,28 @@ public:
     // Each sampled field's kind is read once, here: the questions below
     // ask of the same fields many times. Dates are dates here whether or
     // not they are read as numbers, so that every caller finds the same
-    // header.
+    // header. Where the delimiter vote read a field's kind with this
+    // decimal mark, it stands as read, but for a text that may be a date
+    // here; unless a date layout, off in the vote, may read a number as a
+    // date.
     Rule(const Samples& samples, const Options& options) : samples_(samples) {
         const RecordGrammar grammar(options);
         const std::vector<FieldValue> values{FieldValue(withDates(options))};
+        const bool sameDates = options.dates != Options::Dates::Text;  // withDates changes nothing
+        const bool sameNumbers = sameDates || options.dateFormat.empty();
         kinds_.resize(samples.size());
-        for (std::size_t k = 0; k < samples.size(); ++k)
+        for (std::size_t k = 0; k < samples.size(); ++k) {
+            const bool read = samples[k].kindsDecimal == options.decimal;
             for (const Record& record : samples[k].records) {
                 kinds_[k].emplace_back();
-                for (const SampledField& field : record) kinds_[k].back().push_back(kindOf(field.text, values, grammar));
+                kinds_[k].back().reserve(record.size());
+                for (const SampledField& field : record)
+                    kinds_[k].back().push_back(
+                        read && (sameDates || (sameNumbers && field.kind != FieldKind::Text))
+                            ? field.kind
+                            : kindOf(field.text, values, grammar));
             }
+        }
     }
 
     static bool isMissingMark(const SampledField& field, FieldKind kind) {

@@ -38,7 +38,7 @@ PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
 # from source, so that it is instrumented too.
 SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: dist dist-win32 bench bench-octave bench-tables bench-write demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
+.PHONY: dist dist-win32 bench bench-octave bench-tables bench-write bench-detect demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -131,6 +131,12 @@ bench-write: deps-build deps-bench_tables
 	cmake --build $(BUILD) -j $(JOBS) --target octave_tarnread octave_tarnwrite tarnsplit-table
 	mkdir -p $(BUILD)/bench/tables
 	@$(OCTAVE) --eval 'addpath("$(BUILD)", "bench/write"); bench_write("$(BUILD)/bench/tables", "$(BUILD)/bin/tarnsplit-table")'
+
+# Detection's cost: callgrind's instruction count of detectOptions on seven
+# generated tables, this tree beside BASE, a checkout of another commit
+# (git worktree add ../base COMMIT; make bench-detect BASE=../base).
+bench-detect:
+	bench/detect/detect_cost.sh $(BASE)
 
 # NO_DEPS=1 skips the installer, for systems other than Debian.
 deps-%:

@@ -10,7 +10,9 @@
 # build/ (configured here where it is not yet) and tarnsplit-detect
 # (detect_main.cpp, this tree's) compiled against it, so both are measured
 # by one program. The tables come from NEW_TREE's tarnsplit-table. ROWS,
-# COLS and SEED in the environment change the tables; OUT where they go.
+# COLS and SEED in the environment change the tables; OUT where they go;
+# DATES=datenum detects as tarnread does by default (dates read as
+# numbers), where the options' own default reads them as text.
 # Each row also says whether the two builds found the same options.
 set -euo pipefail
 
@@ -20,6 +22,7 @@ new=$(cd "${2:-$here/../..}" && pwd)
 rows=${ROWS:-20000}
 cols=${COLS:-20}
 seed=${SEED:-1}
+dates=${DATES:-text}
 out=${OUT:-$new/build/bench/detect}
 mkdir -p "$out"
 
@@ -27,7 +30,8 @@ mkdir -p "$out"
 build() {
     local tree=$1 name=$2
     if [ ! -f "$tree/build/CMakeCache.txt" ]; then
-        cmake -S "$tree" -B "$tree/build" -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
+        # Tests on for the tables' generator, tarnsplit-table.
+        cmake -S "$tree" -B "$tree/build" -DTARNSPLIT_TESTS=ON -DCMAKE_CXX_COMPILER_LAUNCHER=ccache >/dev/null
     fi
     nice cmake --build "$tree/build" -j 2 --target tarnsplit_table >/dev/null
     local lib="$tree/build/parse"
@@ -45,7 +49,7 @@ table=$new/build/bin/tarnsplit-table
 # Instructions inside detectOptions, from callgrind's totals.
 count() {
     valgrind --tool=callgrind --toggle-collect='tarnsplit::table::detectOptions*' \
-        --callgrind-out-file="$1.callgrind" "$2" "$3" >"$1.found" 2>/dev/null
+        --callgrind-out-file="$1.callgrind" "$2" "$3" "$dates" >"$1.found" 2>/dev/null
     awk '/^(summary|totals):/ { print $2; exit }' "$1.callgrind"
 }
 

@@ -1,6 +1,8 @@
-// tarnsplit-detect FILE: detection alone (detectOptions, nothing given) on
-// a file's bytes, for instruction counts under valgrind's callgrind
-// (bench/detect/detect_cost.sh). Prints what it found, so that two builds
+// tarnsplit-detect FILE [DATES [DATEFORMAT]]: detection alone
+// (detectOptions, nothing given) on a file's bytes, for instruction counts
+// under valgrind's callgrind (bench/detect/detect_cost.sh). DATES: text (as
+// the options are by default), datenum (as tarnread reads by default) or
+// posix; DATEFORMAT a date layout. Prints what it found, so that two builds
 // can be seen to agree. Built against a tree's table rule alone, so that
 // the same program measures an older tree too.
 #include "detect.h"
@@ -33,8 +35,13 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: tarnsplit-detect FILE\n", stderr);
+    using Dates = tarnsplit::table::Options::Dates;
+    tarnsplit::table::Options options;
+    const std::string dates = argc >= 3 ? argv[2] : "text";
+    options.dates = dates == "datenum" ? Dates::Datenum : dates == "posix" ? Dates::Posix : Dates::Text;
+    if (argc >= 4) options.dateFormat = argv[3];
+    if (argc < 2 || argc > 4 || (options.dates == Dates::Text && dates != "text")) {
+        std::fputs("usage: tarnsplit-detect FILE [text|datenum|posix [DATEFORMAT]]\n", stderr);
         return 2;
     }
     std::ifstream in(argv[1], std::ios::binary);
@@ -46,7 +53,6 @@ int main(int argc, char** argv) {
     all << in.rdbuf();
     const std::string bytes = all.str();
     BytesSource source(bytes);
-    tarnsplit::table::Options options;
     int error = 0;
     bool header = false;
     if (tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), options, error, &header) !=
@@ -56,7 +62,9 @@ int main(int argc, char** argv) {
     }
     const char d = options.delimiter;
     const std::string delimiter = d == '\t' ? "tab" : d == tarnsplit::table::kWhitespace ? "blanks" : std::string(1, d);
-    std::printf("delimiter %s decimal %c comment '%s' headerLines %" PRIu64 " fixed %zu names %d\n", delimiter.c_str(),
-                options.decimal, options.comment.c_str(), options.headerLines, options.fixedStarts.size(), header ? 1 : 0);
+    std::printf("delimiter %s decimal %c comment '%s' headerLines %" PRIu64 " names %d fixed", delimiter.c_str(),
+                options.decimal, options.comment.c_str(), options.headerLines, header ? 1 : 0);
+    for (const std::uint64_t start : options.fixedStarts) std::printf(" %" PRIu64, start);
+    std::printf("\n");
     return 0;
 }

@@ -650,6 +650,24 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## Decoded, the file's lines are the text's: the rules' errors and the
+## lines output name the same lines as for the file in UTF-8.
+%!test
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   for encoding = {"UTF-16LE", "UTF-32BE", "Shift_JIS"}
+%!     bytes = unicode2native ("a,b\n\n1,2\n表,,3\n\"x,4\n", encoding{1});
+%!     fid = fopen (f, "w"); fwrite (fid, bytes); fclose (fid);
+%!     fail ("tarnread (f, 'Encoding', encoding{1})", "line 5 is never closed");
+%!     fail ("tarnread (f, 'Encoding', encoding{1}, 'ConsecutiveDelimitersRule', 'error')",
+%!           "line 4 has consecutive delimiters");
+%!     [~, ~, ~, ~, lines] = tarnread (f, "Encoding", encoding{1}, "Rows", 2);
+%!     assert (lines, [3; 4]);
+%!   endfor
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
 ## A file that is not in the encoding named (or marked): refused, naming the
 ## file, the first byte (from 0, the mark counted) that starts no character
 ## and its line.

@@ -65,7 +65,7 @@ void decodeFile(tarnsplit::table::Source& fileSource, const decoding::Reading& r
         if (failure.kind == Kind::Interrupted) interrupt.raise();
         if (failure.kind == Kind::Read)
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(failure.error));
-        error_with_id("tarnread:encoding", "tarnread: %s is not %s: byte %llu (line %llu) starts no character of it",
+        error_with_id("tarnread:encoding", "tarnread: %s is not %s: byte %llu (line %llu) starts no whole character of it",
                       file.c_str(), name, static_cast<unsigned long long>(failure.offset),
                       static_cast<unsigned long long>(failure.line));
     }

@@ -39,14 +39,36 @@ function check_against_reference (table_tool, work)
     bits = fread (fid, Inf, "double=>double");
     fclose (fid);
     want = reshape (bits(3:end), bits(1), bits(2));
-    for threads = {"1", "4"}
-      setenv ("TARNSPLIT_THREADS", threads{1});
-      M = tarnread (f, "HeaderLines", header);
-      unsetenv ("TARNSPLIT_THREADS");
-      assert (isequal (size (M), size (want)), "%s, %s threads: size %s, want %s", shape, threads{1}, mat2str (size (M)), mat2str (size (want)));
-      bad = find (typecast (M(:), "uint64") != typecast (want(:), "uint64"), 1);
-      assert (isempty (bad), "%s, %s threads: element %d is %s, want %s", shape, threads{1}, bad,
-              num2hex (M(max (bad, 1))), num2hex (want(max (bad, 1))));
+    ## The ASCII tables in UTF-16 too (named) and in UTF-32 (by its mark):
+    ## decoded in pieces, then cut into chunks as the file is, read alike.
+    files = {f, {}};
+    if (! strcmp (shape, "hostile"))
+      text = fileread (f);
+      encoded = {"UTF-16LE", [], "UTF-16LE"; "", [0 0 254 255], "UTF-32BE"};
+      for e = 1:rows (encoded)
+        [name, mark, form] = encoded{e, :};
+        g = [f "." form];
+        fid = fopen (g, "w");
+        fwrite (fid, [mark double(unicode2native(text, form))]);
+        fclose (fid);
+        files(end+1, :) = {g, {}};
+        if (! isempty (name))
+          files{end, 2} = {"Encoding", name};
+        endif
+      endfor
+    endif
+    for n = 1:rows (files)
+      [g, options] = files{n, :};
+      for threads = {"1", "4"}
+        setenv ("TARNSPLIT_THREADS", threads{1});
+        M = tarnread (g, "HeaderLines", header, options{:});
+        unsetenv ("TARNSPLIT_THREADS");
+        what = sprintf ("%s, %s threads", g, threads{1});
+        assert (isequal (size (M), size (want)), "%s: size %s, want %s", what, mat2str (size (M)), mat2str (size (want)));
+        bad = find (typecast (M(:), "uint64") != typecast (want(:), "uint64"), 1);
+        assert (isempty (bad), "%s: element %d is %s, want %s", what, bad,
+                num2hex (M(max (bad, 1))), num2hex (want(max (bad, 1))));
+      endfor
     endfor
   endfor
 endfunction

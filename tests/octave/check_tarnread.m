@@ -141,10 +141,12 @@ function check_changing_file (work)
   stop = fullfile (work, "stop");
   run (sprintf (["(while [ ! -e '%s' ]; do truncate -s 20000000 '%s'; truncate -s 1000 '%s'; " ...
                  "truncate -s 0 '%s'; truncate -s 60000000 '%s'; done) > /dev/null 2>&1 &"], stop, f, f, f, f));
+  ## Decoded files too: the change is checked once the file is decoded.
+  encodings = {"UTF-8", "UTF-16LE", "Shift_JIS"};
   unwind_protect
     for k = 1:40
       try
-        M = tarnread (f);
+        M = tarnread (f, "Encoding", encodings{mod(k, 3) + 1});
         assert (isnumeric (M) && (isempty (M) || columns (M) >= 1));
       catch err
         assert (strncmp (err.identifier, "tarnread:", 9), err.message);

@@ -211,4 +211,26 @@ TEST(DecodedSource, ReadErrorAndStop) {
     EXPECT_EQ(source.size(), 1u);  // the first piece's "a", before the stop
 }
 
+// A file that grows as fast as it is read is decoded to the size it had
+// when decoding began (the change check then finds it changed), not forever.
+TEST(DecodedSource, StopsAtTheSizeItBeganWith) {
+    class EndlessSource : public tarnsplit::table::Source {
+    public:
+        std::int64_t read(std::uint64_t offset, char* buffer, std::size_t n) override {
+            for (std::size_t i = 0; i < n; ++i) buffer[i] = (offset + i) % 2 == 0 ? 'a' : '\0';
+            return static_cast<std::int64_t>(n);
+        }
+        std::uint64_t size() override { return grown += 6; }
+
+    private:
+        std::uint64_t grown = 4;
+    };
+    EndlessSource file;
+    decoding::UnicodeDecoder decoder(2, false);
+    DecodedSource source;
+    DecodedSource::Failure failure;
+    EXPECT_TRUE(source.decode(file, 0, decoder, failure, [] { return false; }, 4));
+    EXPECT_EQ(source.size(), 5u);
+}
+
 }  // namespace

@@ -29,7 +29,8 @@ public:
         std::uint64_t line = 0;    // Invalid: the line it is on (from 1)
     };
 
-    // Decodes file from byte from (past a byte order mark) to its end.
+    // Decodes file from byte from (past a byte order mark) to its end, as
+    // its size was when this began.
     // stop, asked between pieces, ends it early. False, with failure
     // saying why, where it did not decode to the end.
     template <typename Stop>
@@ -47,7 +48,11 @@ public:
                 return false;
             }
             if (bytes.size() < held + piece) bytes.resize(held + piece);
-            const std::int64_t got = tarnsplit::table::readFully(file, at + held, bytes.data() + held, piece);
+            // No further than the size it had: a file that grows as fast as
+            // it is read would never end (the change is found after).
+            const std::uint64_t left = size > at + held ? size - (at + held) : 0;
+            const std::int64_t got = tarnsplit::table::readFully(file, at + held, bytes.data() + held,
+                                                                 left < piece ? static_cast<std::size_t>(left) : piece);
             if (got < 0) {
                 failure.kind = Failure::Kind::Read;
                 failure.error = errno;

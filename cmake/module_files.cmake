@@ -45,7 +45,7 @@ set(TARNSPLIT_OCTAVE_SHARED_HEADERS ${octave_host}/octave_interrupt.h ${octave_h
   ${octave_host}/result_matrix.h ${octave_host}/huge_pages.h)
 set(TARNSPLIT_OCT_SOURCES ${octave_host}/tarnsplit_oct.cc ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(TARNSPLIT_OCT_HEADERS ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS})
-set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${octave_host}/utf16_source.h
+set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/tarnread_options.h ${octave_host}/encoding_names.h ${octave_host}/text_decoder.h ${octave_host}/code_page_decoder.h ${octave_host}/code_page_decoder_iconv.h ${octave_host}/code_page_decoder_windows.h ${octave_host}/decoded_source.h
   ${octave_host}/text_output.h ${octave_host}/shared_values.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS})
 # The writer asks the table rule's field value (headers only, and the

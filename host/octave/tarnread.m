@@ -43,10 +43,10 @@
 ## every column with one word, no quotes.  A line elsewhere in the file that
 ## does not fit them (a field across a column's start) makes the whole file
 ## read by runs of blanks instead.
-## @item A file that starts with a UTF-16 byte order mark (a spreadsheet's
-## @qcode{"Unicode text"}) is decoded first; any other file is read as it
-## is, UTF-8 or a single-byte encoding.  One that does not decode is
-## refused (@qcode{"tarnread:encoding"}).
+## @item A file that starts with a UTF-16 or UTF-32 byte order mark (a
+## spreadsheet's @qcode{"Unicode text"}) is decoded first, as
+## @qcode{"Encoding"} says below; any other file is read as UTF-8 unless
+## @qcode{"Encoding"} names another.
 ## @end itemize
 ##
 ## Each record of @var{file} (a line, but for line ends inside quotes) is one
@@ -192,6 +192,29 @@
 ## an integer written out (a sign and digits alone) is read straight from
 ## its digits, exactly (@qcode{"9223372036854775807"}), and saturated where
 ## out of range.
+## @item @qcode{"Encoding"}
+## The file's encoding: @qcode{"UTF-8"} (default; also @qcode{"system"} and
+## @qcode{"US-ASCII"}); @qcode{"UTF-16LE"}, @qcode{"UTF-16BE"},
+## @qcode{"UTF-32LE"}, @qcode{"UTF-32BE"}, and @qcode{"UTF-16"} and
+## @qcode{"UTF-32"} of either byte order, each with or without a byte order
+## mark (a mark decides the byte order; without one, @qcode{"UTF-16"} and
+## @qcode{"UTF-32"} take that of the first character); ISO-8859-1 to -9,
+## -13 and -15; Windows-874 and Windows-1250 to -1258; KOI8-R, KOI8-U;
+## Shift_JIS (as Windows' code page 932, whose byte 5C is the backslash),
+## EUC-JP, GBK (GB2312's files too), GB18030, Big5, EUC-KR and CP949.  Names
+## in any case, with or without their hyphens, and the usual others
+## (@qcode{"latin1"}, @qcode{"cp1252"}, @qcode{"sjis"}).  A file in any but
+## UTF-8 is decoded to UTF-8 in memory, a piece at a time, before anything
+## is split or detected: numbers read the same in all of them, a
+## character's second byte that equals the delimiter (in Shift_JIS or
+## Big5) splits nothing, and @var{names} and @var{text} are UTF-8.  The
+## decoded text is held in memory for the call: half the file's size for
+## UTF-16 of ASCII text, up to three times it for a single-byte encoding
+## whose every byte is above 127.  A byte that starts no character of the
+## encoding (or a character cut by the file's end) ends the call with
+## @qcode{"tarnread:encoding"}, naming the file, the byte's offset (from 0)
+## and its line.  A UTF-8 file is read as its bytes stand: no copy, no
+## check.
 ## @item @qcode{"CommentStyle"}
 ## A text: a line whose first non-blank characters are it is skipped,
 ## wherever it stands; @qcode{""} for none.
@@ -287,8 +310,9 @@
 ## where its field starts), @qcode{"tarnread:changed"} (another program
 ## changed the file while it was read: it is shorter than it was, or has
 ## other records, or grew after a last line that no line end closed, or
-## was written while it was read), @qcode{"tarnread:encoding"} and
-## @qcode{"tarnread:read"}.
+## was written while it was read), @qcode{"tarnread:encoding"} (a file
+## that is not in its encoding: the message gives the first byte that
+## starts no character) and @qcode{"tarnread:read"}.
 ##
 ## To split a text already in memory, such as one line, use
 ## @code{tarnsplit}.
@@ -538,21 +562,144 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
-## UTF-16, either byte order, as a spreadsheet's "Unicode text" export.
+## Every encoding the option names: the same table, its texts in the
+## encoding's own letters, saved in it with and without a byte order mark,
+## reads the same numbers and gives its names and texts in UTF-8; the
+## options output names the encoding, and a later call given it reads the
+## same.  A UTF-16 or UTF-32 mark is read without Encoding too ("" below),
+## and decides the byte order of "UTF-16" and "UTF-32"; without a mark,
+## they take the first character's.
 %!test
+%! ## {Encoding given, encoding of the bytes, mark, the two texts}
+%! latin = {"Zoë", "Señor"};  cjk = {"東京", "表示"};
+%! cases = {"UTF-8",        "UTF-8",        [],            latin;
+%!          "UTF-8",        "UTF-8",        [239 187 191], cjk;
+%!          "UTF-16LE",     "UTF-16LE",     [],            cjk;
+%!          "UTF-16LE",     "UTF-16LE",     [255 254],     cjk;
+%!          "utf16be",      "UTF-16BE",     [],            latin;
+%!          "UTF-16BE",     "UTF-16BE",     [254 255],     cjk;
+%!          "UTF-16",       "UTF-16LE",     [],            cjk;
+%!          "UTF-16",       "UTF-16BE",     [],            cjk;
+%!          "UTF-16",       "UTF-16BE",     [254 255],     cjk;
+%!          "UTF-16LE",     "UTF-16BE",     [254 255],     latin;
+%!          "",             "UTF-16LE",     [255 254],     cjk;
+%!          "",             "UTF-16BE",     [254 255],     cjk;
+%!          "UTF-32LE",     "UTF-32LE",     [],            cjk;
+%!          "UTF-32LE",     "UTF-32LE",     [255 254 0 0], cjk;
+%!          "UTF-32BE",     "UTF-32BE",     [],            latin;
+%!          "UTF-32",       "UTF-32BE",     [0 0 254 255], cjk;
+%!          "UTF-32",       "UTF-32LE",     [],            cjk;
+%!          "",             "UTF-32LE",     [255 254 0 0], cjk;
+%!          "",             "UTF-32BE",     [0 0 254 255], latin;
+%!          "ISO-8859-1",   "ISO-8859-1",   [],            latin;
+%!          "latin1",       "ISO-8859-1",   [],            latin;
+%!          "ISO-8859-15",  "ISO-8859-15",  [],            {"Œuvre", "€"};
+%!          "Windows-1252", "CP1252",       [],            {"€uro", "“q”"};
+%!          "cp1251",       "CP1251",       [],            {"Москва", "Київ"};
+%!          "ISO-8859-7",   "ISO-8859-7",   [],            {"Αθήνα", "Ωμέγα"};
+%!          "KOI8-R",       "KOI8-R",       [],            {"Москва", "Пермь"};
+%!          "Shift_JIS",    "SHIFT_JIS",    [],            cjk;
+%!          "sjis",         "SHIFT_JIS",    [],            {"ソフト", "能力"};
+%!          "EUC-JP",       "EUC-JP",       [],            {"東京", "大阪"};
+%!          "GBK",          "GBK",          [],            {"北京", "上海"};
+%!          "GB18030",      "GB18030",      [],            {"北京", "€"};
+%!          "Big5",         "BIG5",         [],            {"臺北", "功能"};
+%!          "EUC-KR",       "EUC-KR",       [],            {"서울", "부산"};
+%!          "CP949",        "CP949",        [],            {"서울", "똠방"}};
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   for k = 1:rows (cases)
+%!     [given, written, mark, texts] = cases{k, :};
+%!     bytes = unicode2native (sprintf ("a,b,name\n1,2,%s\n3,4,%s\n", texts{:}), written);
+%!     fid = fopen (f, "w"); fwrite (fid, [mark double(bytes)]); fclose (fid);
+%!     options = {};
+%!     if (! isempty (given))
+%!       options = {"Encoding", given};
+%!     endif
+%!     [M, names, text, used] = tarnread (f, options{:});
+%!     assert (M, [1 2 NaN; 3 4 NaN]);
+%!     assert (names, {"a", "b", "name"});
+%!     assert (text{3}, texts(:));
+%!     assert (isfield (used, "Encoding"), ! isempty (given));
+%!     assert (tarnread (f, used), M);
+%!   endfor
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## A character whose second byte is the delimiter splits nothing: 表 in
+## Shift_JIS is 95 5C ("\"), 弋 in Big5 A4 7C ("|").
+%!test
+%! ## {encoding, delimiter, the character's bytes, it in UTF-8, options}
+%! cases = {"Shift_JIS", "\\", [149 92],  "表", {"Delimiter", "\\"};
+%!          "Big5",      "|",  [164 124], "弋", {"Delimiter", "|"};
+%!          "Big5",      "|",  [164 124], "弋", {}};
 %! f = [tempname() ".txt"];
 %! unwind_protect
-%!   for order = {[255 254], [254 255]}
-%!     text = double ("x\ty\n1.5\t2\n");
-%!     units = zeros (1, 2 * numel (text));
-%!     units(1 + isequal (order{1}, [254 255]):2:end) = text;
-%!     fid = fopen (f, "w"); fwrite (fid, [order{1} units]); fclose (fid);
-%!     [M, names] = tarnread (f);
-%!     assert (M, [1.5 2]);
-%!     assert (names, {"x", "y"});
+%!   for k = 1:rows (cases)
+%!     [encoding, delimiter, character, text, options] = cases{k, :};
+%!     fid = fopen (f, "w");
+%!     fwrite (fid, [double(["n" delimiter "v\n"]) character double([delimiter "2\n"]) character double([delimiter "3\n"])]);
+%!     fclose (fid);
+%!     [M, names, t] = tarnread (f, "Encoding", encoding, options{:});
+%!     assert (M, [NaN 2; NaN 3]);
+%!     assert (names, {"n", "v"});
+%!     assert (t{1}, {text; text});
 %!   endfor
-%!   fid = fopen (f, "w"); fwrite (fid, [255 254 0 216 65 0]); fclose (fid);
-%!   fail ("tarnread (f)", "no UTF-16");
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Decoded, the file's lines are the text's: the rules' errors and the
+## lines output name the same lines as for the file in UTF-8.
+%!test
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   for encoding = {"UTF-16LE", "UTF-32BE", "Shift_JIS"}
+%!     bytes = unicode2native ("a,b\n\n1,2\n表,,3\n\"x,4\n", encoding{1});
+%!     fid = fopen (f, "w"); fwrite (fid, bytes); fclose (fid);
+%!     fail ("tarnread (f, 'Encoding', encoding{1})", "line 5 is never closed");
+%!     fail ("tarnread (f, 'Encoding', encoding{1}, 'ConsecutiveDelimitersRule', 'error')",
+%!           "line 4 has consecutive delimiters");
+%!     [~, ~, ~, ~, lines] = tarnread (f, "Encoding", encoding{1}, "Rows", 2);
+%!     assert (lines, [3; 4]);
+%!   endfor
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## A file that is not in the encoding named (or marked): refused, naming the
+## file, the first byte (from 0, the mark counted) that starts no character
+## and its line.
+%!test
+%! cases = {"Shift_JIS", [double("a,b\n1,") 129 10],       "byte 6 (line 2)";
+%!          "EUC-KR",    [double("a\n") 176 10],            "byte 2 (line 2)";
+%!          "GB18030",   [double("a,b\n") 129 48 129],      "byte 4 (line 2)";
+%!          "UTF-16LE",  [97 0 10 0 10 0 65],               "byte 6 (line 3)";
+%!          "UTF-16LE",  [97 0 0 220 10 0],                 "byte 2 (line 1)";
+%!          "UTF-16BE",  [0 97 216 0 0 10],                 "byte 2 (line 1)";
+%!          "",          [255 254 0 216 65 0],              "byte 2 (line 1)";
+%!          "UTF-32BE",  [0 0 0 97 0 17 0 0],               "byte 4 (line 1)";
+%!          "UTF-32LE",  [97 0 0 0 0 216 0 0],              "byte 4 (line 1)";
+%!          "UTF-32LE",  [97 0 0 0 10 0],                   "byte 4 (line 1)"};
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   for k = 1:rows (cases)
+%!     [encoding, bytes, where] = cases{k, :};
+%!     fid = fopen (f, "w"); fwrite (fid, bytes); fclose (fid);
+%!     options = {};
+%!     if (! isempty (encoding))
+%!       options = {"Encoding", encoding};
+%!     endif
+%!     try
+%!       tarnread (f, options{:});
+%!       error ("%s: no error", encoding);
+%!     catch err
+%!       assert (err.identifier, "tarnread:encoding");
+%!       assert (index (err.message, [f " is not "]) > 0, err.message);
+%!       assert (index (err.message, where) > 0, err.message);
+%!     end_try_catch
+%!   endfor
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect
@@ -659,6 +806,7 @@ endfunction
 %!error <ThousandsSeparator must not be the DecimalSeparator> tarnread ("f.csv", "ThousandsSeparator", ".", "DecimalSeparator", ".")
 %!error <ExponentCharacter must be "eE"> tarnread ("f.csv", "ExponentCharacter", "dD")
 %!error <OutputType must be "double"> tarnread ("f.csv", "OutputType", "int128")
+%!error <Encoding 'no-such-code' is not known \(UTF-8, UTF-16> tarnread ("f.csv", "Encoding", "no-such-code")
 %!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])

@@ -7,6 +7,8 @@
 // another program shortens while it is read gives short reads, not SIGBUS.
 // Ctrl-C is honoured between windows: the threads stop and are joined, then
 // Octave's own interrupt ends the call.
+#include "code_page_decoder.h"
+#include "decoded_source.h"
 #include "detect.h"
 #include "field_number.h"
 #include "file_source.h"
@@ -17,7 +19,6 @@
 #include "tarnread_options.h"
 #include "text_output.h"
 #include "threads.h"
-#include "utf16_source.h"
 
 #include <octave/oct.h>
 
@@ -38,6 +39,38 @@ namespace {
 
 [[noreturn]] void changed(const std::string& file) {
     error_with_id("tarnread:changed", "tarnread: %s changed while it was read; read it again", file.c_str());
+}
+
+// Whether the file's size or time of writing is no longer as status says.
+bool changedSince(int fd, const struct stat& status) {
+    struct stat after;
+    return ::fstat(fd, &after) != 0 || after.st_size != status.st_size ||
+           after.st_mtim.tv_sec != status.st_mtim.tv_sec || after.st_mtim.tv_nsec != status.st_mtim.tv_nsec;
+}
+
+// The file decoded into decoded as reading says, or the call ended with why
+// not.
+void decodeFile(tarnsplit::table::Source& fileSource, const decoding::Reading& reading, const decoding::Encoding* named,
+                DecodedSource& decoded, const struct stat& status, int fd, const std::string& file,
+                OctaveInterrupt& interrupt) {
+    const char* name = named != nullptr && named->form == decoding::Form::CodePage ? named->name
+                                                                                    : decoding::formName(reading.form);
+    const std::unique_ptr<decoding::TextDecoder> decoder = decoding::decoderFor(reading.form, named);
+    if (!decoder)
+        error_with_id("tarnread:encoding", "tarnread: this system cannot decode %s, the Encoding of %s", name,
+                      file.c_str());
+    DecodedSource::Failure failure;
+    if (!decoded.decode(fileSource, reading.mark, *decoder, failure, [&] { return interrupt.requested(); })) {
+        using Kind = DecodedSource::Failure::Kind;
+        if (failure.kind == Kind::Interrupted) interrupt.raise();
+        if (failure.kind == Kind::Read)
+            error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(failure.error));
+        error_with_id("tarnread:encoding", "tarnread: %s is not %s: byte %llu (line %llu) starts no whole character of it",
+                      file.c_str(), name, static_cast<unsigned long long>(failure.offset),
+                      static_cast<unsigned long long>(failure.line));
+    }
+    // Changed while it was decoded: the text may mix the two.
+    if (changedSince(fd, status)) changed(file);
 }
 
 // What a rule given as "error" found first.
@@ -144,15 +177,18 @@ DEFUN_DLD(__tarnread__, args, nargout,
     if (!S_ISREG(status.st_mode))
         error_with_id("tarnread:open", "tarnread: cannot open %s: not a regular file", file.c_str());
 
-    // UTF-16 is decoded first, into memory; everything else is read as it
-    // is, UTF-8 or any single-byte encoding.
-    Utf16Source decoded;
-    char mark[2];
-    const bool utf16 = tarnsplit::table::readFully(fileSource, 0, mark, 2) == 2 && Utf16Source::marks(mark, 2);
-    if (utf16 && !decoded.decode(fileSource))
-        error_with_id("tarnread:encoding", "tarnread: %s starts with a UTF-16 byte order mark but is no UTF-16: %s",
-                      file.c_str(), std::strerror(errno));
-    tarnsplit::table::Source& source = utf16 ? static_cast<tarnsplit::table::Source&>(decoded) : fileSource;
+    // A file in another encoding than UTF-8 (named, or UTF-16 or UTF-32 by
+    // its byte order mark) is decoded into memory first, and read from
+    // there; a UTF-8 file is read as it stands, with no copy.
+    OctaveInterrupt interrupt("tarnread");
+    unsigned char first[4] = {};
+    const std::int64_t firstBytes = tarnsplit::table::readFully(fileSource, 0, reinterpret_cast<char*>(first), 4);
+    const decoding::Reading reading =
+        decoding::readingOf(call.encoding, first, firstBytes > 0 ? static_cast<std::size_t>(firstBytes) : 0);
+    const bool decode = reading.form != decoding::Form::Utf8;
+    DecodedSource decoded;
+    if (decode) decodeFile(fileSource, reading, call.encoding, decoded, status, fd, file, interrupt);
+    tarnsplit::table::Source& source = decode ? static_cast<tarnsplit::table::Source&>(decoded) : fileSource;
 
     // What the caller did not say, found from a sample of the file.
     int error = 0;
@@ -160,7 +196,6 @@ DEFUN_DLD(__tarnread__, args, nargout,
     if (tarnsplit::table::detectOptions(source, call.given, options, error, &named) != tarnsplit::table::Status::Ok)
         error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
 
-    OctaveInterrupt interrupt("tarnread");
     // Asked for only by a file large enough to be split: a system call,
     // dear on a VM, that small files need not make.
     const unsigned threads = tarnsplit::parallel::kThreadsFromEnvironment;
@@ -279,11 +314,9 @@ DEFUN_DLD(__tarnread__, args, nargout,
     }
 
     // Rewritten in place while it was read, with the same records: the
-    // matrix may mix the two texts, though every count matched.
-    struct stat after;
-    if (!utf16 && (::fstat(fd, &after) != 0 || after.st_size != status.st_size ||
-                   after.st_mtim.tv_sec != status.st_mtim.tv_sec || after.st_mtim.tv_nsec != status.st_mtim.tv_nsec))
-        changed(file);
+    // matrix may mix the two texts, though every count matched. (A decoded
+    // file was checked once decoded: the rest was read from memory.)
+    if (!decode && changedSince(fd, status)) changed(file);
     return out;
 }
 #pragma GCC visibility pop

@@ -8,6 +8,7 @@
 
 #include "date_layout.h"
 #include "detect.h"
+#include "encoding_names.h"
 #include "octave_values.h"
 #include "table.h"
 
@@ -44,6 +45,9 @@ struct CallOptions {
     bool dateColumnsGiven = false;
     // M's class: "double", "single" or an integer type's name.
     std::string outputType = "double";
+    // The file's encoding, as named; nullptr: UTF-8 (or UTF-16 or UTF-32
+    // with their byte order mark).
+    const decoding::Encoding* encoding = nullptr;
 };
 
 // The classes M may take (OutputType).
@@ -62,7 +66,7 @@ using octave_values::textRow;
 inline const char kOptionNames[] =
     "HeaderLines, VariableNamesLine, VariableUnitsLine, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
     "ExponentCharacter, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
-    "TrailingDelimitersRule or EmptyLineRule";
+    "TrailingDelimitersRule, EmptyLineRule or Encoding";
 
 using Rule = tarnsplit::table::Options::Rule;
 
@@ -243,6 +247,13 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         else if (strcasecmp(which.c_str(), "nonnumeric") == 0) call.texts = CallOptions::Texts::NonNumeric;
         else if (strcasecmp(which.c_str(), "cells") == 0) call.texts = CallOptions::Texts::Cells;
         else optionError("TextColumns must be \"text\" (the columns that hold text), \"all\", \"nonnumeric\" or \"cells\"");
+    } else if (strcasecmp(name.c_str(), "Encoding") == 0) {
+        const std::string which = isRowText(value) ? value.string_value() : std::string();
+        call.encoding = decoding::encodingNamed(which);
+        if (call.encoding == nullptr) {
+            const std::string message = "tarnread: Encoding '" + which + "' is not known (" + decoding::encodingNames() + ")";
+            error_with_id("tarnread:option", "%s", message.c_str());
+        }
     } else if (!setRule(options, name, value)) {
         error_with_id("tarnread:option", "tarnread: unknown option '%s' (%s)", name.c_str(), kOptionNames);
     }
@@ -337,6 +348,7 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
         for (std::size_t k = 0; k < o.fixedStarts.size(); ++k) starts(k) = static_cast<double>(o.fixedStarts[k] + 1);
         used.assign("ColumnStarts", octave_value(starts));
     }
+    if (call.encoding != nullptr) used.assign("Encoding", octave_value(std::string(call.encoding->name)));
     used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
     used.assign("ThousandsSeparator", octave_value(o.thousands ? std::string(1, o.thousands) : std::string()));
     if (call.outputType != "double") used.assign("OutputType", octave_value(call.outputType));

@@ -39,14 +39,36 @@ function check_against_reference (table_tool, work)
     bits = fread (fid, Inf, "double=>double");
     fclose (fid);
     want = reshape (bits(3:end), bits(1), bits(2));
-    for threads = {"1", "4"}
-      setenv ("TARNSPLIT_THREADS", threads{1});
-      M = tarnread (f, "HeaderLines", header);
-      unsetenv ("TARNSPLIT_THREADS");
-      assert (isequal (size (M), size (want)), "%s, %s threads: size %s, want %s", shape, threads{1}, mat2str (size (M)), mat2str (size (want)));
-      bad = find (typecast (M(:), "uint64") != typecast (want(:), "uint64"), 1);
-      assert (isempty (bad), "%s, %s threads: element %d is %s, want %s", shape, threads{1}, bad,
-              num2hex (M(max (bad, 1))), num2hex (want(max (bad, 1))));
+    ## The ASCII tables in UTF-16 too (named) and in UTF-32 (by its mark):
+    ## decoded in pieces, then cut into chunks as the file is, read alike.
+    files = {f, {}};
+    if (! strcmp (shape, "hostile"))
+      text = fileread (f);
+      encoded = {"UTF-16LE", [], "UTF-16LE"; "", [0 0 254 255], "UTF-32BE"};
+      for e = 1:rows (encoded)
+        [name, mark, form] = encoded{e, :};
+        g = [f "." form];
+        fid = fopen (g, "w");
+        fwrite (fid, [mark double(unicode2native(text, form))]);
+        fclose (fid);
+        files(end+1, :) = {g, {}};
+        if (! isempty (name))
+          files{end, 2} = {"Encoding", name};
+        endif
+      endfor
+    endif
+    for n = 1:rows (files)
+      [g, options] = files{n, :};
+      for threads = {"1", "4"}
+        setenv ("TARNSPLIT_THREADS", threads{1});
+        M = tarnread (g, "HeaderLines", header, options{:});
+        unsetenv ("TARNSPLIT_THREADS");
+        what = sprintf ("%s, %s threads", g, threads{1});
+        assert (isequal (size (M), size (want)), "%s: size %s, want %s", what, mat2str (size (M)), mat2str (size (want)));
+        bad = find (typecast (M(:), "uint64") != typecast (want(:), "uint64"), 1);
+        assert (isempty (bad), "%s: element %d is %s, want %s", what, bad,
+                num2hex (M(max (bad, 1))), num2hex (want(max (bad, 1))));
+      endfor
     endfor
   endfor
 endfunction
@@ -119,10 +141,12 @@ function check_changing_file (work)
   stop = fullfile (work, "stop");
   run (sprintf (["(while [ ! -e '%s' ]; do truncate -s 20000000 '%s'; truncate -s 1000 '%s'; " ...
                  "truncate -s 0 '%s'; truncate -s 60000000 '%s'; done) > /dev/null 2>&1 &"], stop, f, f, f, f));
+  ## Decoded files too: the change is checked once the file is decoded.
+  encodings = {"UTF-8", "UTF-16LE", "Shift_JIS"};
   unwind_protect
     for k = 1:40
       try
-        M = tarnread (f);
+        M = tarnread (f, "Encoding", encodings{mod(k, 3) + 1});
         assert (isnumeric (M) && (isempty (M) || columns (M) >= 1));
       catch err
         assert (strncmp (err.identifier, "tarnread:", 9), err.message);

@@ -36,8 +36,8 @@
 ## @qcode{"MissingRule"}, @qcode{"ConsecutiveDelimitersRule"},
 ## @qcode{"EmptyLineRule"}, @qcode{"LeadingDelimitersRule"},
 ## @qcode{"TrailingDelimitersRule"}, @qcode{"ExpectedNumVariables"},
-## @qcode{"FileType"}, @qcode{"Encoding"} (the texts are converted to
-## UTF-8 from it), @qcode{"TextType"}), with its errors under
+## @qcode{"FileType"}, @qcode{"Encoding"} (the file is decoded from it to
+## UTF-8 before it is split, as @code{tarnread}'s option says), @qcode{"TextType"}), with its errors under
 ## @qcode{"readcell:"}; readmatrix's options for its numbers
 ## (@qcode{"OutputType"}, @qcode{"ImportErrorRule"},
 ## @qcode{"TrimNonNumeric"}) are refused, naming the option.
@@ -105,6 +105,32 @@ endfunction
 %! f = write_file ("Z\xfcrich,1\n");
 %! unwind_protect
 %!   assert (readcell (f, "Encoding", "ISO-8859-1"), {"Zürich", 1});
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Decoded before it is split: UTF-16 without a byte order mark reads as
+## numbers, not as NaN or garbage; a Shift_JIS or Big5 character whose second
+## byte is the delimiter splits nothing.
+%!test
+%! utf16 = unicode2native ("a,b,name\n1,2,Zoë\n3,4,東京\n", "UTF-16LE");
+%! utf32 = [0 0 254 255 unicode2native("a,b\n1,2\n", "UTF-32BE")];
+%! sjis = [double("n\\v\n") 149 92 double("\\2\n")];
+%! big5 = [double("n|v\n") 164 124 double("|2\n")];
+%! cases = {"UTF-16LE",  utf16, {"a", "b", "name"; 1, 2, "Zoë"; 3, 4, "東京"};
+%!          "UTF-32BE",  utf32, {"a", "b"; 1, 2};
+%!          "Shift_JIS", sjis,  {"n", "v"; "表", 2};
+%!          "Big5",      big5,  {"n", "v"; "弋", 2}};
+%! f = [tempname() ".txt"];
+%! unwind_protect
+%!   for k = 1:rows (cases)
+%!     fid = fopen (f, "w"); fwrite (fid, cases{k, 2}); fclose (fid);
+%!     options = {"Encoding", cases{k, 1}};
+%!     if (strcmp (cases{k, 1}, "Shift_JIS"))
+%!       options(end+1:end+2) = {"Delimiter", "\\"};
+%!     endif
+%!     assert (readcell (f, options{:}), cases{k, 3});
+%!   endfor
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

@@ -107,8 +107,15 @@
 ## refused (@qcode{"readmatrix:spreadsheet"}): Octave's io package reads
 ## them.
 ## @item @qcode{"Encoding"}
-## Of the texts of @qcode{"char"} output: UTF-8 (default), ISO-8859-1 and
-## any other the system converts.  Numbers read the same in all of them.
+## The file's: UTF-8 (default), UTF-16 and UTF-32 (either byte order, with
+## or without a byte order mark), ISO-8859-x, Windows-125x, Shift_JIS,
+## EUC-JP, GBK, GB18030, Big5, EUC-KR and the others that @code{tarnread}'s
+## @qcode{"Encoding"} names.  The file is decoded to UTF-8 before it is
+## split (held in memory meanwhile, as @code{tarnread} says), so numbers
+## read the same in all of them and the texts of @qcode{"char"} output are
+## UTF-8.  A file not in its encoding is refused
+## (@qcode{"readmatrix:encoding"}, with the first byte that starts no
+## character).
 ## @item @qcode{"DatetimeType"}
 ## A column of ISO 8601 dates (as @code{tarnread} finds them):
 ## @qcode{"datetime"} (default) and @qcode{"text"} give NaN, as for any
@@ -343,6 +350,33 @@ endfunction
 %! f = write_file ("caf\xe9,1\n");
 %! unwind_protect
 %!   assert (readmatrix (f, "OutputType", "char", "Encoding", "ISO-8859-1"), {"café", "1"});
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Decoded before it is split: the same numbers in every encoding, with and
+## without a byte order mark, and the texts of "char" output in UTF-8.
+%!test
+%! ## {Encoding, the bytes' encoding, mark, a name in it}
+%! cases = {"UTF-16LE",     "UTF-16LE",  [],            "Zoë";
+%!          "UTF-16BE",     "UTF-16BE",  [254 255],     "東京";
+%!          "UTF-16",       "UTF-16LE",  [255 254],     "東京";
+%!          "UTF-32BE",     "UTF-32BE",  [],            "東京";
+%!          "Windows-1252", "CP1252",    [],            "€uro";
+%!          "Shift_JIS",    "SHIFT_JIS", [],            "表示";
+%!          "Big5",         "BIG5",      [],            "功能";
+%!          "GB18030",      "GB18030",   [],            "北京"};
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   for k = 1:rows (cases)
+%!     [encoding, written, mark, name] = cases{k, :};
+%!     bytes = unicode2native (sprintf ("a,b,name\n1,2,%s\n3,4,x\n", name), written);
+%!     fid = fopen (f, "w"); fwrite (fid, [mark double(bytes)]); fclose (fid);
+%!     assert (readmatrix (f, "Encoding", encoding), [1 2 NaN; 3 4 NaN]);
+%!     assert (readmatrix (f, "Encoding", encoding, "OutputType", "char"), {"1", "2", name; "3", "4", "x"});
+%!   endfor
+%!   fid = fopen (f, "w"); fwrite (fid, [double("a,b\n1,") 129 10]); fclose (fid);
+%!   fail ("readmatrix (f, 'Encoding', 'Shift_JIS')", "is not Shift_JIS: byte 6 \\(line 2\\)");
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

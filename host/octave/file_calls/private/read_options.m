@@ -7,7 +7,7 @@
 function opts = read_options (caller, file, args)
   opts = struct ("caller", caller, "tarnread", {{}}, "range", [], "headerLines", [],
                  "missingRule", "fill", "importErrorRule", "fill", "outputType", "double",
-                 "trimNonNumeric", false, "expectedNumVariables", [], "encoding", "",
+                 "trimNonNumeric", false, "expectedNumVariables", [],
                  "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime");
   if (! (ischar (file) && isrow (file)))
     option_error (caller, "FILENAME must be a file name, a text of one row");
@@ -97,16 +97,8 @@ function opts = read_options (caller, file, args)
         endif
         opts.trimNonNumeric = logical (value);
       case "encoding"
-        opts.encoding = text_value (caller, name, value);
-        if (! any (strcmpi (opts.encoding, {"UTF-8", "UTF8", "system", "US-ASCII", "ASCII"})))
-          try
-            native2unicode (uint8 ("a"), opts.encoding);
-          catch
-            option_error (caller, "Encoding '%s' is not known to this system", opts.encoding);
-          end_try_catch
-        else
-          opts.encoding = "";
-        endif
+        ## Decoded by tarnread, which knows the names.
+        opts.tarnread(end+1:end+2) = {"Encoding", text_value(caller, name, value)};
       case "datetimetype"
         opts.datetimeType = rule_value (caller, name, value, {"datetime", "text", "exceldatenum"});
         if (strcmp (list{row, 2}, "checked") && strcmp (opts.datetimeType, "exceldatenum"))

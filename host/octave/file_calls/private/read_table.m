@@ -76,16 +76,6 @@ function t = read_table (opts, file, header, text)
     t.missing = reshape (typecast (t.M(:), "uint64") == typecast (missing_mark (), "uint64"), size (t.M));
     t.M(t.missing) = NaN;
   endif
-  if (! isempty (opts.encoding) && strcmp (text, "cells"))
-    is_text = cellfun ("isclass", t.text, "char");
-    t.text(is_text) = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.text(is_text), "UniformOutput", false);
-    t.names = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.names, "UniformOutput", false);
-  elseif (! isempty (opts.encoding) && iscell (t.text))
-    for c = find (! cellfun (@isempty, t.text))
-      t.text{c} = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.text{c}, "UniformOutput", false);
-    endfor
-    t.names = cellfun (@(s) native2unicode (uint8 (s), opts.encoding), t.names, "UniformOutput", false);
-  endif
 endfunction
 
 ## [line, field, file] of row r's field c, as tarnread read them with args: the

@@ -524,15 +524,43 @@ TableResult table(const std::string& bytes, const Options& o) {
     result.texts.assign(chosen.size(), {});
     std::vector<std::vector<std::string>> texts(chosen.size());
     std::vector<char> kinds;  // each field's: a date, empty (or missing) or other
+    // Options::quotedText: the quoted fields that are text for their quotes
+    // alone, and whether a number or date was read unquoted.
+    bool quotedTexts = false, unquoted = false;
     for (const auto& fields : records) {
         for (std::size_t k = 0; k < chosen.size(); ++k) {
             const std::size_t c = chosen[k];
             bool text = false, date = false, empty = true;
             result.values.push_back(c < fields.size() ? value(fields[c], o, text, date, empty) : o.emptyValue);
+            if (o.quotedText && c < fields.size() && !text) {
+                // What counts: a number where dates given are elsewhere, a
+                // date where they are found or given here; a missing text.
+                const bool dated = o.dates != Options::Dates::Text && !o.dateColumns.empty();
+                const bool here = dated && std::find(o.dateColumns.begin(), o.dateColumns.end(), c) != o.dateColumns.end();
+                const bool counts = date ? !dated || here : !empty && !here;
+                const Field& f = fields[c];
+                const std::string t = trim(f.inside, o);
+                bool protects = false;
+                for (char ch : t) protects = protects || endsField(ch, o) || ch == ',' || (o.thousands && ch == o.thousands);
+                if (!f.quoted) {
+                    unquoted = unquoted || counts;
+                } else if ((counts || (empty && !t.empty())) && f.tail.empty() && !protects) {
+                    quotedTexts = true;
+                    result.values.back() = NAN;
+                    text = true;
+                    date = false;
+                    empty = false;
+                }
+            }
             if (text) result.textColumns[k] = 1;
             kinds.push_back(date ? 'd' : empty ? 'e' : 'o');
             texts[k].push_back(c < fields.size() ? textOf(fields[c], o) : std::string());
         }
+    }
+    if (quotedTexts && !unquoted) {  // a file that quotes every field: quotes change no value
+        Options plain = o;
+        plain.quotedText = false;
+        return table(bytes, plain);
     }
     // A date column: dates, empty fields and missing texts only. Elsewhere
     // a date is text.

@@ -252,7 +252,7 @@ NDArray cellTable(const Cell& cells, const write::WriteOptions& options, TextsOf
             } else if (cell.numel() == 1 && cell.iscomplex() && (cell.is_double_type() || cell.is_single_type())) {
                 // Its "a+bi" in its place; NaN in either part is missing, as isnan says.
                 const Complex z = cell.complex_value();
-                if (std::isinf(z.imag())) infiniteImaginary("cell", static_cast<long>(r + 1), static_cast<long>(c + 1));
+                if (std::isinf(z.imag())) infiniteImaginary("cell ", static_cast<long>(r + 1), static_cast<long>(c + 1));
                 if (!std::isnan(z.real()) && !std::isnan(z.imag())) {
                     char* const end =
                         cell.is_single_type()

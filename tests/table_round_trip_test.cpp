@@ -205,4 +205,139 @@ TEST(TableRoundTrip, SixtyFourBitIntegersReadBack) {
     }
 }
 
+// Complex matrices: each element back exactly, its real part in the
+// matrix and its imaginary one beside it; NaN in either part as missing.
+TEST(TableRoundTrip, ComplexNumbersReadBack) {
+    std::mt19937_64 random(20261215);
+    for (int round = 0, last = rounds() / 4 + 1; round < last; ++round) {
+        const std::size_t rows = 1 + random() % 5, cols = 1 + random() % 3;
+        std::vector<double> parts(2 * rows * cols);  // element by element: real, imaginary
+        for (std::size_t e = 0; e < rows * cols; ++e) {
+            parts[2 * e] = randomValue(random);
+            do parts[2 * e + 1] = randomValue(random);
+            while (std::isinf(parts[2 * e + 1]));  // refused: no text reads back as one
+        }
+        const bool isSingle = random() % 4 == 0;
+        std::vector<float> singles(parts.begin(), parts.end());
+        for (std::size_t e = 1; e < singles.size(); e += 2)
+            if (std::isinf(singles[e])) singles[e] = 1;  // a double too large for a single
+        tarnsplit::write::Matrix m;
+        m.data = isSingle ? static_cast<const void*>(singles.data()) : parts.data();
+        m.type = isSingle ? tarnsplit::write::ElementType::ComplexSingle : tarnsplit::write::ElementType::ComplexDouble;
+        m.rows = rows;
+        m.cols = cols;
+        WriteOptions options = randomOptions(random);
+        options.firstRowStartsFile = true;
+        TextOutput out;
+        out.text = tarnsplit::write::fileStart(nullptr, cols, options);
+        ASSERT_EQ(tarnsplit::write::writeTable(m, options, out, 1, nullptr), tarnsplit::write::Status::Ok);
+
+        tarnsplit::table::Options read;
+        MemorySource source(out.text);
+        int error = 0;
+        ASSERT_EQ(tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), read, error),
+                  tarnsplit::table::Status::Ok);
+        const TableResult got = tableOf(out.text, read);
+        const std::string context = "round " + std::to_string(round) + ", file:\n" + out.text;
+        ASSERT_EQ(got.status, tarnsplit::table::Status::Ok) << context;
+        ASSERT_EQ(got.rows, rows) << context;
+        ASSERT_EQ(got.cols, cols) << context;
+        std::size_t kept = 0;
+        for (std::size_t c = 0; c < cols; ++c)
+            for (std::size_t r = 0; r < rows; ++r) {
+                const std::size_t e = c * rows + r;
+                const double real = isSingle ? singles[2 * e] : parts[2 * e];
+                const double imaginary = isSingle ? singles[2 * e + 1] : parts[2 * e + 1];
+                // A single's text reads as the double nearest to it, which
+                // rounds to the single.
+                double have = got.values[r * cols + c];
+                if (isSingle) have = static_cast<float>(have);
+                if (std::isnan(real) || std::isnan(imaginary)) {
+                    EXPECT_TRUE(std::isnan(have)) << "row " << r << ", column " << c << "\n" << context;
+                    continue;
+                }
+                ASSERT_LT(kept, got.details.imaginary.size()) << context;
+                tarnsplit::table::NumberDetails::Imaginary part = got.details.imaginary[kept++];
+                if (isSingle) part.value = static_cast<float>(part.value);
+                EXPECT_EQ(part.element, e) << context;
+                EXPECT_EQ(std::memcmp(&have, &real, sizeof real), 0)
+                    << "row " << r << ", column " << c << ": " << have << " for " << real << "\n" << context;
+                EXPECT_EQ(std::memcmp(&part.value, &imaginary, sizeof imaginary), 0)
+                    << "row " << r << ", column " << c << ": " << part.value << "i for " << imaginary << "i\n"
+                    << context;
+            }
+        if (HasFailure()) break;
+    }
+}
+
+// Texts that look like numbers, missing texts or dates, among numbers:
+// written quoted, read back as those texts by a reader that keeps quoted
+// values as text (Options::quotedText) where a number stands unquoted.
+TEST(TableRoundTrip, NumberLikeTextsReadBack) {
+    static const std::vector<std::string> kTexts = {
+        "007", "NaN", "1e5", "-1.5", "1d5", "1D+05", "2i", "1+2j", "NA", "N/A", "2020-01-01", "2020-01-01 12:00",
+        "Inf", " 12", "0x1A", "abc", "x1", "i", "missing", "-", "n/a", "%miss"};
+    std::mt19937_64 random(20261216);
+    for (int round = 0, last = rounds() / 4 + 1; round < last; ++round) {
+        const std::size_t rows = 1 + random() % 5, cols = 1 + random() % 4;
+        std::vector<double> values(rows * cols);
+        for (double& v : values) v = randomValue(random);
+        tarnsplit::write::TextColumns texts(cols);
+        for (std::size_t c = 0; c < cols; ++c) {
+            if (random() % 3 == 0) continue;
+            texts[c].resize(rows);
+            for (std::size_t r = 0; r < rows; ++r)
+                if (random() % 2) {
+                    const std::string& t = pick(random, kTexts);
+                    texts[c][r] = tarnsplit::write::Text{t.data(), t.size()};
+                }
+        }
+        // A number unquoted somewhere: without one, quotes cannot tell.
+        values[0] = 1.5;
+        if (!texts[0].empty()) texts[0][0] = tarnsplit::write::Text();
+        tarnsplit::write::Matrix m;
+        m.data = values.data();
+        m.rows = rows;
+        m.cols = cols;
+        m.texts = &texts;
+        WriteOptions options = randomOptions(random);
+        options.firstRowStartsFile = true;
+        TextOutput out;
+        out.text = tarnsplit::write::fileStart(nullptr, cols, options);
+        ASSERT_EQ(tarnsplit::write::writeTable(m, options, out, 1, nullptr), tarnsplit::write::Status::Ok);
+
+        // A first row of texts above numbers would be names.
+        tarnsplit::table::Given given;
+        given.headerLines = true;
+        tarnsplit::table::Options read;
+        read.headerLines = options.number.decimal == ',' && cols == 1;  // the "sep=" line
+        MemorySource source(out.text);
+        int error = 0;
+        ASSERT_EQ(tarnsplit::table::detectOptions(source, given, read, error), tarnsplit::table::Status::Ok);
+        read.quotedText = true;
+        const TableResult got = tableOf(out.text, read);
+        const std::string context = "round " + std::to_string(round) + ", file:\n" + out.text;
+        ASSERT_EQ(got.status, tarnsplit::table::Status::Ok) << context;
+        ASSERT_EQ(got.rows, rows) << context;
+        ASSERT_EQ(got.cols, cols) << context;
+        for (std::size_t c = 0; c < cols; ++c)
+            for (std::size_t r = 0; r < rows; ++r) {
+                const double have = got.values[r * cols + c];
+                const tarnsplit::write::Text* text = texts[c].empty() || !texts[c][r].data ? nullptr : &texts[c][r];
+                if (!text) {
+                    const double want = values[c * rows + r];
+                    const bool same = std::isnan(want) ? std::isnan(have) : std::memcmp(&want, &have, sizeof want) == 0;
+                    EXPECT_TRUE(same) << "row " << r << ", column " << c << ": " << have << " for " << want << "\n"
+                                      << context;
+                    continue;
+                }
+                EXPECT_TRUE(std::isnan(have)) << "row " << r << ", column " << c << "\n" << context;
+                ASSERT_EQ(got.textColumns[c], 1) << "column " << c << "\n" << context;
+                EXPECT_EQ(got.texts[c][r], std::string(text->data, text->size))
+                    << "row " << r << ", column " << c << "\n" << context;
+            }
+        if (HasFailure()) break;
+    }
+}
+
 }  // namespace

@@ -362,11 +362,13 @@ TEST_P(TableRuleTest, GivesTheMatrix) {
     tarnsplit::table::Sizes tiny;
     tiny.window = 3;
     tiny.chunk = 1;
-    for (const TableResult& got :
-         {tableOf(c.bytes, c.options), tableOf(c.bytes, c.options, 4, tiny), reference::table(c.bytes, c.options)}) {
+    const TableResult slow = reference::table(c.bytes, c.options);
+    for (const TableResult& got : {tableOf(c.bytes, c.options), tableOf(c.bytes, c.options, 4, tiny), slow}) {
         // Every NaN of the table is the default quiet NaN but for the payload case.
         TableResult expected = want;
         expected.texts = got.texts;  // the texts themselves: TableText
+        // Complex fields' imaginary parts: the reference's (exact by TableRule.ComplexNumbers).
+        expected.details.imaginary = slow.details.imaginary;
         for (std::size_t i = 0; i < expected.values.size(); ++i)
             if (std::isnan(expected.values[i]) && std::isnan(got.values.size() > i ? got.values[i] : 0))
                 expected.values[i] = got.values[i];

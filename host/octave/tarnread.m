@@ -185,6 +185,18 @@
 ## with @qcode{"eEdD"}, @qcode{"3.5D-2"} reads as exactly the double of
 ## @qcode{"3.5e-2"}.  (@code{readmatrix} and the other file calls read all
 ## four.)
+## @item @qcode{"QuotedText"}
+## @code{true}: a quoted field that would read as a number, a missing value
+## or a date (@qcode{"\"007\""}, @qcode{"\"NaN\""}, @qcode{"\"NA\""},
+## @qcode{"\"2020-01-01\""}) is text (NaN in @var{M}, its text in
+## @var{text}), as @code{tarnwrite} quotes such texts, where its quotes keep
+## no delimiter, comma or thousands separator inside and the fields read
+## (the @qcode{"Columns"} of the @qcode{"Rows"}) hold a number or date
+## unquoted; where they hold none (a file that quotes every field), quotes
+## change no value.  A file of texts alone that all look like numbers thus
+## reads as numbers.  @code{false} (default): quotes change no value.  (The
+## file calls, @code{readmatrix}, @code{readcell} and @code{readvars},
+## always read so.)
 ## @item @qcode{"OutputType"}
 ## The class of @var{M}: @qcode{"double"} (default), @qcode{"single"} or an
 ## integer type, each double converted as Octave converts it (rounded to the

@@ -6,14 +6,17 @@
 ## numeric host's function of this name does, by @code{tarnwrite}: one line
 ## a row, one field a cell.
 ##
-## A cell may hold a real number (written in its fewest exact digits, as
-## @code{writematrix} writes it), a logical (1 or 0), a text (a char row),
+## A cell may hold a number (written in its fewest exact digits, as
+## @code{writematrix} writes it; a complex one as @qcode{"a+bi"}), a
+## logical (1 or 0), a text (a char row),
 ## or nothing (@code{[]}, @code{""}: an empty field, written @qcode{""}
 ## in the last column, where an empty field could make no column).  A text is quoted
 ## where it holds the delimiter, a quote (written twice) or a line end, or
 ## where a reader would lose it otherwise (blanks at an end, a leading
-## @qcode{"#"} in the first column), unless @qcode{"QuoteStrings"} says
-## otherwise.  Other contents (arrays, structs, nested cells) are refused
+## @qcode{"#"} in the first column), or where it would read as a number, a
+## missing value or a date (@qcode{"007"}, @qcode{"NaN"}, @qcode{"1d5"},
+## @qcode{"2i"}, @qcode{"NA"}, @qcode{"2020-01-01"}), unless
+## @qcode{"QuoteStrings"} says otherwise.  Other contents (arrays, structs, nested cells) are refused
 ## (@qcode{"writecell:cell"}).  Without @var{filename} the file is the
 ## variable's name with @qcode{".txt"}, or @qcode{"cell.txt"}.
 ##
@@ -33,7 +36,9 @@
 ## @qcode{"writecell:"}: a name that does not end in .txt, .dat or .csv
 ## needs @qcode{"FileType"}, @qcode{"text"}, and one ending in .tsv is
 ## written with tabs.  @code{readcell} reads the file back: its numbers
-## exactly, its texts as they were, empty cells as NaN.
+## exactly, its texts as they were, empty cells as NaN; texts that look
+## like numbers too, where a number stands unquoted in the file (a cell of
+## such texts alone reads back as numbers).
 ## @seealso{writematrix, readcell, tarnwrite}
 ## @end deftypefn
 

@@ -592,6 +592,27 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## QuotedText: quoted values as text where a number stands unquoted, their
+## texts given; a file that quotes every field reads as numbers.
+%!test
+%! cases = {"a,b\n\"007\",1\n\"NA\",\"2\"\n\"1,5\",3\n", [NaN 1; NaN NaN; NaN 3], {"007"; "NA"; "1,5"};
+%!          "\"1\",\"2\"\n\"NA\",\"3\"\n",              [1 2; NaN 3],          [];
+%!          "x;y\n\"1,5\";2\n\"2i\";3\n",             [1.5 2; NaN 3],        {"1,5"; "2i"}};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     [M, ~, t] = tarnread (f, "QuotedText", true);
+%!     assert (M, cases{k, 2});
+%!     if (isempty (cases{k, 3}))
+%!       assert (all (cellfun ("isempty", t)));
+%!     else
+%!       assert (t{1}, cases{k, 3});
+%!     endif
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+
 ## Fortran's exponents, where asked for: exactly the doubles of "e", the
 ## letter after an exponent or without one's digits no exponent.
 %!test
@@ -670,6 +691,7 @@ endfunction
 %!error <ThousandsSeparator must be> tarnread ("f.csv", "ThousandsSeparator", "_")
 %!error <ThousandsSeparator must not be the DecimalSeparator> tarnread ("f.csv", "ThousandsSeparator", ".", "DecimalSeparator", ".")
 %!error <ExponentCharacter must be "eE"> tarnread ("f.csv", "ExponentCharacter", "dD")
+%!error <QuotedText must be true or false> tarnread ("f.csv", "QuotedText", "yes")
 %!error <OutputType must be "double"> tarnread ("f.csv", "OutputType", "int128")
 %!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)

@@ -3,8 +3,10 @@
 // comma looks like a thousands separator) under random delimiters, decimal
 // marks, missing texts, line ends and headers whose names hold delimiters,
 // quotes, line ends, comment marks and texts that read as numbers.
+#include "date_text.h"
 #include "detect.h"
 #include "field_number.h"
+#include "iso_date.h"
 #include "table_of.h"
 #include "text_output.h"
 #include "write_table.h"
@@ -201,6 +203,92 @@ TEST(TableRoundTrip, SixtyFourBitIntegersReadBack) {
                 EXPECT_EQ(have, values[c * rows + r]) << "row " << r << ", column " << c << "\n" << context;
             }
         EXPECT_EQ(kept, got.details.integers.size()) << context;
+        if (HasFailure()) break;
+    }
+}
+
+// Date columns in every layout beside a column of numbers, under every
+// delimiter: each value the reader gives for a date is written and read
+// back exactly, told the layout and the MissingText alone (and a
+// delimiter no reader looks for, "/").
+TEST(TableRoundTrip, DatesReadBack) {
+    using tarnsplit::date::DateValue;
+    static const std::vector<std::string> kLayouts = {"",         "yyyy-mm-dd",           "mm/dd/yyyy",
+                                                      "yyyymmdd", "dd.mm.yyyy HH:MM",     "dd-mmm-yyyy HH:MM PM",
+                                                      "mm/dd/yy", "yyyy-mm-dd HH:MM:SS.FFF"};
+    std::mt19937_64 random(20261217);
+    for (int round = 0, last = rounds() / 4 + 1; round < last; ++round) {
+        const std::string& format = pick(random, kLayouts);
+        tarnsplit::date::DateLayout layout;
+        std::string why;
+        ASSERT_TRUE(format.empty() || layout.compile(format, why)) << format << ": " << why;
+        const std::size_t rows = 1 + random() % 5;
+        std::vector<double> values(2 * rows);  // dates, then numbers
+        for (std::size_t r = 0; r < rows; ++r) {
+            values[rows + r] = std::floor(randomValue(random)) + 0.5;  // no number a layout takes for a date
+            if (random() % 6 == 0) {
+                values[r] = NAN;
+                continue;
+            }
+            // A moment of the layout's years, as its text reads back: what the reader gives.
+            const bool twoDigits = format.find("yy") != std::string::npos && format.find("yyyy") == std::string::npos;
+            const double first = twoDigits ? 719164 : 367, span = twoDigits ? 36000 : 3652000;
+            const double moment = first + std::floor(span * (random() % 1000000) / 1e6) +
+                                  (random() % 3 == 0 ? 0 : static_cast<double>(random() % 86400000) / 86400000);
+            char text[64];
+            const char* const end = format.empty()
+                                        ? tarnsplit::date::isoDateText(text, moment, DateValue::Datenum, false)
+                                        : tarnsplit::date::layoutText(text, moment, DateValue::Datenum, layout);
+            ASSERT_TRUE(format.empty() ? tarnsplit::date::readIsoDate(text, end, DateValue::Datenum, values[r])
+                                       : layout.read(text, end, DateValue::Datenum, values[r]))
+                << std::string(static_cast<const char*>(text), end);
+        }
+        WriteOptions options;
+        do {
+            options = randomOptions(random);
+            options.number.decimal = '.';
+            options.delimiter = pick(random, std::vector<char>{',', ';', '\t', '|', ' ', '/'});
+        } while (tarnsplit::write::optionsProblem(options) != nullptr);
+        options.dateLayout = layout;
+        tarnsplit::write::Matrix m;
+        m.data = values.data();
+        m.rows = rows;
+        m.cols = 2;
+        std::uint64_t badRow = 0, badCol = 0;
+        ASSERT_TRUE(tarnsplit::write::dateStyles(m, {0}, DateValue::Datenum, layout, options.dates, badRow, badCol))
+            << "row " << badRow;
+        const std::vector<std::string> names = {"when", "x"};
+        TextOutput out;
+        out.text = tarnsplit::write::fileStart(&names, 2, options);
+        ASSERT_EQ(tarnsplit::write::writeTable(m, options, out, 1, nullptr), tarnsplit::write::Status::Ok);
+
+        tarnsplit::table::Given given;
+        tarnsplit::table::Options read;
+        read.dates = tarnsplit::table::Options::Dates::Datenum;
+        read.dateFormat = format;
+        // A text in a column makes it no date column: the reader is told the
+        // writer's MissingText (as a caller gives MissingValues).
+        if (!options.missing.empty()) read.missing.push_back(options.missing);
+        if (options.delimiter == '/') {
+            given.delimiter = true;
+            read.delimiter = '/';
+        }
+        MemorySource source(out.text);
+        int error = 0;
+        ASSERT_EQ(tarnsplit::table::detectOptions(source, given, read, error), tarnsplit::table::Status::Ok);
+        const TableResult got = tableOf(out.text, read);
+        const std::string context = "round " + std::to_string(round) + ", layout " + format + ", file:\n" + out.text;
+        ASSERT_EQ(got.status, tarnsplit::table::Status::Ok) << context;
+        ASSERT_EQ(got.rows, rows) << context;
+        ASSERT_EQ(got.cols, 2u) << context;
+        EXPECT_EQ(got.names, names) << context;
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < 2; ++c) {
+                const double want = values[c * rows + r], have = got.values[r * 2 + c];
+                const bool same = std::isnan(want) ? std::isnan(have) : std::memcmp(&want, &have, sizeof want) == 0;
+                EXPECT_TRUE(same) << "row " << r << ", column " << c << ": " << have << " for " << want << "\n"
+                                  << context;
+            }
         if (HasFailure()) break;
     }
 }

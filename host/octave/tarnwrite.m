@@ -249,6 +249,7 @@ endfunction
 %!   fail ("tarnwrite (g, [1e9 2], 'DateColumns', 1)", "M\\(1, 1\\), in a date column, is no date");
 %!   fail ("tarnwrite (g, [Inf 2], 'DateColumns', 1)", "no date of years 0 to 9999");
 %!   fail ("tarnwrite (g, int32 ([737791 2]), 'DateColumns', 1)", "DateColumns need M of doubles");
+%!   fail ("tarnwrite (g, [737791 2i], 'DateColumns', 1)", "M is complex");
 %!   fail ("tarnwrite (g, [737791 2], 'DateColumns', 3)", "names column 3 of 2");
 %!   fail ("tarnwrite (g, [737791 2], 'DateColumns', {'d'})", "which the Header does not");
 %!   fail ("tarnwrite (g, [737791 2], 'DateColumns', 1, 'DateFormat', 'YYYY')", "'Y' is no code");

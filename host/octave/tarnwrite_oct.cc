@@ -158,6 +158,8 @@ void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOp
         if (c >= matrix.cols)
             error_with_id("tarnwrite:option", "tarnwrite: DateColumns names column %llu of %llu",
                           static_cast<unsigned long long>(c + 1), static_cast<unsigned long long>(matrix.cols));
+    if (matrix.type == write::ElementType::ComplexDouble || matrix.type == write::ElementType::ComplexSingle)
+        optionError("DateColumns need M of real doubles (datenums or POSIX seconds): M is complex");
     if (matrix.type != write::ElementType::Double)
         optionError("DateColumns need M of doubles (datenums or POSIX seconds)");
     std::uint64_t row = 0, col = 0;

@@ -63,7 +63,8 @@ WriteOptions randomOptions(std::mt19937_64& random) {
 std::vector<std::string> randomNames(std::mt19937_64& random, std::size_t cols) {
     static const std::vector<std::string> kNames = {
         "x",     "Temp\n(C)", "cr\rname", "2019", "-1.5e3", "a,b",  "say \"hi\"", "#id", "%p",    "NA",
-        "",      " pad ",     "t\tu",     "y z",  "sep=;",  "a;b",  "1,5",        "nan", "inf",   "a|b"};
+        "",      " pad ",     "t\tu",     "y z",  "sep=;",  "a;b",  "1,5",        "nan", "inf",   "a|b",
+        "1d5",   "2i",        "1+2j"};
     std::vector<std::string> names;
     bool someName = false;
     while (!someName) {  // a header of nothing but empty names and missing texts is no header to a reader
@@ -108,14 +109,18 @@ TEST(TableRoundTrip, WhatIsWrittenReadsBack) {
         // The header is found where a name stands above a column with a
         // number in it (a column of nothing but a missing text that reads
         // as text is none); where none does, the reader is told.
+        // A header alone needs a name that reads as text even unquoted: a
+        // lone record of values ("2020-01-01", quoted or not) is data.
         tarnsplit::table::Given given;
         tarnsplit::table::Options read;
         bool found = false;
+        const tarnsplit::write::ReadsAsValue readsAsValue(options.missing);
         for (std::size_t c = 0; c < cols && withHeader; ++c) {
             bool number = false;
             for (std::size_t r = 0; r < rows; ++r) number = number || !std::isnan(values[c * rows + r]);
             const bool nameIsText = tarnsplit::write::readAs(names[c], '.') != tarnsplit::table::FieldKind::Blank;
-            found = found || (nameIsText && (number || rows == 0));
+            found = found || (nameIsText && number) ||
+                    (rows == 0 && !names[c].empty() && !readsAsValue(names[c].data(), names[c].size()));
         }
         if (withHeader && !found) {
             given.headerLines = true;

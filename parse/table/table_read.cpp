@@ -714,8 +714,8 @@ Status readNumbersOnce(Source& source, const Options& options, const Scan& scan,
         } catch (const std::bad_alloc&) {
             return Status::OutOfMemory;
         }
-        // Read again without the rule: the caller's lists would be of the
-        // first read.
+        // Read again, without the rule, by the caller: nothing more of
+        // this read is kept.
         if (!quoted.texts.empty() && !quoted.unquoted) return status;
         if (details) details->quotedTexts = quoted.texts;
     }

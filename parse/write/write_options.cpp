@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tarnsplit::write {
@@ -58,10 +59,31 @@ table::Options ReadsAsValue::optionsOf(char decimal, const std::string& missing)
 
 ReadsAsValue::ReadsAsValue(const std::string& missing)
     : point_(optionsOf('.', missing)), comma_(optionsOf(',', missing)), pointGrammar_(point_),
-      commaGrammar_(comma_), pointValue_(point_), commaValue_(comma_) {}
+      commaGrammar_(comma_), pointValue_(point_), commaValue_(comma_) {
+    // A number starts with a digit, a sign, a decimal mark, "inf" or "nan";
+    // an ISO date with a digit; strtod skips C spaces before either.
+    for (const char* c = "0123456789+-.,iInN \t\n\v\f\r"; *c; ++c) valueStart_[static_cast<unsigned char>(*c)] = true;
+    for (const std::string& text : point_.missing)
+        if (!text.empty()) missingStart_[static_cast<unsigned char>(text[0])] = true;
+}
 
-bool ReadsAsValue::operator()(const char* text, std::size_t size) const {
+bool ReadsAsValue::isMissing(const char* text, std::size_t size) const {
+    for (const std::string& missing : point_.missing)
+        if (missing.size() == size && std::memcmp(missing.data(), text, size) == 0) return true;
+    return false;
+}
+
+bool ReadsAsValue::mayBeValue(const char* text, std::size_t size) const {
     const char* const last = text + size;
+    const char* p = text;
+    while (p != last && number::isCSpace(*p)) ++p;
+    auto startsWith = [&](const char* word) {  // in any case
+        for (std::size_t k = 0; k < 3; ++k)
+            if (p + k == last || (p[k] | 0x20) != word[k]) return false;
+        return true;
+    };
+    if (p != last && (*p == 'i' || *p == 'I' || *p == 'n' || *p == 'N') && !startsWith("inf") && !startsWith("nan"))
+        return isMissing(text, size);  // a word such as "north"
     const table::RecordGrammar::Field field{text, last, last, false, true};
     double value;
     return pointValue_.read(pointGrammar_, field, value) != table::FieldKind::Text ||

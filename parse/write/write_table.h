@@ -126,11 +126,24 @@ table::FieldKind readAs(const char* text, std::size_t size, char decimal, double
 class ReadsAsValue {
 public:
     explicit ReadsAsValue(const std::string& missing);
-    bool operator()(const char* text, std::size_t size) const;
+
+    // Most texts are words: one whose first byte can start no number, date
+    // (nor the blanks before one) can be only a missing text, found by its
+    // first byte first. The whole rule for the rest.
+    bool operator()(const char* text, std::size_t size) const {
+        if (size == 0) return true;  // an empty field
+        const unsigned char first = static_cast<unsigned char>(text[0]);
+        if (!valueStart_[first]) return missingStart_[first] && isMissing(text, size);
+        return mayBeValue(text, size);
+    }
 
 private:
     static table::Options optionsOf(char decimal, const std::string& missing);
+    bool isMissing(const char* text, std::size_t size) const;
+    bool mayBeValue(const char* text, std::size_t size) const;
 
+    bool valueStart_[256] = {};
+    bool missingStart_[256] = {};
     table::Options point_, comma_;
     table::RecordGrammar pointGrammar_, commaGrammar_;
     table::FieldValue pointValue_, commaValue_;

@@ -3,7 +3,8 @@
 // doubled quotes, hostile fields, ragged and empty records, CR LF, a byte
 // order mark, header lines, other delimiters, runs of blanks, mixed line
 // ends, comment lines, decimal commas, a delimiter after every record,
-// missing texts, chosen columns - read by the table rule must
+// missing texts, chosen columns, quoted numbers read as text - read by the
+// table rule must
 // give the slow reference's matrix bit for bit: with one thread and the
 // real sizes, and with windows and chunks so small that the window edges
 // and the cuts between chunks fall at every position, on 1 to 4 threads.
@@ -106,6 +107,7 @@ TEST(TableDifferential, EveryShape) {
             if (i == 4) options.missing = {"NA", "-1", "5\"x"};
             if (i == 5 && named.shape.cols >= 3 && !named.shape.ragged) options.columns = {2, 0};
             if (i == 3) options.rows = named.shape.rows / 3;  // the first rows alone
+            options.quotedText = i == 2 || i == 5;  // quoted numbers as text, unquoted ones beside
             expectSameTable(generator.table(named.shape), options, named.what);
         }
     }

@@ -3,8 +3,10 @@
 // comma looks like a thousands separator) under random delimiters, decimal
 // marks, missing texts, line ends and headers whose names hold delimiters,
 // quotes, line ends, comment marks and texts that read as numbers.
+#include "date_text.h"
 #include "detect.h"
 #include "field_number.h"
+#include "iso_date.h"
 #include "table_of.h"
 #include "text_output.h"
 #include "write_table.h"
@@ -61,7 +63,8 @@ WriteOptions randomOptions(std::mt19937_64& random) {
 std::vector<std::string> randomNames(std::mt19937_64& random, std::size_t cols) {
     static const std::vector<std::string> kNames = {
         "x",     "Temp\n(C)", "cr\rname", "2019", "-1.5e3", "a,b",  "say \"hi\"", "#id", "%p",    "NA",
-        "",      " pad ",     "t\tu",     "y z",  "sep=;",  "a;b",  "1,5",        "nan", "inf",   "a|b"};
+        "",      " pad ",     "t\tu",     "y z",  "sep=;",  "a;b",  "1,5",        "nan", "inf",   "a|b",
+        "1d5",   "2i",        "1+2j"};
     std::vector<std::string> names;
     bool someName = false;
     while (!someName) {  // a header of nothing but empty names and missing texts is no header to a reader
@@ -106,14 +109,18 @@ TEST(TableRoundTrip, WhatIsWrittenReadsBack) {
         // The header is found where a name stands above a column with a
         // number in it (a column of nothing but a missing text that reads
         // as text is none); where none does, the reader is told.
+        // A header alone needs a name that reads as text even unquoted: a
+        // lone record of values ("2020-01-01", quoted or not) is data.
         tarnsplit::table::Given given;
         tarnsplit::table::Options read;
         bool found = false;
+        const tarnsplit::write::ReadsAsValue readsAsValue(options.missing);
         for (std::size_t c = 0; c < cols && withHeader; ++c) {
             bool number = false;
             for (std::size_t r = 0; r < rows; ++r) number = number || !std::isnan(values[c * rows + r]);
             const bool nameIsText = tarnsplit::write::readAs(names[c], '.') != tarnsplit::table::FieldKind::Blank;
-            found = found || (nameIsText && (number || rows == 0));
+            found = found || (nameIsText && number) ||
+                    (rows == 0 && !names[c].empty() && !readsAsValue(names[c].data(), names[c].size()));
         }
         if (withHeader && !found) {
             given.headerLines = true;
@@ -201,6 +208,227 @@ TEST(TableRoundTrip, SixtyFourBitIntegersReadBack) {
                 EXPECT_EQ(have, values[c * rows + r]) << "row " << r << ", column " << c << "\n" << context;
             }
         EXPECT_EQ(kept, got.details.integers.size()) << context;
+        if (HasFailure()) break;
+    }
+}
+
+// Date columns in every layout beside a column of numbers, under every
+// delimiter: each value the reader gives for a date is written and read
+// back exactly, told the layout and the MissingText alone (and a
+// delimiter no reader looks for, "/").
+TEST(TableRoundTrip, DatesReadBack) {
+    using tarnsplit::date::DateValue;
+    static const std::vector<std::string> kLayouts = {"",         "yyyy-mm-dd",           "mm/dd/yyyy",
+                                                      "yyyymmdd", "dd.mm.yyyy HH:MM",     "dd-mmm-yyyy HH:MM PM",
+                                                      "mm/dd/yy", "yyyy-mm-dd HH:MM:SS.FFF"};
+    std::mt19937_64 random(20261217);
+    for (int round = 0, last = rounds() / 4 + 1; round < last; ++round) {
+        const std::string& format = pick(random, kLayouts);
+        tarnsplit::date::DateLayout layout;
+        std::string why;
+        ASSERT_TRUE(format.empty() || layout.compile(format, why)) << format << ": " << why;
+        const std::size_t rows = 1 + random() % 5;
+        std::vector<double> values(2 * rows);  // dates, then numbers
+        for (std::size_t r = 0; r < rows; ++r) {
+            values[rows + r] = std::floor(randomValue(random)) + 0.5;  // no number a layout takes for a date
+            if (random() % 6 == 0) {
+                values[r] = NAN;
+                continue;
+            }
+            // A moment of the layout's years, as its text reads back: what the reader gives.
+            const bool twoDigits = format.find("yy") != std::string::npos && format.find("yyyy") == std::string::npos;
+            const double first = twoDigits ? 719164 : 367, span = twoDigits ? 36000 : 3652000;
+            const double moment = first + std::floor(span * (random() % 1000000) / 1e6) +
+                                  (random() % 3 == 0 ? 0 : static_cast<double>(random() % 86400000) / 86400000);
+            char text[64];
+            const char* const end = format.empty()
+                                        ? tarnsplit::date::isoDateText(text, moment, DateValue::Datenum, false)
+                                        : tarnsplit::date::layoutText(text, moment, DateValue::Datenum, layout);
+            ASSERT_TRUE(format.empty() ? tarnsplit::date::readIsoDate(text, end, DateValue::Datenum, values[r])
+                                       : layout.read(text, end, DateValue::Datenum, values[r]))
+                << std::string(static_cast<const char*>(text), end);
+        }
+        WriteOptions options;
+        do {
+            options = randomOptions(random);
+            options.number.decimal = '.';
+            options.delimiter = pick(random, std::vector<char>{',', ';', '\t', '|', ' ', '/'});
+        } while (tarnsplit::write::optionsProblem(options) != nullptr);
+        options.dateLayout = layout;
+        tarnsplit::write::Matrix m;
+        m.data = values.data();
+        m.rows = rows;
+        m.cols = 2;
+        std::uint64_t badRow = 0, badCol = 0;
+        ASSERT_TRUE(tarnsplit::write::dateStyles(m, {0}, DateValue::Datenum, layout, options.dates, badRow, badCol))
+            << "row " << badRow;
+        const std::vector<std::string> names = {"when", "x"};
+        TextOutput out;
+        out.text = tarnsplit::write::fileStart(&names, 2, options);
+        ASSERT_EQ(tarnsplit::write::writeTable(m, options, out, 1, nullptr), tarnsplit::write::Status::Ok);
+
+        tarnsplit::table::Given given;
+        tarnsplit::table::Options read;
+        read.dates = tarnsplit::table::Options::Dates::Datenum;
+        read.dateFormat = format;
+        // A text in a column makes it no date column: the reader is told the
+        // writer's MissingText (as a caller gives MissingValues).
+        if (!options.missing.empty()) read.missing.push_back(options.missing);
+        if (options.delimiter == '/') {
+            given.delimiter = true;
+            read.delimiter = '/';
+        }
+        MemorySource source(out.text);
+        int error = 0;
+        ASSERT_EQ(tarnsplit::table::detectOptions(source, given, read, error), tarnsplit::table::Status::Ok);
+        const TableResult got = tableOf(out.text, read);
+        const std::string context = "round " + std::to_string(round) + ", layout " + format + ", file:\n" + out.text;
+        ASSERT_EQ(got.status, tarnsplit::table::Status::Ok) << context;
+        ASSERT_EQ(got.rows, rows) << context;
+        ASSERT_EQ(got.cols, 2u) << context;
+        EXPECT_EQ(got.names, names) << context;
+        for (std::size_t r = 0; r < rows; ++r)
+            for (std::size_t c = 0; c < 2; ++c) {
+                const double want = values[c * rows + r], have = got.values[r * 2 + c];
+                const bool same = std::isnan(want) ? std::isnan(have) : std::memcmp(&want, &have, sizeof want) == 0;
+                EXPECT_TRUE(same) << "row " << r << ", column " << c << ": " << have << " for " << want << "\n"
+                                  << context;
+            }
+        if (HasFailure()) break;
+    }
+}
+
+// Complex matrices: each element back exactly, its real part in the
+// matrix and its imaginary one beside it; NaN in either part as missing.
+TEST(TableRoundTrip, ComplexNumbersReadBack) {
+    std::mt19937_64 random(20261215);
+    for (int round = 0, last = rounds() / 4 + 1; round < last; ++round) {
+        const std::size_t rows = 1 + random() % 5, cols = 1 + random() % 3;
+        std::vector<double> parts(2 * rows * cols);  // element by element: real, imaginary
+        for (std::size_t e = 0; e < rows * cols; ++e) {
+            parts[2 * e] = randomValue(random);
+            do parts[2 * e + 1] = randomValue(random);
+            while (std::isinf(parts[2 * e + 1]));  // refused: no text reads back as one
+        }
+        const bool isSingle = random() % 4 == 0;
+        std::vector<float> singles(parts.begin(), parts.end());
+        for (std::size_t e = 1; e < singles.size(); e += 2)
+            if (std::isinf(singles[e])) singles[e] = 1;  // a double too large for a single
+        tarnsplit::write::Matrix m;
+        m.data = isSingle ? static_cast<const void*>(singles.data()) : parts.data();
+        m.type = isSingle ? tarnsplit::write::ElementType::ComplexSingle : tarnsplit::write::ElementType::ComplexDouble;
+        m.rows = rows;
+        m.cols = cols;
+        WriteOptions options = randomOptions(random);
+        options.firstRowStartsFile = true;
+        TextOutput out;
+        out.text = tarnsplit::write::fileStart(nullptr, cols, options);
+        ASSERT_EQ(tarnsplit::write::writeTable(m, options, out, 1, nullptr), tarnsplit::write::Status::Ok);
+
+        tarnsplit::table::Options read;
+        MemorySource source(out.text);
+        int error = 0;
+        ASSERT_EQ(tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), read, error),
+                  tarnsplit::table::Status::Ok);
+        const TableResult got = tableOf(out.text, read);
+        const std::string context = "round " + std::to_string(round) + ", file:\n" + out.text;
+        ASSERT_EQ(got.status, tarnsplit::table::Status::Ok) << context;
+        ASSERT_EQ(got.rows, rows) << context;
+        ASSERT_EQ(got.cols, cols) << context;
+        std::size_t kept = 0;
+        for (std::size_t c = 0; c < cols; ++c)
+            for (std::size_t r = 0; r < rows; ++r) {
+                const std::size_t e = c * rows + r;
+                const double real = isSingle ? singles[2 * e] : parts[2 * e];
+                const double imaginary = isSingle ? singles[2 * e + 1] : parts[2 * e + 1];
+                // A single's text reads as the double nearest to it, which
+                // rounds to the single.
+                double have = got.values[r * cols + c];
+                if (isSingle) have = static_cast<float>(have);
+                if (std::isnan(real) || std::isnan(imaginary)) {
+                    EXPECT_TRUE(std::isnan(have)) << "row " << r << ", column " << c << "\n" << context;
+                    continue;
+                }
+                ASSERT_LT(kept, got.details.imaginary.size()) << context;
+                tarnsplit::table::NumberDetails::Imaginary part = got.details.imaginary[kept++];
+                if (isSingle) part.value = static_cast<float>(part.value);
+                EXPECT_EQ(part.element, e) << context;
+                EXPECT_EQ(std::memcmp(&have, &real, sizeof real), 0)
+                    << "row " << r << ", column " << c << ": " << have << " for " << real << "\n" << context;
+                EXPECT_EQ(std::memcmp(&part.value, &imaginary, sizeof imaginary), 0)
+                    << "row " << r << ", column " << c << ": " << part.value << "i for " << imaginary << "i\n"
+                    << context;
+            }
+        if (HasFailure()) break;
+    }
+}
+
+// Texts that look like numbers, missing texts or dates, among numbers:
+// written quoted, read back as those texts by a reader that keeps quoted
+// values as text (Options::quotedText) where a number stands unquoted.
+TEST(TableRoundTrip, NumberLikeTextsReadBack) {
+    static const std::vector<std::string> kTexts = {
+        "007", "NaN", "1e5", "-1.5", "1d5", "1D+05", "2i", "1+2j", "NA", "N/A", "2020-01-01", "2020-01-01 12:00",
+        "Inf", " 12", "0x1A", "abc", "x1", "i", "missing", "-", "n/a", "%miss"};
+    std::mt19937_64 random(20261216);
+    for (int round = 0, last = rounds() / 4 + 1; round < last; ++round) {
+        const std::size_t rows = 1 + random() % 5, cols = 1 + random() % 4;
+        std::vector<double> values(rows * cols);
+        for (double& v : values) v = randomValue(random);
+        tarnsplit::write::TextColumns texts(cols);
+        for (std::size_t c = 0; c < cols; ++c) {
+            if (random() % 3 == 0) continue;
+            texts[c].resize(rows);
+            for (std::size_t r = 0; r < rows; ++r)
+                if (random() % 2) {
+                    const std::string& t = pick(random, kTexts);
+                    texts[c][r] = tarnsplit::write::Text{t.data(), t.size()};
+                }
+        }
+        // A number unquoted somewhere: without one, quotes cannot tell.
+        values[0] = 1.5;
+        if (!texts[0].empty()) texts[0][0] = tarnsplit::write::Text();
+        tarnsplit::write::Matrix m;
+        m.data = values.data();
+        m.rows = rows;
+        m.cols = cols;
+        m.texts = &texts;
+        WriteOptions options = randomOptions(random);
+        options.firstRowStartsFile = true;
+        TextOutput out;
+        out.text = tarnsplit::write::fileStart(nullptr, cols, options);
+        ASSERT_EQ(tarnsplit::write::writeTable(m, options, out, 1, nullptr), tarnsplit::write::Status::Ok);
+
+        // A first row of texts above numbers would be names.
+        tarnsplit::table::Given given;
+        given.headerLines = true;
+        tarnsplit::table::Options read;
+        read.headerLines = options.number.decimal == ',' && cols == 1;  // the "sep=" line
+        MemorySource source(out.text);
+        int error = 0;
+        ASSERT_EQ(tarnsplit::table::detectOptions(source, given, read, error), tarnsplit::table::Status::Ok);
+        read.quotedText = true;
+        const TableResult got = tableOf(out.text, read);
+        const std::string context = "round " + std::to_string(round) + ", file:\n" + out.text;
+        ASSERT_EQ(got.status, tarnsplit::table::Status::Ok) << context;
+        ASSERT_EQ(got.rows, rows) << context;
+        ASSERT_EQ(got.cols, cols) << context;
+        for (std::size_t c = 0; c < cols; ++c)
+            for (std::size_t r = 0; r < rows; ++r) {
+                const double have = got.values[r * cols + c];
+                const tarnsplit::write::Text* text = texts[c].empty() || !texts[c][r].data ? nullptr : &texts[c][r];
+                if (!text) {
+                    const double want = values[c * rows + r];
+                    const bool same = std::isnan(want) ? std::isnan(have) : std::memcmp(&want, &have, sizeof want) == 0;
+                    EXPECT_TRUE(same) << "row " << r << ", column " << c << ": " << have << " for " << want << "\n"
+                                      << context;
+                    continue;
+                }
+                EXPECT_TRUE(std::isnan(have)) << "row " << r << ", column " << c << "\n" << context;
+                ASSERT_EQ(got.textColumns[c], 1) << "column " << c << "\n" << context;
+                EXPECT_EQ(got.texts[c][r], std::string(text->data, text->size))
+                    << "row " << r << ", column " << c << "\n" << context;
+            }
         if (HasFailure()) break;
     }
 }

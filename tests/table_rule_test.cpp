@@ -90,6 +90,11 @@ Options exponents(const char* letters, char delimiter = ',') {
     return o;
 }
 
+Options quotedText(Options o = header(0)) {
+    o.quotedText = true;
+    return o;
+}
+
 Options fixedWidth(std::vector<std::uint64_t> starts, std::uint64_t lines = 0) {
     Options o = whitespace(lines);
     o.fixedStarts = std::move(starts);
@@ -248,6 +253,34 @@ const TableCase kCases[] = {
          o.decimal = ',';
          return o;
      }()},
+    // Quoted fields that look like values are text where a number stands
+    // unquoted in the fields read; where none does, quotes change nothing.
+    {"quoted values as text", "\"007\",1\n\"NaN\",2\n \"1e5\" ,3\n\"NA\",4\n\"2i\",5\n\"1d5\",6\n\"\",7\n", 7, 2,
+     {N, 1, N, 2, N, 3, N, 4, N, 5, N, 6, E, 7}, {}, [] {
+         Options o = quotedText();
+         o.exponents = "eEdD";
+         return o;
+     }(), 0, {1, 0}},
+    {"... not asked for", "\"007\",1\n", 1, 2, {7, 1}},
+    {"... every field quoted: numbers", "\"1\",\"2\"\n\"NA\",\"-0.5\"\n", 2, 2, {1, 2, E, -0.5}, {}, quotedText()},
+    {"... quotes that keep a delimiter, a comma or a thousands mark", "\"1,5\";1\n\"2;5\";\"7\"\n", 2, 2,
+     {1.5, 1, N, N}, {}, [] {
+         Options o = quotedText(header(0, ';'));
+         o.decimal = ',';
+         return o;
+     }(), 0, {1, 1}},
+    {"... grouped thousands", "\"1 234\",\"5\",6\n", 1, 3, {1234, N, 6}, {}, [] {
+         Options o = quotedText();
+         o.thousands = ' ';
+         return o;
+     }(), 0, {0, 1, 0}},
+    {"... dates, a date column beside", "\"2020-01-01\",2020-01-02\n1,2020-01-03\n", 2, 2,
+     {N, 737792, 1, 737793}, {}, quotedText(dates()), 0, {1, 0}, {0, 1}},
+    {"... only the columns read count", "\"7\",8\n", 1, 1, {7}, {}, [] {
+         Options o = quotedText();
+         o.columns = {0};
+         return o;
+     }()},
     {"a header record over two lines", "id,\"Temp\n(C)\",\"a\rb\"\n1,2,3\n", 1, 3, {1, 2, 3},
      {"id", "Temp\n(C)", "a\rb"}, header(3)},
     {"a header one name short of every record: the first names the rows", "x,y\nr1,1.5,2\nr2,3.5,4\n", 2, 3,
@@ -329,11 +362,13 @@ TEST_P(TableRuleTest, GivesTheMatrix) {
     tarnsplit::table::Sizes tiny;
     tiny.window = 3;
     tiny.chunk = 1;
-    for (const TableResult& got :
-         {tableOf(c.bytes, c.options), tableOf(c.bytes, c.options, 4, tiny), reference::table(c.bytes, c.options)}) {
+    const TableResult slow = reference::table(c.bytes, c.options);
+    for (const TableResult& got : {tableOf(c.bytes, c.options), tableOf(c.bytes, c.options, 4, tiny), slow}) {
         // Every NaN of the table is the default quiet NaN but for the payload case.
         TableResult expected = want;
         expected.texts = got.texts;  // the texts themselves: TableText
+        // Complex fields' imaginary parts: the reference's (exact by TableRule.ComplexNumbers).
+        expected.details.imaginary = slow.details.imaginary;
         for (std::size_t i = 0; i < expected.values.size(); ++i)
             if (std::isnan(expected.values[i]) && std::isnan(got.values.size() > i ? got.values[i] : 0))
                 expected.values[i] = got.values[i];

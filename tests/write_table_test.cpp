@@ -96,6 +96,28 @@ TEST(WriteTable, RowsOfEachType) {
     EXPECT_EQ(written(matrixOf(doubles, 3, 0, ElementType::Double)), "");
 }
 
+// Complex elements: "a+bi", both parts always, each in its shortest
+// digits, the signs of zero kept; NaN in either part the missing text.
+TEST(WriteTable, ComplexElements) {
+    const std::vector<double> parts = {1, 2, -4.5, -0.25, 0, 2, 1, -0.0, NAN, 1, 1, NAN, -INFINITY, 0.1,
+                                       1e300, 5e-324, -0.0, 0};  // real, imaginary, element by element
+    EXPECT_EQ(written(matrixOf(parts, 9, 1, ElementType::ComplexDouble)),
+              "1+2i\n-4.5-0.25i\n0+2i\n1-0i\nNaN\nNaN\n-Inf+0.1i\n1e+300+5e-324i\n-0+0i\n");
+    EXPECT_EQ(written(matrixOf(parts, 3, 3, ElementType::ComplexDouble), with(';', "", "\n", ',')),
+              "1+2i;1-0i;-Inf+0,1i\n-4,5-0,25i;;1e+300+5e-324i\n0+2i;;-0+0i\n");
+    const std::vector<float> singles = {0.1f, -0.2f, 16777217.0f, 3};
+    EXPECT_EQ(written(matrixOf(singles, 1, 2, ElementType::ComplexSingle)), "0.1-0.2i,16777216+3i\n");
+    WriteOptions starts = with(',', "missing");
+    starts.firstRowStartsFile = true;  // a first row with a NaN part: empty fields, as for doubles
+    EXPECT_EQ(written(matrixOf(parts, 1, 5, ElementType::ComplexDouble), starts), "1+2i,-4.5-0.25i,0+2i,1-0i,\"\"\n");
+    std::uint64_t row = 0, col = 0;
+    const std::vector<double> infinite = {1, 2, 3, INFINITY};
+    EXPECT_TRUE(tarnsplit::write::complexWritable(matrixOf(parts, 9, 1, ElementType::ComplexDouble), row, col));
+    EXPECT_FALSE(tarnsplit::write::complexWritable(matrixOf(infinite, 1, 2, ElementType::ComplexDouble), row, col));
+    EXPECT_EQ(row, 0u);
+    EXPECT_EQ(col, 1u);
+}
+
 // NaN as a text that a reader would not take back as written: an empty
 // field in the last column (a blank record, or a delimiter ending every
 // record), a comment mark in the first column, a first row of nothing but
@@ -161,6 +183,16 @@ TEST(WriteTable, TextsInElementsPlaces) {
         {"blanks inside, blanks as the delimiter", {{text("a b"), text("")}, {}}, with(' '), "\"a b\" 3\n\"\" 4\n"},
         {"every text quoted", {{text("a"), text("b\"")}, {}}, all, "\"a\",3\n\"b\"\"\",4\n"},
         {"none quoted", {{text("a,b"), text("")}, {}}, none, "a,b,3\n,4\n"},
+        {"numbers, NaN and missing texts", {{text("007"), text("NaN")}, {text("NA"), text("-1.5e3")}}, with(','),
+         "\"007\",\"NA\"\n\"NaN\",\"-1.5e3\"\n"},
+        {"Fortran exponents, complex numbers", {{text("1d5"), text("1D+05")}, {text("2i"), text("1+2j")}}, with(','),
+         "\"1d5\",\"2i\"\n\"1D+05\",\"1+2j\"\n"},
+        {"dates, a decimal comma", {{text("2020-01-01"), text("2,5")}, {text("2020-01-01T12:00"), text("i")}},
+         with(';'), "\"2020-01-01\";\"2020-01-01T12:00\"\n\"2,5\";i\n"},
+        {"the writer's missing text", {{text("missing"), text("2x")}, {}}, with(',', "missing"),
+         "\"missing\",3\n2x,4\n"},
+        {"a number's own text unquoted", {{Text{"02134", 5, true}, Text{"1+2i", 4, true}}, {}}, with(','),
+         "02134,3\n1+2i,4\n"},
     };
     for (const auto& c : cases) {
         Matrix m = matrixOf(values, 2, 2, ElementType::Double);
@@ -326,6 +358,7 @@ TEST(WriteOptions, HeaderLines) {
         {{" padded", "#id", "%x", "a#b"}, ',', "\" padded\",\"#id\",\"%x\",a#b\n"},
         {{"y z", "", "t\tu"}, ' ', "\"y z\" \"\" \"t\tu\"\n"},
         {{"a;b", "c,d"}, ';', "\"a;b\";\"c,d\"\n"},
+        {{"1d5", "2i", "1+2j", "2020-01-01", "i", "NaN"}, ',', "\"1d5\",\"2i\",\"1+2j\",\"2020-01-01\",i,\"NaN\"\n"},
     };
     for (const auto& c : cases) EXPECT_EQ(tarnsplit::write::headerLine(c.names, with(c.delimiter)), c.line);
 }

@@ -185,6 +185,18 @@
 ## with @qcode{"eEdD"}, @qcode{"3.5D-2"} reads as exactly the double of
 ## @qcode{"3.5e-2"}.  (@code{readmatrix} and the other file calls read all
 ## four.)
+## @item @qcode{"QuotedText"}
+## @code{true}: a quoted field that would read as a number, a missing value
+## or a date (@qcode{"\"007\""}, @qcode{"\"NaN\""}, @qcode{"\"NA\""},
+## @qcode{"\"2020-01-01\""}) is text (NaN in @var{M}, its text in
+## @var{text}), as @code{tarnwrite} quotes such texts, where its quotes keep
+## no delimiter, comma or thousands separator inside and the fields read
+## (the @qcode{"Columns"} of the @qcode{"Rows"}) hold a number or date
+## unquoted; where they hold none (a file that quotes every field), quotes
+## change no value.  A file of texts alone that all look like numbers thus
+## reads as numbers.  @code{false} (default): quotes change no value.  (The
+## file calls, @code{readmatrix}, @code{readcell} and @code{readvars},
+## always read so.)
 ## @item @qcode{"OutputType"}
 ## The class of @var{M}: @qcode{"double"} (default), @qcode{"single"} or an
 ## integer type, each double converted as Octave converts it (rounded to the
@@ -727,6 +739,27 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## QuotedText: quoted values as text where a number stands unquoted, their
+## texts given; a file that quotes every field reads as numbers.
+%!test
+%! cases = {"a,b\n\"007\",1\n\"NA\",\"2\"\n\"1,5\",3\n", [NaN 1; NaN NaN; NaN 3], {"007"; "NA"; "1,5"};
+%!          "\"1\",\"2\"\n\"NA\",\"3\"\n",              [1 2; NaN 3],          [];
+%!          "x;y\n\"1,5\";2\n\"2i\";3\n",             [1.5 2; NaN 3],        {"1,5"; "2i"}};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     [M, ~, t] = tarnread (f, "QuotedText", true);
+%!     assert (M, cases{k, 2});
+%!     if (isempty (cases{k, 3}))
+%!       assert (all (cellfun ("isempty", t)));
+%!     else
+%!       assert (t{1}, cases{k, 3});
+%!     endif
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+
 ## Fortran's exponents, where asked for: exactly the doubles of "e", the
 ## letter after an exponent or without one's digits no exponent.
 %!test
@@ -805,6 +838,7 @@ endfunction
 %!error <ThousandsSeparator must be> tarnread ("f.csv", "ThousandsSeparator", "_")
 %!error <ThousandsSeparator must not be the DecimalSeparator> tarnread ("f.csv", "ThousandsSeparator", ".", "DecimalSeparator", ".")
 %!error <ExponentCharacter must be "eE"> tarnread ("f.csv", "ExponentCharacter", "dD")
+%!error <QuotedText must be true or false> tarnread ("f.csv", "QuotedText", "yes")
 %!error <OutputType must be "double"> tarnread ("f.csv", "OutputType", "int128")
 %!error <Encoding 'no-such-code' is not known \(UTF-8, UTF-16> tarnread ("f.csv", "Encoding", "no-such-code")
 %!error <MissingValues must be a cell> tarnread ("f.csv", "MissingValues", "NA")

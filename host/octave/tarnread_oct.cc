@@ -283,11 +283,11 @@ DEFUN_DLD(__tarnread__, args, nargout,
         const std::vector<tarnsplit::table::DateRole> roles = tarnsplit::table::dateRoles(options, map);
         using Texts = tarnread::CallOptions::Texts;
         if (call.texts == Texts::Cells) {
-            out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, roles, rows));
+            out(2) = octave_value(cellOutput(texts, textColumns, numbers, options, roles, rows, details));
         } else {
             const tarnsplit::table::TextColumns& marked = call.texts == Texts::All ? wanted : textColumns;
             out(2) = octave_value(textOutput(texts, marked, call.texts == Texts::NonNumeric ? numbers : nullptr, options,
-                                             roles, rows));
+                                             roles, rows, details));
         }
     }
     if (nargout >= 3 && !wantText) out(2) = octave_value(Matrix());  // ignored (~): none made

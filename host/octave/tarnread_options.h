@@ -65,7 +65,7 @@ using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, VariableNamesLine, VariableUnitsLine, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
-    "ExponentCharacter, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
+    "ExponentCharacter, QuotedText, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
     "TrailingDelimitersRule, EmptyLineRule or Encoding";
 
 using Rule = tarnsplit::table::Options::Rule;
@@ -184,6 +184,10 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
             letters.find_first_not_of("eEdD") != std::string::npos)
             optionError("ExponentCharacter must be \"eE\" and any of \"d\" and \"D\" (\"eEdD\": 1.5D+03 is 1500)");
         options.exponents = letters;
+    } else if (strcasecmp(name.c_str(), "QuotedText") == 0) {
+        if (!((value.isnumeric() || value.islogical()) && value.isreal() && value.numel() == 1))
+            optionError("QuotedText must be true or false");
+        options.quotedText = value.is_true();
     } else if (strcasecmp(name.c_str(), "OutputType") == 0) {
         const std::string type = isRowText(value) ? value.string_value() : std::string();
         bool known = false;
@@ -354,6 +358,7 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     if (call.outputType != "double") used.assign("OutputType", octave_value(call.outputType));
     if (o.exponents != tarnsplit::table::Options().exponents)
         used.assign("ExponentCharacter", octave_value(o.exponents));
+    if (o.quotedText) used.assign("QuotedText", octave_value(true));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
     if (o.namesLine != 0) used.assign("VariableNamesLine", octave_value(static_cast<double>(o.namesLine)));
     if (o.unitsLine != 0) used.assign("VariableUnitsLine", octave_value(static_cast<double>(o.unitsLine)));

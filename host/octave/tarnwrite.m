@@ -42,18 +42,24 @@
 ## spreadsheet programs read.
 ## @end itemize
 ##
-## @var{M} is a real matrix of doubles, singles, integers or logicals.  A
+## @var{M} is a matrix of doubles, singles, integers or logicals, real or
+## (doubles and singles) complex.  A
 ## single is written in the fewest digits that read back to that single
 ## (@code{single (0.1)} as @qcode{"0.1"}); integers of every type exactly
 ## (@code{intmin ("int64")} as @qcode{"-9223372036854775808"}); logicals
-## as 0 and 1.  Complex, sparse (write @code{full (@var{M})}), struct,
-## text and N-d arrays are refused.  An empty @var{M} writes the header
+## as 0 and 1; a complex number as @qcode{"a+bi"}, both parts always, each
+## in its fewest exact digits (@qcode{"1+2i"}, @qcode{"-4.5-0.25i"},
+## @qcode{"0+2i"}, @qcode{"1-0i"}), which @code{tarnread} reads back
+## exactly: NaN in either part is the @qcode{"MissingText"}, and an
+## infinite imaginary part, which no text reads back as, is refused
+## (@qcode{"tarnwrite:complex"}).  Sparse (write @code{full (@var{M})}),
+## struct, text and N-d arrays are refused.  An empty @var{M} writes the header
 ## alone, or an empty file.
 ##
-## @var{M} may also be a 2-D cell array, each cell a real number or
-## logical scalar (written as above), a text (a char row), or empty (an
-## empty field); anything else is refused, naming the cell.  Texts are
-## quoted as @qcode{"QuoteText"} says.
+## @var{M} may also be a 2-D cell array, each cell a number (real or
+## complex) or logical scalar (written as above), a text (a char row), or
+## empty (an empty field); anything else is refused, naming the cell.
+## Texts are quoted as @qcode{"QuoteText"} says.
 ##
 ## With texts: @code{[M, names, text] = tarnread (f); tarnwrite (g, M,
 ## "Header", names, "Text", text)} writes the table back, so that
@@ -117,7 +123,12 @@
 ## delimiter, a quote (written twice), a line end, blanks at an end (or any
 ## blank with @qcode{"Delimiter"} @qcode{" "}), starts with @qcode{"#"},
 ## @qcode{"%"} or @qcode{"sep="} in the first column, or is empty in the
-## last column; @qcode{"all"}: every text; @qcode{"none"}: none, as given.
+## last column, or would read as a number, a missing text or a date
+## (@qcode{"007"}, @qcode{"NaN"}, @qcode{"1d5"}, @qcode{"2i"}, @qcode{"NA"},
+## the @qcode{"MissingText"}, @qcode{"2020-01-01"}: so that
+## @code{tarnread} with @qcode{"QuotedText"} and the file calls give them
+## back as texts); @qcode{"all"}: every text; @qcode{"none"}: none, as
+## given.
 ## @item @qcode{"DateColumns"}
 ## Columns of dates to write as dates, by number (from 1) or, with
 ## @qcode{"Header"}, by name (the @qcode{DateColumns} of @code{tarnread}'s
@@ -238,6 +249,7 @@ endfunction
 %!   fail ("tarnwrite (g, [1e9 2], 'DateColumns', 1)", "M\\(1, 1\\), in a date column, is no date");
 %!   fail ("tarnwrite (g, [Inf 2], 'DateColumns', 1)", "no date of years 0 to 9999");
 %!   fail ("tarnwrite (g, int32 ([737791 2]), 'DateColumns', 1)", "DateColumns need M of doubles");
+%!   fail ("tarnwrite (g, [737791 2i], 'DateColumns', 1)", "M is complex");
 %!   fail ("tarnwrite (g, [737791 2], 'DateColumns', 3)", "names column 3 of 2");
 %!   fail ("tarnwrite (g, [737791 2], 'DateColumns', {'d'})", "which the Header does not");
 %!   fail ("tarnwrite (g, [737791 2], 'DateColumns', 1, 'DateFormat', 'YYYY')", "'Y' is no code");
@@ -247,6 +259,32 @@ endfunction
 %!   if (exist (g, "file"))
 %!     delete (g);
 %!   endif
+%! end_unwind_protect
+
+## Complex numbers and texts that look like values, written and read back
+## (texts with QuotedText, which keeps them where numbers are unquoted).
+%!test
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   M = complex ([1 -4.5; 0 -0; 1e300 NaN], [2 -0.25; 2 -0; 5e-324 0]);
+%!   tarnwrite (f, M);
+%!   assert (fileread (f), "1+2i,-4.5-0.25i\n0+2i,-0-0i\n1e+300+5e-324i,NaN\n");
+%!   R = tarnread (f);
+%!   assert (R, M);
+%!   assert (signbit (real (R)), signbit (real (M)));  # every sign of zero
+%!   assert (signbit (imag (R))(1:5), signbit (imag (M))(1:5));
+%!   tarnwrite (f, single ([0.1+0.2i 3]));
+%!   assert (tarnread (f, "OutputType", "single"), single ([0.1+0.2i 3]));
+%!   C = {"007", 1; "1d5", 2; "2i", 3; "NA", 4; "2020-01-01", 5; "NaN", 6};
+%!   tarnwrite (f, C);
+%!   [R, ~, t] = tarnread (f, "QuotedText", true, "TextColumns", "cells");
+%!   assert (t, C);
+%!   assert (R(:, 1), NaN (6, 1));
+%!   R = tarnread (f);  # without QuotedText, quotes change no value
+%!   assert (R([1 2 6], 1), [7; NaN; NaN]);
+%!   assert (R(3, 1), 2i);
+%! unwind_protect_cleanup
+%!   delete (f);
 %! end_unwind_protect
 
 ## Texts: a table read with its texts is written back as it was (zip
@@ -386,7 +424,8 @@ endfunction
 %! f = [tempname() ".csv"];
 %! unwind_protect
 %!   fid = fopen (f, "w"); fputs (fid, "old\n"); fclose (fid);
-%!   fail ("tarnwrite (f, struct (\"a\", 1))", "tarnwrite: M must be a real numeric");
+%!   fail ("tarnwrite (f, struct (\"a\", 1))", "tarnwrite: M must be a numeric");
+%!   fail ("tarnwrite (f, [1 complex(1, -Inf)])", "M\\(1, 2\\) is complex with an infinite imaginary part");
 %!   fail ("tarnwrite (f, [1 2], \"Header\", {\"a\"})", "Header has 1 names for 2 columns");
 %!   fail ("tarnwrite (f, 1, \"Delimiter\", \".\")", "Delimiter must be");
 %!   fail ("tarnwrite (f, 1, \"Precision\", 18)", "Precision must be");
@@ -398,8 +437,8 @@ endfunction
 %!error <is a folder> tarnwrite (tempdir (), 1)
 %!error <cannot open .*No such file or directory> tarnwrite (fullfile (tempname (), "x.csv"), 1)
 %!error <sparse: write full> tarnwrite ("x.csv", sparse (1))
-%!error <real numeric> tarnwrite ("x.csv", 1i)
-%!error <real numeric> tarnwrite ("x.csv", ones (2, 2, 2))
+%!error <real or complex> tarnwrite ("x.csv", ones (2, 2, 2))
+%!error <M is complex> tarnwrite ("x.csv", 1i, "Text", {[]})
 %!error <Invalid call> tarnwrite ("x.csv")
 
 %!demo

@@ -158,6 +158,8 @@ void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOp
         if (c >= matrix.cols)
             error_with_id("tarnwrite:option", "tarnwrite: DateColumns names column %llu of %llu",
                           static_cast<unsigned long long>(c + 1), static_cast<unsigned long long>(matrix.cols));
+    if (matrix.type == write::ElementType::ComplexDouble || matrix.type == write::ElementType::ComplexSingle)
+        optionError("DateColumns need M of real doubles (datenums or POSIX seconds): M is complex");
     if (matrix.type != write::ElementType::Double)
         optionError("DateColumns need M of doubles (datenums or POSIX seconds)");
     std::uint64_t row = 0, col = 0;
@@ -172,9 +174,10 @@ void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOp
 // array's data, held by the array while write runs).
 template <typename Write>
 void withMatrix(const octave_value& m, Write write) {
-    const bool usable = (m.isnumeric() || m.islogical()) && m.isreal() && !m.issparse() && m.ndims() == 2;
+    const bool usable = (m.isnumeric() || m.islogical()) && !m.issparse() && m.ndims() == 2;
     if (!usable)
-        error_with_id("tarnwrite:matrix", "tarnwrite: M must be a real numeric or logical 2-D matrix, or a cell array%s",
+        error_with_id("tarnwrite:matrix",
+                      "tarnwrite: M must be a numeric (real or complex) or logical 2-D matrix, or a cell array%s",
                       m.issparse() ? " (M is sparse: write full (M))" : "");
     write::Matrix matrix;
     matrix.rows = static_cast<std::uint64_t>(m.rows());
@@ -184,7 +187,10 @@ void withMatrix(const octave_value& m, Write write) {
         matrix.type = type;
         write(matrix);
     };
-    if (m.is_double_type()) run(m.array_value(), write::ElementType::Double);
+    if (m.iscomplex() && m.is_double_type()) run(m.complex_array_value(), write::ElementType::ComplexDouble);
+    else if (m.iscomplex() && m.is_single_type())
+        run(m.float_complex_array_value(), write::ElementType::ComplexSingle);
+    else if (m.is_double_type()) run(m.array_value(), write::ElementType::Double);
     else if (m.is_single_type()) run(m.float_array_value(), write::ElementType::Single);
     else if (m.islogical()) run(m.bool_array_value(), write::ElementType::Logical);
     else if (m.is_int8_type()) run(m.int8_array_value(), write::ElementType::Int8);
@@ -195,7 +201,14 @@ void withMatrix(const octave_value& m, Write write) {
     else if (m.is_uint32_type()) run(m.uint32_array_value(), write::ElementType::UInt32);
     else if (m.is_int64_type()) run(m.int64_array_value(), write::ElementType::Int64);
     else if (m.is_uint64_type()) run(m.uint64_array_value(), write::ElementType::UInt64);
-    else error_with_id("tarnwrite:matrix", "tarnwrite: M must be a real numeric or logical 2-D matrix");
+    else error_with_id("tarnwrite:matrix", "tarnwrite: M must be a numeric (real or complex) or logical 2-D matrix");
+}
+
+// An infinite imaginary part has no text that reads back (number_text.h).
+[[noreturn]] void infiniteImaginary(const char* where, long row, long col) {
+    error_with_id("tarnwrite:complex",
+                  "tarnwrite: %s(%ld, %ld) is complex with an infinite imaginary part, which no text reads back as",
+                  where, row, col);
 }
 
 // Texts in elements' places, and the text they are made of.
@@ -204,9 +217,9 @@ struct TextsOf {
     std::deque<std::string> made;  // texts made here (stable: a deque does not move them)
 
     const write::TextColumns* of() const { return columns.empty() ? nullptr : &columns; }
-    write::Text add(std::string text) {
+    write::Text add(std::string text, bool number = false) {
         made.push_back(std::move(text));
-        return write::Text{made.back().data(), made.back().size()};
+        return write::Text{made.back().data(), made.back().size(), number};
     }
 };
 
@@ -224,7 +237,7 @@ NDArray cellTable(const Cell& cells, const write::WriteOptions& options, TextsOf
         for (octave_idx_type r = 0; r < rows; ++r) {
             const octave_value& cell = cells(r, c);
             write::Text text;
-            char number[write::kRoom];
+            char number[write::kLongestComplex + write::kRoom];
             if (cell.isempty()) {
                 text = texts.add(std::string());
             } else if (isRowText(cell)) {
@@ -232,16 +245,29 @@ NDArray cellTable(const Cell& cells, const write::WriteOptions& options, TextsOf
             } else if (cell.numel() == 1 && (cell.is_double_type() || cell.islogical()) && cell.isreal()) {
                 value[c * rows + r] = cell.double_value();
             } else if (cell.numel() == 1 && cell.is_single_type() && cell.isreal()) {
-                text = texts.add(std::string(number, write::writeSingle(number, cell.float_value(), options.number)));
+                text = texts.add(std::string(number, write::writeSingle(number, cell.float_value(), options.number)),
+                                 true);
             } else if (cell.numel() == 1 && cell.isinteger()) {
                 char* const end = cell.is_uint64_type() ? write::writeInteger(number, cell.uint64_scalar_value().value())
                                                         : write::writeInteger(number, cell.int64_scalar_value().value());
-                text = texts.add(std::string(number, end));
+                text = texts.add(std::string(number, end), true);
+            } else if (cell.numel() == 1 && cell.iscomplex() && (cell.is_double_type() || cell.is_single_type())) {
+                // Its "a+bi" in its place; NaN in either part is missing, as isnan says.
+                const Complex z = cell.complex_value();
+                if (std::isinf(z.imag())) infiniteImaginary("cell ", static_cast<long>(r + 1), static_cast<long>(c + 1));
+                if (!std::isnan(z.real()) && !std::isnan(z.imag())) {
+                    char* const end =
+                        cell.is_single_type()
+                            ? write::writeComplex(number, cell.float_complex_value().real(),
+                                                  cell.float_complex_value().imag(), options.number)
+                            : write::writeComplex(number, z.real(), z.imag(), options.number);
+                    text = texts.add(std::string(number, end), true);
+                }
             } else {
                 const dim_vector size = cell.dims();
                 error_with_id("tarnwrite:matrix",
-                              "tarnwrite: cell (%ld, %ld) holds a %s %s: a cell must hold a real number, a logical, "
-                              "a text or nothing",
+                              "tarnwrite: cell (%ld, %ld) holds a %s %s: a cell must hold a number (real or "
+                              "complex), a logical, a text or nothing",
                               static_cast<long>(r + 1), static_cast<long>(c + 1), size.str().c_str(),
                               cell.class_name().c_str());
             }
@@ -284,7 +310,7 @@ void givenTexts(const Cell& text, const octave_value& m, const write::WriteOptio
                               (write::readAs(written.data(), written.size(), options.number.decimal, read) ==
                                    tarnsplit::table::FieldKind::Number &&
                                read == element && std::signbit(read) == std::signbit(element));
-            if (same) out[static_cast<std::size_t>(r)] = texts.add(written);
+            if (same) out[static_cast<std::size_t>(r)] = texts.add(written, !std::isnan(element));
         }
     }
 }
@@ -336,6 +362,8 @@ DEFUN_DLD(__tarnwrite__, args, ,
         m = octave_value(cellTable(m.cell_value(), call.options, texts));
     }
     withMatrix(m, [&](write::Matrix matrix) {
+        if (!call.text.isempty() && args(1).iscomplex())
+            optionError("Text goes with a real M, as tarnread gives them: M is complex");
         if (!call.text.isempty()) givenTexts(call.text, args(1), call.options, texts);
         matrix.texts = texts.of();
         if (call.headerGiven && call.header.size() != matrix.cols)
@@ -344,6 +372,9 @@ DEFUN_DLD(__tarnwrite__, args, ,
                           static_cast<unsigned long long>(matrix.cols));
         write::WriteOptions options = call.options;
         dateColumnsOf(call, matrix, options);
+        std::uint64_t badRow = 0, badCol = 0;
+        if (!write::complexWritable(matrix, badRow, badCol))
+            infiniteImaginary("M", static_cast<long>(badRow + 1), static_cast<long>(badCol + 1));
         FileTarget target;  // its destructor undoes what was written, whatever ends the call
         if (!target.open(call.file, call.append)) failed(target, call.file);
         OctaveInterrupt interrupt("tarnwrite");

@@ -85,13 +85,28 @@ private:
     std::string_view text_;
 };
 
+// The elements read as text for their quotes alone (NumberDetails::
+// quotedTexts, in order), asked of element after element in that order.
+class QuotedWalk {
+public:
+    explicit QuotedWalk(const std::vector<std::uint64_t>& elements) : next_(elements.begin()), end_(elements.end()) {}
+    bool at(std::uint64_t element) {
+        while (next_ != end_ && *next_ < element) ++next_;
+        return next_ != end_ && *next_ == element;
+    }
+
+private:
+    std::vector<std::uint64_t>::const_iterator next_, end_;
+};
+
 // The texts of the text columns (marked), a rows-by-1 cell array each; []
 // for the others. A row with no text kept is "". With
 // numbers (the matrix, rows long a column), a field that is no text (a
 // number, empty, a missing text) gets "" too.
 inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColumns& marked, const double* numbers,
                        const tarnsplit::table::Options& options, const std::vector<tarnsplit::table::DateRole>& roles,
-                       octave_idx_type rows) {
+                       octave_idx_type rows, const tarnsplit::table::NumberDetails& details) {
+    QuotedWalk quoted(details.quotedTexts);
     const octave_value none{std::string()};
     const TextTest isText(options);
     Cell out(1, static_cast<octave_idx_type>(marked.size()));
@@ -106,7 +121,9 @@ inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
         ColumnWalk walk(texts, c);
         for (octave_idx_type r = 0; r < rows; ++r) {
             const std::string_view* const text = walk.at(static_cast<std::uint64_t>(r));
-            const bool isOne = text && (!number || (std::isnan(number[r]) && isText(*text, roles[c])));
+            const bool isOne =
+                text && (!number || (std::isnan(number[r]) && (quoted.at(c * static_cast<std::uint64_t>(rows) + r) ||
+                                                               isText(*text, roles[c]))));
             cells.push(isOne ? shared.of(*text) : none);
         }
         out(c) = octave_value(cells.finish());
@@ -115,10 +132,12 @@ inline Cell textOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
 }
 
 // Every field as a cell: its text where it was a text,
-// else its number (NaN or EmptyValue where it was empty or missing).
+// else its number (NaN or EmptyValue where it was empty or missing), a
+// complex one where its field was.
 inline Cell cellOutput(const KeptTexts& texts, const tarnsplit::table::TextColumns& marked, const double* numbers,
                        const tarnsplit::table::Options& options, const std::vector<tarnsplit::table::DateRole>& roles,
-                       octave_idx_type rows) {
+                       octave_idx_type rows, const tarnsplit::table::NumberDetails& details) {
+    QuotedWalk quoted(details.quotedTexts);
     const octave_idx_type cols = static_cast<octave_idx_type>(marked.size());
     CellBuilder out(rows, cols);
     const TextTest isText(options);
@@ -133,11 +152,18 @@ inline Cell cellOutput(const KeptTexts& texts, const tarnsplit::table::TextColum
         ColumnWalk walk(texts, static_cast<std::size_t>(c));
         for (octave_idx_type r = 0; r < rows; ++r) {
             const std::string_view* const text = walk.at(static_cast<std::uint64_t>(r));
-            const bool isOne = text && std::isnan(number[r]) && isText(*text, roles[static_cast<std::size_t>(c)]);
+            const std::uint64_t element = static_cast<std::uint64_t>(c * rows + r);
+            const bool isOne = text && std::isnan(number[r]) &&
+                               (quoted.at(element) || isText(*text, roles[static_cast<std::size_t>(c)]));
             out.push(isOne ? sharedTexts.of(*text) : sharedNumbers.of(number[r]));
         }
     }
-    return out.finish();
+    // The complex fields' cells, made apart: they are few.
+    Cell cells = out.finish();
+    for (const tarnsplit::table::NumberDetails::Imaginary& part : details.imaginary)
+        cells(static_cast<octave_idx_type>(part.element)) =
+            octave_value(Complex(numbers[part.element], part.value));
+    return cells;
 }
 
 #endif

@@ -31,7 +31,8 @@
 //   complex number, "a+bi", "a-bj" or "bi" (each part a number as above,
 //   the imaginary one with a digit before its 'i' or 'j'), gives a as its
 //   double and b beside it (NumberDetails);
-//   anything else gives NaN;
+//   anything else gives NaN; where options.quotedText asks, a quoted
+//   field that a quote protects nothing in is text (Options::quotedText);
 // - with dates asked for, a column whose every field that is neither empty
 //   nor a missing text is an ISO date or date-time (iso_date.h) is a date
 //   column: each date gives its value, as days (datenum) or POSIX seconds.
@@ -88,6 +89,14 @@ struct Options {
     // beyond 2^53, kept exactly too (NumberDetails), for a host's 64-bit
     // integers.
     bool exactIntegers = false;
+    // A quoted field that would read as a number, a missing text or a date
+    // reads as text, where its quotes keep no delimiter, ',' or thousands
+    // separator from splitting or grouping it and the fields read (the
+    // chosen columns of the records read) hold a number unquoted; where they
+    // hold none (a file that quotes every field), quotes change no value
+    // and the read is made again without the rule (table_field.h,
+    // quotesKeepText). A writer quotes its texts that look like numbers so.
+    bool quotedText = false;
     std::string comment;   // a comment line's first non-blank bytes; none when empty
     double emptyValue = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::string> missing = defaultMissingTexts();
@@ -253,6 +262,9 @@ struct NumberDetails {
         double value;
     };
     std::vector<Imaginary> imaginary;
+    // The elements, in order, whose quoted fields read as text for their
+    // quotes alone (Options::quotedText): their texts are numbers' texts.
+    std::vector<std::uint64_t> quotedTexts;
 };
 
 // Fills matrix, scan.rows x map.cols in column order (element (r, c) at

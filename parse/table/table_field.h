@@ -97,6 +97,22 @@ struct NumberText {
     double imaginary = 0;
 };
 
+// Whether a quoted field's quotes keep its text from being a number:
+// Options::quotedText asks, the field is quoted and not empty, and its
+// quotes protect nothing (no byte of it ends an unquoted field, and no ','
+// or thousands separator is in it, which a writer quotes to keep whole).
+// The caller counts the fields read for the rule's other half (a number
+// unquoted somewhere in the read).
+inline bool quotesKeepText(const RecordGrammar& grammar, const RecordGrammar::Field& field, char thousands) {
+    if (!field.quoted || !field.plain) return false;
+    const char* const first = grammar.skipBlanks(field.first, field.last);
+    const char* const last = grammar.trimEnd(first, field.last);
+    if (first == last) return false;
+    for (const char* p = first; p != last; ++p)
+        if (grammar.endsField(*p) || *p == ',' || (thousands != '\0' && *p == thousands)) return false;
+    return true;
+}
+
 class FieldValue {
 public:
     explicit FieldValue(const Options& options)

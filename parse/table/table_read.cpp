@@ -67,7 +67,7 @@ public:
                const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows, bool keepImaginary)
         : value_(options), map_(map), matrix_(matrix), rows_(scan.rows), text_(map.cols, 0),
           roles_(dateRoles(options, map)), numberFirst_(map.cols, 0), keepTexts_(keepTexts), chunkRows_(chunkRows),
-          keepImaginary_(keepImaginary) {
+          keepImaginary_(keepImaginary), quotedText_(options.quotedText), thousands_(options.thousands) {
         for (std::uint64_t c = 0; c < map.cols; ++c)
             numberFirst_[c] = grammar.delimiterOutsideNumbers() && !value_.wholeFieldsFirst(roles_[c]);
         if (keepTexts) {
@@ -92,6 +92,7 @@ public:
             const char* const t = number::readNumber(p, w.end, element, grammar.decimal());
             if (t != p && t != w.end && grammar.endsField(*t) && !(keepTexts_ && std::isnan(element))) {
                 if (kExact && number::mayRoundInteger(element)) keepInteger(p, t, target, row);
+                unquoted_ = true;
                 return t;
             }
         }
@@ -128,6 +129,11 @@ public:
     const std::vector<std::uint64_t>& voids() const { return voids_; }
     std::vector<NumberDetails::Integer>& integers() { return integers_; }
     std::vector<NumberDetails::Imaginary>& imaginary() { return imaginary_; }
+    // Where options.quotedText asks: the elements whose quoted fields were
+    // read as text for their quotes, and whether a number or a date was
+    // read unquoted (on the common path too: a store more, no test).
+    std::vector<std::uint64_t>& quotedTexts() { return quotedTexts_; }
+    bool unquoted() const { return unquoted_; }
 
 private:
     // The number [first, last) of element (row, target), where it is an
@@ -142,6 +148,16 @@ private:
                  const RecordGrammar::Field& field, double& element) {
         NumberText number;
         FieldKind kind = value_.read(grammar, field, element, roles_[target], &number);
+        if (quotedText_ && kind != FieldKind::Text) {
+            if (!field.quoted) {
+                unquoted_ = unquoted_ || kind != FieldKind::Blank;
+            } else if (quotesKeepText(grammar, field, thousands_)) {
+                kind = FieldKind::Text;
+                element = std::numeric_limits<double>::quiet_NaN();
+                number.complex = false;
+                quotedTexts_.push_back(target * rows_ + row);
+            }
+        }
         if (number.complex && kind == FieldKind::Number) {
             if (keepImaginary_) {
                 imaginary_.push_back({target * rows_ + row, number.imaginary});
@@ -192,6 +208,10 @@ private:
     std::vector<NumberDetails::Integer> integers_;
     bool keepImaginary_;
     std::vector<NumberDetails::Imaginary> imaginary_;
+    bool quotedText_;
+    char thousands_;
+    std::vector<std::uint64_t> quotedTexts_;
+    bool unquoted_ = false;
 };
 
 // Where a chunk's fields go when texts are asked for: the wanted columns'
@@ -620,10 +640,18 @@ void gather(std::vector<std::vector<Detail>>& chunks, std::vector<Detail>& all) 
     std::sort(all.begin(), all.end(), [](const Detail& a, const Detail& b) { return a.element < b.element; });
 }
 
+// What the read found of Options::quotedText's rule: the elements that
+// are text for their quotes, and whether any field was a number unquoted.
+struct QuotedFields {
+    std::vector<std::uint64_t> texts;
+    bool unquoted = false;
+};
+
 // readTable, with each chunk's texts kept where texts is given.
-Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
-                   TextColumns* textColumns, ColumnMarks* dateColumns, std::vector<FieldTexts>* texts,
-                   unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes, NumberDetails* details) {
+Status readNumbersOnce(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
+                       TextColumns* textColumns, ColumnMarks* dateColumns, std::vector<FieldTexts>* texts,
+                       unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes, NumberDetails* details,
+                       QuotedFields& quoted) {
     ChunkReading reading{source, options, scan, interrupt, sizes};
     const RecordGrammar grammar(options);
     std::vector<TextColumns> marks(reading.chunkCount());  // each chunk's, merged after
@@ -635,8 +663,14 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
     const bool exact = options.exactIntegers && details;
     std::vector<std::vector<NumberDetails::Integer>> integers(exact ? reading.chunkCount() : 0);
     std::vector<std::vector<NumberDetails::Imaginary>> imaginary(details ? reading.chunkCount() : 0);
+    std::vector<std::vector<std::uint64_t>> quotedTexts(options.quotedText ? reading.chunkCount() : 0);
+    std::atomic<bool> unquoted{false};
     auto readInto = [&](auto& sink, std::size_t k) {
         reading.readChunk(k, sink);
+        if (options.quotedText) {
+            quotedTexts[k] = std::move(sink.quotedTexts());
+            if (sink.unquoted()) unquoted.store(true);
+        }
         if (exact) integers[k] = std::move(sink.integers());
         if (details) imaginary[k] = std::move(sink.imaginary());
         if (textColumns) marks[k] = sink.textColumns();
@@ -670,6 +704,20 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
         } catch (const std::bad_alloc&) {
             return Status::OutOfMemory;
         }
+    }
+    if (options.quotedText && status == Status::Ok) {
+        quoted.unquoted = unquoted.load();
+        try {
+            for (std::vector<std::uint64_t>& chunk : quotedTexts)
+                quoted.texts.insert(quoted.texts.end(), chunk.begin(), chunk.end());
+            std::sort(quoted.texts.begin(), quoted.texts.end());
+        } catch (const std::bad_alloc&) {
+            return Status::OutOfMemory;
+        }
+        // Read again, without the rule, by the caller: nothing more of
+        // this read is kept.
+        if (!quoted.texts.empty() && !quoted.unquoted) return status;
+        if (details) details->quotedTexts = quoted.texts;
     }
     if (textColumns) {
         textColumns->assign(map.cols, 0);
@@ -714,6 +762,24 @@ Status readNumbers(Source& source, const Options& options, const Scan& scan, con
         }
     }
     return finished(status, source, scan, error);
+}
+
+// readNumbersOnce, and again without Options::quotedText where the fields
+// read had quoted numbers and no unquoted one: a file that quotes every
+// field reads as numbers. Only such a file is read twice.
+Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
+                   TextColumns* textColumns, ColumnMarks* dateColumns, std::vector<FieldTexts>* texts,
+                   unsigned threads, Interrupt* interrupt, int& error, const Sizes& sizes, NumberDetails* details) {
+    if (details) *details = NumberDetails();
+    QuotedFields quoted;
+    const Status status = readNumbersOnce(source, options, scan, map, matrix, textColumns, dateColumns, texts, threads,
+                                          interrupt, error, sizes, details, quoted);
+    if (status != Status::Ok || !options.quotedText || quoted.texts.empty() || quoted.unquoted) return status;
+    Options plain = options;
+    plain.quotedText = false;
+    if (details) *details = NumberDetails();
+    return readNumbersOnce(source, plain, scan, map, matrix, textColumns, dateColumns, texts, threads, interrupt, error,
+                           sizes, details, quoted);
 }
 
 }  // namespace

@@ -212,6 +212,23 @@ char* writeDouble(char* out, double value, const NumberStyle& style) { return wr
 
 char* writeSingle(char* out, float value, const NumberStyle& style) { return writeFloat(out, value, style); }
 
+template <typename Float>
+char* writeComplexOf(char* out, Float real, Float imaginary, const NumberStyle& style) {
+    out = writeFloat(out, real, style);
+    *out = '+';  // the imaginary part's own '-' where it is negative (-0 too)
+    out = writeFloat(out + (std::signbit(imaginary) ? 0 : 1), imaginary, style);
+    *out = 'i';
+    return out + 1;
+}
+
+char* writeComplex(char* out, double real, double imaginary, const NumberStyle& style) {
+    return writeComplexOf(out, real, imaginary, style);
+}
+
+char* writeComplex(char* out, float real, float imaginary, const NumberStyle& style) {
+    return writeComplexOf(out, real, imaginary, style);
+}
+
 char* writeInteger(char* out, std::int64_t value) {
     if (value >= 0) return writeUnsigned(out, static_cast<std::uint64_t>(value));
     *out++ = '-';

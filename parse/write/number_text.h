@@ -25,6 +25,7 @@ namespace tarnsplit::write {
 
 // The most characters a number takes: -2.2250738585072014e-308 is 24.
 constexpr std::size_t kLongestNumber = 24;
+constexpr std::size_t kLongestComplex = 2 * kLongestNumber + 2;
 // The room a number needs while it is written: its digits are moved into
 // place by fixed-size copies, which may write past its end (where the next
 // text then goes).
@@ -45,6 +46,14 @@ struct NumberStyle {
 // text for it test for it first.
 char* writeDouble(char* out, double value, const NumberStyle& style);
 char* writeSingle(char* out, float value, const NumberStyle& style);
+// A complex number as "a+bi" or "a-bi", each part as writeDouble (or
+// writeSingle) writes it: "1+2i", "0-0.5i", "-4.5-0.25i", "1e+300+0i". Both
+// parts always, so that a column reads as complex and every sign of zero
+// comes back. At most kLongestComplex characters. The parts must not be
+// NaN, nor the imaginary one infinite (no text of the reader's takes it:
+// its 'i' follows a digit).
+char* writeComplex(char* out, double real, double imaginary, const NumberStyle& style);
+char* writeComplex(char* out, float real, float imaginary, const NumberStyle& style);
 char* writeInteger(char* out, std::int64_t value);
 char* writeInteger(char* out, std::uint64_t value);
 

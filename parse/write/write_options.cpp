@@ -6,6 +6,8 @@
 #include "table_field.h"
 
 #include <cctype>
+#include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace tarnsplit::write {
@@ -45,15 +47,73 @@ table::FieldKind readAs(const std::string& text, char decimal) {
     return readAs(text.c_str(), text.size(), decimal, value);
 }
 
+table::Options ReadsAsValue::optionsOf(char decimal, const std::string& missing) {
+    table::Options options;
+    options.decimal = decimal;
+    options.delimiter = decimal == ',' ? ';' : ',';
+    options.exponents = "eEdD";
+    options.dates = table::Options::Dates::Datenum;
+    if (!missing.empty()) options.missing.push_back(missing);
+    return options;
+}
+
+ReadsAsValue::ReadsAsValue(const std::string& missing)
+    : point_(optionsOf('.', missing)), comma_(optionsOf(',', missing)), pointGrammar_(point_),
+      commaGrammar_(comma_), pointValue_(point_), commaValue_(comma_) {
+    // A number starts with a digit, a sign, a decimal mark, "inf" or "nan";
+    // an ISO date with a digit; strtod skips C spaces before either.
+    for (const char* c = "0123456789+-.,iInN \t\n\v\f\r"; *c; ++c) valueStart_[static_cast<unsigned char>(*c)] = true;
+    for (const std::string& text : point_.missing)
+        if (!text.empty()) missingStart_[static_cast<unsigned char>(text[0])] = true;
+}
+
+bool ReadsAsValue::isMissing(const char* text, std::size_t size) const {
+    for (const std::string& missing : point_.missing)
+        if (missing.size() == size && std::memcmp(missing.data(), text, size) == 0) return true;
+    return false;
+}
+
+bool ReadsAsValue::mayBeValue(const char* text, std::size_t size) const {
+    const char* const last = text + size;
+    const char* p = text;
+    while (p != last && number::isCSpace(*p)) ++p;
+    auto startsWith = [&](const char* word) {  // in any case
+        for (std::size_t k = 0; k < 3; ++k)
+            if (p + k == last || (p[k] | 0x20) != word[k]) return false;
+        return true;
+    };
+    if (p != last && (*p == 'i' || *p == 'I' || *p == 'n' || *p == 'N') && !startsWith("inf") && !startsWith("nan"))
+        return isMissing(text, size);  // a word such as "north"
+    const table::RecordGrammar::Field field{text, last, last, false, true};
+    double value;
+    return pointValue_.read(pointGrammar_, field, value) != table::FieldKind::Text ||
+           commaValue_.read(commaGrammar_, field, value) != table::FieldKind::Text;
+}
+
+bool complexWritable(const Matrix& matrix, std::uint64_t& badRow, std::uint64_t& badCol) {
+    const std::uint64_t n = matrix.rows * matrix.cols;
+    for (std::uint64_t e = 0; e < n; ++e) {
+        const bool infinite =
+            matrix.type == ElementType::ComplexDouble   ? std::isinf(static_cast<const double*>(matrix.data)[2 * e + 1])
+            : matrix.type == ElementType::ComplexSingle ? std::isinf(static_cast<const float*>(matrix.data)[2 * e + 1])
+                                                        : false;
+        if (infinite) {
+            badRow = e % matrix.rows;
+            badCol = e / matrix.rows;
+            return false;
+        }
+        if (matrix.type != ElementType::ComplexDouble && matrix.type != ElementType::ComplexSingle) return true;
+    }
+    return true;
+}
+
 namespace {
 
-// A name that reads as a number (with either decimal mark: a reader finds
-// the mark itself) or as nothing is quoted, so that the header reads as
-// names; every name may start the line for a reader that finds the columns
-// itself.
-bool nameNeedsQuotes(const std::string& name, const WriteOptions& options) {
-    if (name.empty() || readAs(name, '.') != table::FieldKind::Text || readAs(name, ',') != table::FieldKind::Text)
-        return true;
+// A name that a reader may take for a value (ReadsAsValue) or nothing is
+// quoted, so that the header reads as names; every name may start the line
+// for a reader that finds the columns itself.
+bool nameNeedsQuotes(const std::string& name, const WriteOptions& options, const ReadsAsValue& readsAsValue) {
+    if (name.empty() || readsAsValue(name.data(), name.size())) return true;
     return needsQuotes(name.data(), name.size(), options.delimiter, true);
 }
 
@@ -61,6 +121,7 @@ bool nameNeedsQuotes(const std::string& name, const WriteOptions& options) {
 
 std::string headerLine(const std::vector<std::string>& names, const WriteOptions& options) {
     std::string line;
+    const ReadsAsValue readsAsValue(options.missing);
     for (std::size_t k = 0; k < names.size(); ++k) {
         if (k > 0) line += options.delimiter;
         const std::string& name = names[k];
@@ -68,7 +129,7 @@ std::string headerLine(const std::vector<std::string>& names, const WriteOptions
         // at another it knows, blanks too (a header alone, or one column,
         // shows no other).
         const bool splits = name.find_first_of(",\t;| ") != std::string::npos;
-        if (!splits && !nameNeedsQuotes(name, options)) {
+        if (!splits && !nameNeedsQuotes(name, options, readsAsValue)) {
             line += name;
             continue;
         }

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
+#include <complex>
 #include <condition_variable>
 #include <cstring>
 #include <memory>
@@ -44,8 +45,12 @@ inline char* unlikeThousands(char* out, char* end) {
 
 // What a NaN is written as in the first, the last and the other columns
 // (write_table.h says why they differ).
+//
+// It also holds the reader's rule that says which texts must be quoted for
+// looking like values (ReadsAsValue), made once for every piece.
 struct MissingTexts {
-    MissingTexts(const std::string& missing, std::uint64_t cols, char delimiter) : middle(missing), last(missing) {
+    MissingTexts(const std::string& missing, std::uint64_t cols, char delimiter)
+        : middle(missing), last(missing), readsAsValue(missing) {
         const std::string quoted = '"' + missing + '"';
         if (missing.empty()) last = quoted;
         if (missing.empty() && delimiter == ' ') middle = quoted;  // runs of blanks are one delimiter
@@ -58,7 +63,21 @@ struct MissingTexts {
     std::size_t longest() const { return std::max(first.size(), last.size()); }
 
     std::string first, middle, last;
+    ReadsAsValue readsAsValue;
 };
+
+template <typename T>
+struct IsComplex : std::false_type {};
+template <typename T>
+struct IsComplex<std::complex<T>> : std::true_type {};
+
+// A date column's element as a double (never complex: the host refuses
+// dates of a complex matrix).
+template <typename T>
+double realPart(T value) {
+    if constexpr (IsComplex<T>::value) return static_cast<double>(value.real());
+    else return static_cast<double>(value);
+}
 
 // One element's field, in column col of cols: NaN as that column's
 // missing text (looked up only for a NaN: the common path takes none).
@@ -68,6 +87,9 @@ char* writeElement(char* out, T value, const WriteOptions& options, const Missin
     if constexpr (std::is_same_v<T, bool>) {
         *out = value ? '1' : '0';
         return out + 1;
+    } else if constexpr (IsComplex<T>::value) {
+        if (value.real() != value.real() || value.imag() != value.imag()) return copy(out, missing.of(col, cols));
+        return writeComplex(out, value.real(), value.imag(), options.number);
     } else if constexpr (std::is_floating_point_v<T>) {
         if (value != value) return copy(out, missing.of(col, cols));
         char* const end = std::is_same_v<T, double> ? writeDouble(out, static_cast<double>(value), options.number)
@@ -82,14 +104,17 @@ char* writeElement(char* out, T value, const WriteOptions& options, const Missin
 
 // Whether a text in column col of cols must be quoted to read back as it
 // is (write_table.h lists why).
-bool textNeedsQuotes(const Text& text, const WriteOptions& options, std::uint64_t col, std::uint64_t cols) {
+bool textNeedsQuotes(const Text& text, const WriteOptions& options, const MissingTexts& missing, std::uint64_t col,
+                     std::uint64_t cols) {
     if (text.size == 0) return col + 1 == cols || options.delimiter == ' ';  // as an empty missing text
-    return needsQuotes(text.data, text.size, options.delimiter, col == 0);
+    return needsQuotes(text.data, text.size, options.delimiter, col == 0) ||
+           (!text.number && missing.readsAsValue(text.data, text.size));
 }
 
-char* writeText(char* out, const Text& text, const WriteOptions& options, std::uint64_t col, std::uint64_t cols) {
+char* writeText(char* out, const Text& text, const WriteOptions& options, const MissingTexts& missing,
+                std::uint64_t col, std::uint64_t cols) {
     const bool quoted = options.quote == Quote::All ||
-                        (options.quote == Quote::Minimal && textNeedsQuotes(text, options, col, cols));
+                        (options.quote == Quote::Minimal && textNeedsQuotes(text, options, missing, col, cols));
     if (!quoted) {
         if (text.size) std::memmove(out, text.data, text.size);
         return out + text.size;
@@ -124,7 +149,8 @@ char* writeDate(char* out, double value, const WriteOptions& options, const Miss
     const char* const end = !options.dateLayout.empty()
                                 ? date::layoutText(text, value, options.dateValue, options.dateLayout)
                                 : date::isoDateText(text, value, options.dateValue, options.dates[col] == DateStyle::Days);
-    return writeText(out, Text{text, static_cast<std::size_t>(end - text)}, options, col, cols);
+    // A date's own text: quoted for the delimiter, not for reading as a date.
+    return writeText(out, Text{text, static_cast<std::size_t>(end - text), true}, options, missing, col, cols);
 }
 
 // The text in element (row, col)'s place, or nullptr.
@@ -145,9 +171,9 @@ char* writeElements(char* out, const Matrix& matrix, std::uint64_t first, std::u
     std::uint64_t col = first % matrix.cols;
     for (std::uint64_t e = first; e < last; ++e) {
         const Text* const text = kTexts && matrix.texts ? textAt(matrix, row, col) : nullptr;
-        if (text) out = writeText(out, *text, options, col, matrix.cols);
-        else if (kTexts && !options.dates.empty() && options.dates[col] != DateStyle::Number)
-            out = writeDate(out, static_cast<double>(data[col * matrix.rows + row]), options, missing, col, matrix.cols);
+        if (text) out = writeText(out, *text, options, missing, col, matrix.cols);
+        else if (kTexts && !IsComplex<T>::value && !options.dates.empty() && options.dates[col] != DateStyle::Number)
+            out = writeDate(out, realPart(data[col * matrix.rows + row]), options, missing, col, matrix.cols);
         else out = writeElement(out, data[col * matrix.rows + row], options, missing, col, matrix.cols);
         if (++col < matrix.cols) {
             *out++ = options.delimiter;
@@ -175,6 +201,8 @@ char* writePieceOf(char* out, const Matrix& m, std::uint64_t first, std::uint64_
         case ElementType::Int64: return writeElements<std::int64_t, kTexts>(out, m, first, last, o, t);
         case ElementType::UInt64: return writeElements<std::uint64_t, kTexts>(out, m, first, last, o, t);
         case ElementType::Logical: return writeElements<bool, kTexts>(out, m, first, last, o, t);
+        case ElementType::ComplexDouble: return writeElements<std::complex<double>, kTexts>(out, m, first, last, o, t);
+        case ElementType::ComplexSingle: return writeElements<std::complex<float>, kTexts>(out, m, first, last, o, t);
     }
     return out;
 }
@@ -351,9 +379,15 @@ bool firstRowMissing(const Matrix& matrix) {
     for (std::uint64_t c = 0; c < matrix.cols; ++c) {
         if (matrix.texts && textAt(matrix, 0, c)) return false;
         const std::uint64_t at = c * matrix.rows;
-        const bool nan = matrix.type == ElementType::Double   ? std::isnan(static_cast<const double*>(matrix.data)[at])
-                         : matrix.type == ElementType::Single ? std::isnan(static_cast<const float*>(matrix.data)[at])
-                                                              : false;
+        const double* const doubles = static_cast<const double*>(matrix.data);
+        const float* const singles = static_cast<const float*>(matrix.data);
+        const bool nan = matrix.type == ElementType::Double   ? std::isnan(doubles[at])
+                         : matrix.type == ElementType::Single ? std::isnan(singles[at])
+                         : matrix.type == ElementType::ComplexDouble
+                             ? std::isnan(doubles[2 * at]) || std::isnan(doubles[2 * at + 1])
+                         : matrix.type == ElementType::ComplexSingle
+                             ? std::isnan(singles[2 * at]) || std::isnan(singles[2 * at + 1])
+                             : false;
         any = any || nan;
     }
     return any;
@@ -388,7 +422,11 @@ Status writeTable(const Matrix& matrix, const WriteOptions& options, Output& out
     const std::size_t dateMost = textMost(options.dateLayout.empty() ? date::kIsoDateMost
                                                                      : date::layoutTextMost(options.dateLayout));
     const std::size_t fieldMost =
-        std::max({kLongestNumber, missing.longest(), options.dates.empty() ? 0 : dateMost}) + options.lineEnd.size();
+        std::max({matrix.type == ElementType::ComplexDouble || matrix.type == ElementType::ComplexSingle
+                      ? kLongestComplex
+                      : kLongestNumber,
+                  missing.longest(), options.dates.empty() ? 0 : dateMost}) +
+        options.lineEnd.size();
     const std::uint64_t elements = matrix.rows * matrix.cols;
     std::uint64_t begin = 0;
     if (options.firstRowStartsFile && readAs(options.missing, options.number.decimal) == table::FieldKind::Text &&

@@ -9,6 +9,7 @@
 
 #include "date_layout.h"
 #include "number_text.h"
+#include "record_grammar.h"
 #include "table_field.h"
 #include "threads.h"
 
@@ -21,7 +22,9 @@ namespace tarnsplit::write {
 
 // The element types a host's matrices hold.
 enum class ElementType : unsigned char {
-    Double, Single, Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Logical
+    Double, Single, Int8, UInt8, Int16, UInt16, Int32, UInt32, Int64, UInt64, Logical,
+    // Each element its real then its imaginary part, as std::complex holds them.
+    ComplexDouble, ComplexSingle
 };
 
 // A text that stands in an element's place, as it is to be read back
@@ -30,6 +33,9 @@ enum class ElementType : unsigned char {
 struct Text {
     const char* data = nullptr;
     std::size_t size = 0;
+    // A number's own text ("02134", "1+2i"), meant to read as that number:
+    // not quoted for looking like one.
+    bool number = false;
 };
 
 // Per column: no texts (empty), or one per row.
@@ -94,6 +100,10 @@ bool dateStyles(const Matrix& matrix, const std::vector<std::uint64_t>& dateColu
 //   or is empty where an empty field would be lost (as an empty missing
 //   text is); so is a date's text ("2020-01-01 12:00:00" with blanks as
 //   the delimiter);
+// - a text (not a number's own, Text::number) that a reader would take for
+//   a number, a missing text or a date (ReadsAsValue) is quoted, so that a
+//   reader that keeps such quoted fields as text (table.h,
+//   Options::quotedText) gives it back;
 // - one column with a decimal comma: a first line "sep=X" names the
 //   delimiter, which no record shows.
 
@@ -108,6 +118,41 @@ const char* optionsProblem(const WriteOptions& options);
 // a missing text), a number (then its value), or text.
 table::FieldKind readAs(const std::string& text, char decimal);
 table::FieldKind readAs(const char* text, std::size_t size, char decimal, double& value);
+
+// Whether a reader may take a text, unquoted, for anything but text, by the
+// reader's own field rule (table_field.h) at its widest: a number with
+// either decimal mark, Fortran exponents ("1d5") or as a complex number
+// ("2i"); one of the reader's missing texts or the writer's; an ISO date.
+class ReadsAsValue {
+public:
+    explicit ReadsAsValue(const std::string& missing);
+
+    // Most texts are words: one whose first byte can start no number, date
+    // (nor the blanks before one) can be only a missing text, found by its
+    // first byte first. The whole rule for the rest.
+    bool operator()(const char* text, std::size_t size) const {
+        if (size == 0) return true;  // an empty field
+        const unsigned char first = static_cast<unsigned char>(text[0]);
+        if (!valueStart_[first]) return missingStart_[first] && isMissing(text, size);
+        return mayBeValue(text, size);
+    }
+
+private:
+    static table::Options optionsOf(char decimal, const std::string& missing);
+    bool isMissing(const char* text, std::size_t size) const;
+    bool mayBeValue(const char* text, std::size_t size) const;
+
+    bool valueStart_[256] = {};
+    bool missingStart_[256] = {};
+    table::Options point_, comma_;
+    table::RecordGrammar pointGrammar_, commaGrammar_;
+    table::FieldValue pointValue_, commaValue_;
+};
+
+// The first element of a complex matrix whose imaginary part is infinite,
+// which no text writes readably (number_text.h): false, with it in badRow
+// and badCol; true where there is none, or the matrix is not complex.
+bool complexWritable(const Matrix& matrix, std::uint64_t& badRow, std::uint64_t& badCol);
 
 // A header line of these names, ended: each name quoted ("" for a quote)
 // where it holds the delimiter, a quote, a line end, blanks at an end,

@@ -1,8 +1,8 @@
 function check_file_calls_differential (corpus)
   ## readmatrix and readcell against tarnread on every file of a corpus
   ## (the table fuzzer's: tables of every shape, hostile bytes too): with no
-  ## options readmatrix gives tarnread's matrix with dates as text and
-  ## Fortran exponents read, or the
+  ## options readmatrix gives tarnread's matrix with dates as text,
+  ## Fortran exponents read and quoted values as text (QuotedText), or the
   ## same error under its own name; readcell's numbers are those of
   ## tarnread reading every line with no missing texts, and its texts stand
   ## where tarnread has NaN.
@@ -11,7 +11,7 @@ function check_file_calls_differential (corpus)
   for k = 1:numel (files)
     f = files{k};
     try
-      M = tarnread (f, "Dates", "text", "ExponentCharacter", "eEdD");
+      M = tarnread (f, "Dates", "text", "ExponentCharacter", "eEdD", "QuotedText", true);
     catch err
       id = regexprep (err.identifier, '^tarnread:', 'readmatrix:');
       expect_error (@() readmatrix (f), id, "", f);
@@ -20,7 +20,8 @@ function check_file_calls_differential (corpus)
     assert (isequaln (readmatrix (f), M), "readmatrix differs from tarnread on %s", f);
 
     try
-      all_lines = tarnread (f, "HeaderLines", 0, "MissingValues", {}, "Dates", "text", "ExponentCharacter", "eEdD");
+      all_lines = tarnread (f, "HeaderLines", 0, "MissingValues", {}, "Dates", "text", "ExponentCharacter", "eEdD",
+                            "QuotedText", true);
     catch err
       expect_error (@() readcell (f), regexprep (err.identifier, '^tarnread:', 'readcell:'), "", f);
       continue;

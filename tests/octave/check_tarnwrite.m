@@ -83,7 +83,7 @@ function check_errors (work)
     {f, {1, {2}}},                          "tarnwrite:matrix";
     {f, cell(2, 2, 2)},                     "tarnwrite:matrix";
     {f, "text"},                            "tarnwrite:matrix";
-    {f, 1i},                                "tarnwrite:matrix";
+    {f, complex(1, Inf)},                   "tarnwrite:complex";
     {f, sparse(1)},                        "tarnwrite:matrix";
     {f, ones(2, 2, 2)},                    "tarnwrite:matrix";
     {f, struct("a", 1)},                   "tarnwrite:matrix";

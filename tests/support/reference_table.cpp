@@ -113,8 +113,9 @@ bool isoDate(const std::string& t, double& value) {
 }
 
 // The value of a field; text set when it is neither empty, missing nor a
-// number, nor a date where dates are read (date set).
-double value(const Field& f, const Options& o, bool& text, bool& date, bool& empty) {
+// number, nor a date where dates are read (date set); a complex number's
+// imaginary part in *imaginary, where given (else it is left alone).
+double value(const Field& f, const Options& o, bool& text, bool& date, bool& empty, double* complexPart = nullptr) {
     if (f.quoted && !f.tail.empty()) {
         text = true;
         empty = false;
@@ -198,12 +199,14 @@ double value(const Field& f, const Options& o, bool& text, bool& date, bool& emp
         double real = 0, imaginary = 0;
         if (number(body, imaginary)) {
             text = false;
+            if (complexPart) *complexPart = imaginary;
             return 0.0;
         }
         for (std::size_t k = 1; k < body.size(); ++k)
             if ((body[k] == '+' || body[k] == '-') && number(body.substr(0, k), real) &&
                 number(body.substr(k), imaginary)) {
                 text = false;
+                if (complexPart) *complexPart = imaginary;
                 return real;
             }
     }
@@ -524,15 +527,51 @@ TableResult table(const std::string& bytes, const Options& o) {
     result.texts.assign(chosen.size(), {});
     std::vector<std::vector<std::string>> texts(chosen.size());
     std::vector<char> kinds;  // each field's: a date, empty (or missing) or other
+    // Options::quotedText: the quoted fields that are text for their quotes
+    // alone, and whether a number or date was read unquoted.
+    bool quotedTexts = false, unquoted = false;
     for (const auto& fields : records) {
         for (std::size_t k = 0; k < chosen.size(); ++k) {
             const std::size_t c = chosen[k];
             bool text = false, date = false, empty = true;
-            result.values.push_back(c < fields.size() ? value(fields[c], o, text, date, empty) : o.emptyValue);
+            double imaginary = NAN;  // NaN: no complex number (its part never is)
+            result.values.push_back(c < fields.size() ? value(fields[c], o, text, date, empty, &imaginary)
+                                                      : o.emptyValue);
+            if (o.quotedText && c < fields.size() && !text) {
+                // What counts: a number where dates given are elsewhere, a
+                // date where they are found or given here; a missing text.
+                const bool dated = o.dates != Options::Dates::Text && !o.dateColumns.empty();
+                const bool here = dated && std::find(o.dateColumns.begin(), o.dateColumns.end(), c) != o.dateColumns.end();
+                const bool counts = date ? !dated || here : !empty && !here;
+                const Field& f = fields[c];
+                const std::string t = trim(f.inside, o);
+                bool protects = false;
+                for (char ch : t) protects = protects || endsField(ch, o) || ch == ',' || (o.thousands && ch == o.thousands);
+                if (!f.quoted) {
+                    unquoted = unquoted || counts;
+                } else if ((counts || (empty && !t.empty())) && f.tail.empty() && !protects) {
+                    quotedTexts = true;
+                    imaginary = NAN;
+                    result.values.back() = NAN;
+                    text = true;
+                    date = false;
+                    empty = false;
+                }
+            }
             if (text) result.textColumns[k] = 1;
+            // In the matrix's column order: sorted below.
+            if (!std::isnan(imaginary))
+                result.details.imaginary.push_back({k * records.size() + (result.values.size() - 1) / chosen.size(), imaginary});
             kinds.push_back(date ? 'd' : empty ? 'e' : 'o');
             texts[k].push_back(c < fields.size() ? textOf(fields[c], o) : std::string());
         }
+    }
+    std::sort(result.details.imaginary.begin(), result.details.imaginary.end(),
+              [](const auto& a, const auto& b) { return a.element < b.element; });
+    if (quotedTexts && !unquoted) {  // a file that quotes every field: quotes change no value
+        Options plain = o;
+        plain.quotedText = false;
+        return table(bytes, plain);
     }
     // A date column: dates, empty fields and missing texts only. Elsewhere
     // a date is text.
@@ -548,6 +587,10 @@ TableResult table(const std::string& bytes, const Options& o) {
                                std::find(o.dateColumns.begin(), o.dateColumns.end(), chosen[k]) != o.dateColumns.end();
             result.dateColumns[k] = given;
             if (given) {
+                auto& parts = result.details.imaginary;  // a number there is text: no complex one
+                parts.erase(std::remove_if(parts.begin(), parts.end(),
+                                           [&](const auto& p) { return p.element / result.rows == k; }),
+                            parts.end());
                 for (std::size_t r = 0; r < result.rows; ++r) {
                     if (kinds[r * chosen.size() + k] != 'o') continue;
                     result.values[r * chosen.size() + k] = NAN;
@@ -576,6 +619,11 @@ bool sameTable(const TableResult& a, const TableResult& b) {
     if (a.status == tarnsplit::table::Status::Misaligned) return true;
     if (a.rows != b.rows || a.cols != b.cols || a.names != b.names) return false;
     if (a.textColumns != b.textColumns || a.texts != b.texts || a.dateColumns != b.dateColumns) return false;
+    if (a.details.imaginary.size() != b.details.imaginary.size()) return false;
+    for (std::size_t k = 0; k < a.details.imaginary.size(); ++k)
+        if (a.details.imaginary[k].element != b.details.imaginary[k].element ||
+            std::memcmp(&a.details.imaginary[k].value, &b.details.imaginary[k].value, sizeof(double)) != 0)
+            return false;
     return a.values.size() == b.values.size() &&
            (a.values.empty() || std::memcmp(a.values.data(), b.values.data(), a.values.size() * sizeof(double)) == 0);
 }

@@ -10,7 +10,8 @@
 //   tarnsplit-table read FILE HEADER DELIMITER   the table rule itself on
 //       the file, on one thread, as tarnread runs it (no texts): prints the
 //       shape and a sum of the values, for instruction counts under
-//       valgrind's callgrind
+//       valgrind's callgrind; "quotedtext" after it reads as the file calls
+//       do, quoted values as text (Options::quotedText)
 //
 // SHAPE: plain (measurements as instruments write them, up to 17 digits),
 // header (plain with one header line), quoted (1% empty fields, quoted
@@ -187,13 +188,14 @@ int bits(const char* path, std::uint64_t header, char delimiter, char decimal, c
     return 0;
 }
 
-int read(const char* path, std::uint64_t header, char delimiter) {
+int read(const char* path, std::uint64_t header, char delimiter, bool quotedText) {
     std::string text;
     if (!fileBytes(path, text)) return 2;
     using namespace tarnsplit::table;
     Options options;
     options.headerLines = header;
     options.delimiter = delimiter;
+    options.quotedText = quotedText;
     MemorySource source(text);
     const Scan scan = scanTable(source, options, 1, nullptr);
     if (scan.status != Status::Ok) return 1;
@@ -231,11 +233,12 @@ int main(int argc, char** argv) {
         return bits(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], '.', argv[5]);
     if (argc == 7 && std::strcmp(argv[1], "bits") == 0 && std::strlen(argv[4]) == 1 && std::strlen(argv[5]) == 1)
         return bits(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], argv[5][0], argv[6]);
-    if (argc == 5 && std::strcmp(argv[1], "read") == 0 && std::strlen(argv[4]) == 1)
-        return read(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0]);
+    const bool quoted = argc == 6 && std::strcmp(argv[5], "quotedtext") == 0;
+    if ((argc == 5 || quoted) && std::strcmp(argv[1], "read") == 0 && std::strlen(argv[4]) == 1)
+        return read(argv[2], std::strtoull(argv[3], nullptr, 10), argv[4][0], quoted);
     if (argc == 4 && std::strcmp(argv[1], "sparse") == 0) return sparse(argv[2], std::strtoull(argv[3], nullptr, 10));
     std::fputs("usage: tarnsplit-table gen SHAPE ROWS COLS SEED | bits FILE HEADER DELIMITER [DECIMAL] OUT | "
-               "sparse FILE BYTES | read FILE HEADER DELIMITER\n",
+               "sparse FILE BYTES | read FILE HEADER DELIMITER [quotedtext]\n",
                stderr);
     return 2;
 }

@@ -7,9 +7,18 @@
 ##
 ## Each line is a row of @var{C}, the header lines too unless
 ## @qcode{"NumHeaderLines"} or @qcode{"Range"} skip them; each field a cell:
-## a number as a double (exact, as @code{tarnread} reads it), a text as a
-## char row (unquoted, @qcode{""} as @qcode{"}), an empty field, padding and
-## a @qcode{"TreatAsMissing"} text as NaN.  The other host gives its
+## a number as a double (exact, as @code{tarnread} reads it; a complex
+## one, @qcode{"1+2i"}, as a complex double), a text as a char row
+## (unquoted, @qcode{""} as @qcode{"}), an empty field, padding and a
+## @qcode{"TreatAsMissing"} text as NaN.  A quoted field that would read as
+## a number, a missing value or a date (@qcode{"\"007\""}, @qcode{"\"NaN\""},
+## @qcode{"\"2020-01-01\""}) is a text, as @code{writecell} quotes such
+## texts, where the file also holds a number unquoted and the quotes keep
+## no delimiter, comma or thousands separator inside (@code{tarnread}'s
+## @qcode{"QuotedText"}); a file that quotes every field reads as numbers.
+## So every cell array that @code{writecell} writes reads back as it was
+## where it holds a number somewhere: not a cell of texts alone that all
+## look like numbers (@code{@{"1", "2"@}} reads back as @code{@{1, 2@}}).  The other host gives its
 ## @code{missing} there, which Octave lacks; NaN behaves as it does in
 ## arithmetic (@code{ismissing} and @code{isnan} find it).
 ##

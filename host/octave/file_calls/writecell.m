@@ -6,14 +6,17 @@
 ## numeric host's function of this name does, by @code{tarnwrite}: one line
 ## a row, one field a cell.
 ##
-## A cell may hold a real number (written in its fewest exact digits, as
-## @code{writematrix} writes it), a logical (1 or 0), a text (a char row),
+## A cell may hold a number (written in its fewest exact digits, as
+## @code{writematrix} writes it; a complex one as @qcode{"a+bi"}), a
+## logical (1 or 0), a text (a char row),
 ## or nothing (@code{[]}, @code{""}: an empty field, written @qcode{""}
 ## in the last column, where an empty field could make no column).  A text is quoted
 ## where it holds the delimiter, a quote (written twice) or a line end, or
 ## where a reader would lose it otherwise (blanks at an end, a leading
-## @qcode{"#"} in the first column), unless @qcode{"QuoteStrings"} says
-## otherwise.  Other contents (arrays, structs, nested cells) are refused
+## @qcode{"#"} in the first column), or where it would read as a number, a
+## missing value or a date (@qcode{"007"}, @qcode{"NaN"}, @qcode{"1d5"},
+## @qcode{"2i"}, @qcode{"NA"}, @qcode{"2020-01-01"}), unless
+## @qcode{"QuoteStrings"} says otherwise.  Other contents (arrays, structs, nested cells) are refused
 ## (@qcode{"writecell:cell"}).  Without @var{filename} the file is the
 ## variable's name with @qcode{".txt"}, or @qcode{"cell.txt"}.
 ##
@@ -33,7 +36,9 @@
 ## @qcode{"writecell:"}: a name that does not end in .txt, .dat or .csv
 ## needs @qcode{"FileType"}, @qcode{"text"}, and one ending in .tsv is
 ## written with tabs.  @code{readcell} reads the file back: its numbers
-## exactly, its texts as they were, empty cells as NaN.
+## exactly, its texts as they were, empty cells as NaN; texts that look
+## like numbers too, where a number stands unquoted in the file (a cell of
+## such texts alone reads back as numbers).
 ## @seealso{writematrix, readcell, tarnwrite}
 ## @end deftypefn
 
@@ -75,21 +80,43 @@ endfunction
 %! assert (written ({"x y", 2}, "Delimiter", "space"), "\"x y\" 2\n");
 %! assert (isempty (written ({})));
 
-## Round trip through readcell: numbers exact, texts as they were.
+## Texts that read as values quoted; complex numbers as a+bi, refused
+## where no text reads back.
+%!test
+%! assert (written ({"007", "NaN", "1d5", "2i", "NA", "2020-01-01", "x1"; 1, 2, 3, 4, 5, 6, 7}),
+%!         "\"007\",\"NaN\",\"1d5\",\"2i\",\"NA\",\"2020-01-01\",x1\n1,2,3,4,5,6,7\n");
+%! assert (written ({1+2i, single(-0.5-0.25i), complex(0, 2), complex(NaN, 1), "x"}), "1+2i,-0.5-0.25i,0+2i,NaN,x\n");
+
+## Round trip through readcell: numbers exact (complex ones too, but for
+## those whose imaginary part is 0, which Octave makes real), texts as they
+## were, those that look like numbers, missing values or dates too,
+## wherever the file holds a number unquoted.
 %!test
 %! f = [tempname() ".csv"];
 %! unwind_protect
-%!   C = {"id", "value", "note"; 1, pi, "a, \"quoted\" note"; 2, -1e-300, "two\nlines"; 3, 1/3, ""};
-%!   writecell (C, f);
-%!   R = readcell (f);
-%!   C{end, end} = NaN;   # an empty cell reads as missing
-%!   assert (R, C);
+%!   cases = {{"id", "value", "note"; 1, pi, "a, \"quoted\" note"; 2, -1e-300, "two\nlines"; 3, 1/3, ""};
+%!            {"007", "NaN", "1e5", "2020-01-01"; 1, 2, 3, 4};
+%!            {"1d5", "2i", "-Inf", "NA"; 1+2i, -4.5-0.25i, complex(0, 2), 1-0.5i};
+%!            {" 12 ", "1,5", "0x1A", "2020-01-01 12:00"; 1e300, -0, 5e-324, 7}};
+%!   for k = 1:numel (cases)
+%!     C = cases{k};
+%!     writecell (C, f);
+%!     R = readcell (f);
+%!     C(cellfun (@(c) ischar (c) && isempty (c), C)) = {NaN};   # an empty cell reads as missing
+%!     assert (R, C);
+%!     assert (cellfun ("iscomplex", R), cellfun ("iscomplex", C));
+%!   endfor
+%!   ## Texts alone that all look like numbers: no number is unquoted, so
+%!   ## the quotes change nothing.
+%!   writecell ({"1", "2"}, f);
+%!   assert (readcell (f), {1, 2});
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect
 
 %!error <writecell: C must be a 2-D cell array> writecell ([1 2], "x.csv")
 %!error <cell \(1, 2\) holds> writecell ({1, [1 2]}, "x.csv")
+%!error <complex with an infinite imaginary part> writecell ({complex(1, Inf)}, "x.csv")
 %!error <io package> writecell ({1}, "x.ods")
 
 %!demo

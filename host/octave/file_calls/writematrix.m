@@ -12,7 +12,12 @@
 ## other host writes at most 15 significant digits, which loses most
 ## doubles: a file written here reads back bit for bit.  NaN is written
 ## @qcode{"NaN"}, infinities @qcode{"Inf"} and @qcode{"-Inf"}, logicals
-## 1 and 0, integers exactly.
+## 1 and 0, integers exactly.  A complex number is written
+## @qcode{"a+bi"}, both parts always, each in its fewest exact digits
+## (@qcode{"1+2i"}, @qcode{"-4.5-0.25i"}, @qcode{"0+2i"}), which
+## @code{readmatrix} reads back exactly; NaN in either part is written as
+## NaN, and an infinite imaginary part, which no text reads back as, is
+## refused (@qcode{"writematrix:complex"}).
 ##
 ## @var{A} is a numeric or logical 2-D matrix; a char matrix, written one
 ## row a line, each row one text; or a cell array of texts (as
@@ -39,8 +44,11 @@
 ## @qcode{"overwrite"} (default) or @qcode{"append"}.
 ## @item @qcode{"QuoteStrings"}
 ## For texts: @qcode{"minimal"} (default: quoted where they hold the
-## delimiter, a quote or a line end, or where a reader would lose them
-## otherwise), @qcode{"all"} (or @code{true}), @qcode{"none"}.
+## delimiter, a quote or a line end, where a reader would lose them
+## otherwise, or where they would read as a number, a missing value or a
+## date: @qcode{"007"}, @qcode{"NaN"}, @qcode{"1d5"}, @qcode{"2i"},
+## @qcode{"NA"}, @qcode{"2020-01-01"}), @qcode{"all"} (or @code{true}),
+## @qcode{"none"}.
 ## @item @qcode{"LineEnding"}
 ## @qcode{"\n"} (default) or @qcode{"\r\n"}.
 ## @item @qcode{"FileType"}
@@ -74,8 +82,8 @@ function writematrix (A, filename, varargin)
     A = cellstr (A);
   elseif (iscell (A) && ! iscellstr (A))
     error ("writematrix:matrix", "writematrix: a cell array must hold texts only (writecell writes any cell array)");
-  elseif (! (iscell (A) || ((isnumeric (A) || islogical (A)) && isreal (A) && ndims (A) == 2)))
-    error ("writematrix:matrix", "writematrix: A must be a real numeric, logical or char 2-D matrix, or a cell array of texts");
+  elseif (! (iscell (A) || ((isnumeric (A) || islogical (A)) && ndims (A) == 2)))
+    error ("writematrix:matrix", "writematrix: A must be a numeric (real or complex), logical or char 2-D matrix, or a cell array of texts");
   endif
   if (issparse (A))
     A = full (A);
@@ -108,6 +116,8 @@ endfunction
 %! assert (written (logical ([1 0])), "1,0\n");
 %! assert (written (single (0.1)), "0.1\n");
 %! assert (written (sparse ([0 1])), "0,1\n");
+%! assert (written ([1+2i 3; -4.5-0.25i NaN]), "1+2i,3+0i\n-4.5-0.25i,NaN\n");
+%! assert (written ({"007", "1d5"}), "\"007\",\"1d5\"\n");
 %! assert (written (["ab"; "cd"]), "ab\ncd\n");
 %! assert (written ({"a", "b, c"; "d\"e", ""}), "a,\"b, c\"\n\"d\"\"e\",\"\"\n");
 %! assert (written ({"a", "b"}, "QuoteStrings", true), "\"a\",\"b\"\n");
@@ -175,7 +185,8 @@ endfunction
 %!          {[1 2], "noext"},                          "writematrix:option", "\"FileType\", \"text\"";
 %!          {[1 2], "x.csv.bak"},                      "writematrix:option", "\"FileType\", \"text\"";
 %!          {{1, "a"}, "x.csv"},                       "writematrix:matrix", "texts only";
-%!          {[1i 2], "x.csv"},                         "writematrix:matrix", "real numeric";
+%!          {[complex(1, Inf) 2], "x.csv"},            "writematrix:complex", "infinite imaginary part";
+%!          {ones(2, 2, 2), "x.csv"},                  "writematrix:matrix", "real or complex";
 %!          {[1 2], "/no/such/folder/x.csv"},          "writematrix:open", "cannot open"};
 %! for k = 1:rows (cases)
 %!   try

@@ -1,6 +1,7 @@
 // The decimal mark (number_marks.h).
 #include "number_marks.h"
 
+#include "field_number.h"
 #include "read_number.h"
 
 namespace tarnsplit::table::detect {
@@ -10,8 +11,10 @@ bool usesDecimal(const std::string& text, char c) {
     if (at == std::string::npos) return false;
     const char* const first = text.c_str();
     const char* const last = first + text.size();
-    double value;
-    return number::readNumber(first, last, value, c) == last && text.find(c, at + 1) == std::string::npos;
+    double value, imaginary;
+    if (number::readNumber(first, last, value, c) == last) return text.find(c, at + 1) == std::string::npos;
+    // A complex number, a mark in either part ("1,5-0,25i").
+    return number::readComplex(first, last, value, imaginary, c, number::ExponentLetters());
 }
 
 bool couldGroupThousands(const std::string& text) {
@@ -32,13 +35,16 @@ char findDecimal(const Samples& samples, const Options& options) {
     if (options.delimiter == ',' || options.thousands != '\0') return plain;
     std::size_t commas = 0, points = 0;
     // Quoted fields of the first record are names more likely than numbers
-    // ("-1.5e3" as a writer quotes it): they do not vote.
+    // ("-1.5e3" as a writer quotes it): they do not vote. Nor does a quoted
+    // field elsewhere vote for the point: it is a writer's text that looks
+    // like a number, or a file that quotes every field, where the point is
+    // the mark unless a comma says otherwise.
     for (std::size_t k = 0; k < samples.size(); ++k)
         for (std::size_t r = 0; r < samples[k].records.size(); ++r)
             for (const SampledField& field : samples[k].records[r]) {
                 if (k == 0 && r == 0 && field.quoted) continue;
                 if (usesDecimal(field.text, ',') && !couldGroupThousands(field.text)) ++commas;
-                if (usesDecimal(field.text, '.')) ++points;
+                if (!field.quoted && usesDecimal(field.text, '.')) ++points;
             }
     Options comma = options;
     comma.decimal = ',';

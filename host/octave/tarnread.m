@@ -129,7 +129,8 @@
 ##
 ## The rules, on the file's bytes:
 ## @itemize
-## @item A UTF-8 byte order mark at the very start is skipped, then the first
+## @item A UTF-8 byte order mark at the very start is skipped, then a line
+## @qcode{"sep=;"} (any one character after @qcode{"="}), then the first
 ## @qcode{"HeaderLines"} lines, whatever they hold.
 ## @item A record ends at LF, CR LF or a CR alone (old Mac files) outside
 ## quotes.  A line of nothing but spaces (and tabs, unless the tab is the
@@ -161,6 +162,17 @@
 ## @qcode{"ConsecutiveDelimitersRule"} is @qcode{"join"}).
 ## @item @qcode{"HeaderLines"}
 ## Lines to skip first (an integer); the last of them gives @var{names}.
+## A first line @qcode{"sep=;"} is none of them: it is skipped before
+## them, as a byte order mark is, and is never a record, so
+## @code{"HeaderLines", 0} reads from the line after it.
+## @item @qcode{"VariableNamesLine"}, @qcode{"VariableUnitsLine"}
+## The header line (from 1, counted as @qcode{"HeaderLines"} counts) whose
+## record gives @var{names}, and the one that holds the columns' units,
+## which names nothing (0: none); @qcode{"HeaderLines"} reaches down to
+## them at least.  Found where a record of texts stands right under the
+## names, above columns of numbers (@qcode{"Time,Temp"} over
+## @qcode{"s,degC"}), and reported in @var{options}, so that passing them
+## back gives the same names.
 ## @item @qcode{"DecimalSeparator"}
 ## @qcode{"."} or @qcode{","}: with @qcode{","}, @qcode{"-47,6204"} reads as
 ## the double of -47.6204 and a @qcode{"."} is no part of a number.
@@ -185,6 +197,21 @@
 ## with @qcode{"eEdD"}, @qcode{"3.5D-2"} reads as exactly the double of
 ## @qcode{"3.5e-2"}.  (@code{readmatrix} and the other file calls read all
 ## four.)
+## @item @qcode{"TrimNonNumeric"}
+## @code{true}: a field that is no number, no date and no missing value as
+## written, but holds a digit, is read as the number within it, the text
+## before and after it dropped (@qcode{"$1.50"} is 1.5, @qcode{"12%"} 12,
+## @qcode{"$500/-"} 500, @qcode{"US$ 1,234"} 1234 with
+## @qcode{"ThousandsSeparator"} @qcode{","}).  The number begins at the
+## field's first digit, or at a decimal separator right before it, with a
+## sign right before either (@qcode{"$-2"} is -2, @qcode{"-$2"} 2), and
+## ends at its last digit; what lies between must be one number
+## (@qcode{"1.5.3"}, @qcode{"12 of 20"} stay NaN).  Never in a given date
+## column, nor a complex number.  Detection and the header rule read the
+## fields so too: @qcode{"item,price"} above @qcode{"apple,$1.50"} is a
+## header (and a name such as @qcode{"x1"} is the number 1 then; names
+## that count up, @qcode{"x1,x2,x3"}, are still names).  Default
+## @code{false}.
 ## @item @qcode{"OutputType"}
 ## The class of @var{M}: @qcode{"double"} (default), @qcode{"single"} or an
 ## integer type, each double converted as Octave converts it (rounded to the
@@ -485,15 +512,16 @@ endfunction
 %!          "a\tb\n1\t2\n3\t4\n",               [1 2; 3 4],         "\t", ".", 1;
 %!          "t;v\n1;-47,6204\n2;0,5\n",         [1 -47.6204; 2 0.5], ";", ",", 1;
 %!          "# name: B\n# rows: 2\n 1 2\n 3 4\n", [1 2; 3 4],         " ", ".", 0;
-%!          "sep=|\nx|y\n1|2\n",                [1 2],              "|", ".", 2;
-%!          "sep=;\n1;2\n",                      [1 2],              ";", ".", 1;
+%!          "sep=|\nx|y\n1|2\n",                [1 2],              "|", ".", 1;
+%!          "sep=;\n1;2\n",                      [1 2],              ";", ".", 0;
+%!          "sep=;\r\n1;2\r\n",                  [1 2],              ";", ".", 0;
 %!          "1\r2\r3\r",                        [1; 2; 3],          ",", ".", 0};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect
 %!     [M, names, ~, o] = tarnread (f);
 %!     assert (M, cases{k, 2});
-%!     assert (isempty (names), o.HeaderLines == 0 || strncmp (cases{k, 1}, "sep=;", 5));
+%!     assert (isempty (names), o.HeaderLines == 0);
 %!     assert ({o.Delimiter, o.DecimalSeparator, o.HeaderLines}, cases(k, 3:5));
 %!   unwind_protect_cleanup
 %!     delete (f);

@@ -61,7 +61,7 @@ using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, VariableNamesLine, VariableUnitsLine, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
-    "ExponentCharacter, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
+    "ExponentCharacter, TrimNonNumeric, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
     "TrailingDelimitersRule or EmptyLineRule";
 
 using Rule = tarnsplit::table::Options::Rule;
@@ -180,6 +180,10 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
             letters.find_first_not_of("eEdD") != std::string::npos)
             optionError("ExponentCharacter must be \"eE\" and any of \"d\" and \"D\" (\"eEdD\": 1.5D+03 is 1500)");
         options.exponents = letters;
+    } else if (strcasecmp(name.c_str(), "TrimNonNumeric") == 0) {
+        if (!(value.numel() == 1 && (value.islogical() || (value.isnumeric() && value.isreal()))))
+            optionError("TrimNonNumeric must be true or false");
+        options.trimNonNumeric = value.is_true();
     } else if (strcasecmp(name.c_str(), "OutputType") == 0) {
         const std::string type = isRowText(value) ? value.string_value() : std::string();
         bool known = false;
@@ -342,6 +346,7 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     if (call.outputType != "double") used.assign("OutputType", octave_value(call.outputType));
     if (o.exponents != tarnsplit::table::Options().exponents)
         used.assign("ExponentCharacter", octave_value(o.exponents));
+    if (o.trimNonNumeric) used.assign("TrimNonNumeric", octave_value(true));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
     if (o.namesLine != 0) used.assign("VariableNamesLine", octave_value(static_cast<double>(o.namesLine)));
     if (o.unitsLine != 0) used.assign("VariableUnitsLine", octave_value(static_cast<double>(o.unitsLine)));

@@ -7,7 +7,7 @@
 function opts = read_options (caller, file, args)
   opts = struct ("caller", caller, "tarnread", {{}}, "range", [], "headerLines", [],
                  "missingRule", "fill", "importErrorRule", "fill", "outputType", "double",
-                 "trimNonNumeric", false, "expectedNumVariables", [], "encoding", "",
+                 "expectedNumVariables", [], "encoding", "",
                  "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime");
   if (! (ischar (file) && isrow (file)))
     option_error (caller, "FILENAME must be a file name, a text of one row");
@@ -95,7 +95,7 @@ function opts = read_options (caller, file, args)
         if (! (isscalar (value) && (islogical (value) || isnumeric (value))))
           option_error (caller, "TrimNonNumeric must be true or false");
         endif
-        opts.trimNonNumeric = logical (value);
+        opts.tarnread(end+1:end+2) = {"TrimNonNumeric", logical(value)};
       case "encoding"
         opts.encoding = text_value (caller, name, value);
         if (! any (strcmpi (opts.encoding, {"UTF-8", "UTF8", "system", "US-ASCII", "ASCII"})))

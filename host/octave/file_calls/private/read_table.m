@@ -38,7 +38,7 @@ function t = read_table (opts, file, header, text)
   endif
   ## 64-bit integers read straight from their digits, which a double may
   ## round; where NaN must mark fields for the rules, M stays double.
-  if (any (strcmp (opts.outputType, {"int64", "uint64"})) && ! marked && ! opts.trimNonNumeric)
+  if (any (strcmp (opts.outputType, {"int64", "uint64"})) && ! marked)
     args(end+1:end+2) = {"OutputType", opts.outputType};
   endif
 

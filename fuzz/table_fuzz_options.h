@@ -12,8 +12,9 @@
 //           table has two (0x10), the options found by detection instead
 //           of all the above (0x20), a thousands separator (0x40: ',' or
 //           with a decimal comma '.'; with 0x80 too, ' ')
-//   bytes 1 and 2: exponents by 'd' and 'D' too where their XOR is odd
-//           (kept over detection)
+//   bytes 1 and 2: exponents by 'd' and 'D' too where their XOR is odd,
+//           numbers trimmed of text around them where it has 0x02
+//           (both kept over detection)
 // The seed writer makes its inputs with the same table.
 #ifndef TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
 #define TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
@@ -57,5 +58,8 @@ enum FuzzRule : unsigned char {
 
 // Whether bytes 1 and 2 ask for Fortran's exponent letters.
 inline bool fuzzFortranExponents(unsigned byte1, unsigned byte2) { return ((byte1 ^ byte2) & 1) != 0; }
+
+// Whether bytes 1 and 2 ask for numbers trimmed of the text around them.
+inline bool fuzzTrimNonNumeric(unsigned byte1, unsigned byte2) { return ((byte1 ^ byte2) & 2) != 0; }
 
 #endif

@@ -41,7 +41,8 @@ public:
     // ask of the same fields many times. Dates are dates here whether or
     // not they are read as numbers, so that every caller finds the same
     // header.
-    Rule(const Samples& samples, const Options& options) : samples_(samples) {
+    Rule(const Samples& samples, const Options& options)
+        : samples_(samples), trim_(options.trimNonNumeric), decimal_(options.decimal) {
         const RecordGrammar grammar(options);
         const std::vector<FieldValue> values{FieldValue(withDates(options))};
         kinds_.resize(samples.size());
@@ -50,6 +51,16 @@ public:
                 kinds_[k].emplace_back();
                 for (const SampledField& field : record) kinds_[k].back().push_back(kindOf(field.text, values, grammar));
             }
+    }
+
+    // A number's text as the user reads it: where numbers are trimmed of
+    // the text around them, without it ("x2" is 2, "$1.50" 1.50).
+    std::string numberText(const std::string& text) const {
+        const char* begin;
+        const char* end;
+        if (trim_ && FieldValue::trimmedNumber(text.c_str(), text.c_str() + text.size(), decimal_, begin, end))
+            return std::string(begin, end);
+        return text;
     }
 
     static bool isMissingMark(const SampledField& field, FieldKind kind) {
@@ -80,7 +91,7 @@ public:
                 const FieldKind kind = kinds[j];
                 if (kind == FieldKind::Number) {
                     below.anyNumber = true;
-                    below.forms.insert(formOf(field.text));
+                    below.forms.insert(formOf(numberText(field.text)));
                     if (field.quoted) below.quotedNumbers = true;
                 }
                 if (kind == FieldKind::Date) below.dates = true;
@@ -101,7 +112,7 @@ public:
             double last = 0, step = 0;
             for (std::size_t n = 0; n < js.size(); ++n) {
                 if (n > 0 && js[n] != js[n - 1] + 1) return false;
-                const std::string& text = record[js[n]].text;
+                const std::string text = numberText(record[js[n]].text);
                 if (!formOf(text).first) return false;
                 const char* const first = text.c_str();
                 double value = 0;
@@ -152,16 +163,25 @@ public:
         if (countsUp(start, numbers)) return true;
         bool unlikeForms = true;
         for (std::size_t j : numbers) {
-            const auto form = formOf(first[j].text);
+            const auto form = formOf(numberText(first[j].text));
             unlikeForms = unlikeForms && form.first && columns[j].forms.count(form) == 0;
         }
         return names && unlikeForms;
     }
 
-    // Whether head record r could be units under names: no number, date or
-    // missing mark, and not empty.
+    // Whether head record r + 1 is wider than r, and names: then a title's
+    // one field over a record of names is no names with units.
+    bool widerNamesBelow(std::size_t r, bool wholeFile) const {
+        return r + 1 < head().size() && filledFields(head()[r + 1]) > filledFields(head()[r]) &&
+               isNames(r + 1, wholeFile);
+    }
+
+    // Whether head record r could be units under the names in r - 1: no
+    // number, date or missing mark, and not empty; no wider than the names
+    // (a unit is a named column's).
     bool isUnits(std::size_t r, bool wholeFile) const {
-        if (r + 1 >= head().size()) return false;
+        if (r + 1 >= head().size() || r == 0) return false;
+        if (filledFields(head()[r]) > filledFields(head()[r - 1])) return false;
         std::set<std::string> texts;
         for (std::size_t j = 0; j < head()[r].size(); ++j) {
             const SampledField& field = head()[r][j];
@@ -225,6 +245,8 @@ public:
 
 private:
     const Samples& samples_;
+    bool trim_;
+    char decimal_;
     std::vector<std::vector<std::vector<FieldKind>>> kinds_;  // by sample, record and field
 };
 
@@ -235,6 +257,7 @@ HeaderBlock findHeaderBlock(const Samples& samples, bool wholeFile, const Option
     if (samples.empty() || samples[0].records.empty()) return block;
     const Rule rule(samples, options);
     auto namesAt = [&](std::size_t r) {
+        if (rule.widerNamesBelow(r, wholeFile)) ++r;
         block.names = true;
         block.namesRecord = r;
         block.units = rule.isUnits(r + 1, wholeFile);

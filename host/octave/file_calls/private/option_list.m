@@ -16,6 +16,8 @@ function list = option_list (caller)
     case {"readmatrix", "readcell", "readvars"}
       list = {"FileType",                  "applied", "";
               "NumHeaderLines",            "applied", "";
+              "VariableNamesLine",         "applied", "";
+              "VariableUnitsLine",         "applied", "";
               "Range",                     "applied", "";
               "Delimiter",                 "applied", "";
               "Whitespace",                "checked", "blanks at both ends of a field are spaces and tabs, always";

@@ -8,7 +8,8 @@ function opts = read_options (caller, file, args)
   opts = struct ("caller", caller, "tarnread", {{}}, "range", [], "headerLines", [],
                  "missingRule", "fill", "importErrorRule", "fill", "outputType", "double",
                  "expectedNumVariables", [], "encoding", "",
-                 "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime");
+                 "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime",
+                 "linesGiven", false);
   if (! (ischar (file) && isrow (file)))
     option_error (caller, "FILENAME must be a file name, a text of one row");
   endif
@@ -43,6 +44,10 @@ function opts = read_options (caller, file, args)
         endif
       case "numheaderlines"
         opts.headerLines = count_value (caller, name, value);
+      case {"variablenamesline", "variableunitsline"}
+        ## Header lines: the data starts below them (tarnread's rule).
+        opts.tarnread(end+1:end+2) = {list{row, 1}, count_value(caller, name, value)};
+        opts.linesGiven = true;
       case "range"
         opts.range = range_value (caller, value);
       case "delimiter"

@@ -30,14 +30,24 @@
 ## Options, as name/value pairs (names in any case):
 ## @table @asis
 ## @item @qcode{"NumHeaderLines"}
-## Lines to skip before the data, whatever they hold (default: found).
+## Lines to skip before the data, whatever they hold (default: found).  A
+## first line @qcode{"sep=;"}, as spreadsheet programs write it, is never
+## data and none of these lines: they are counted after it, as
+## @qcode{"Range"}'s lines are.
+## @item @qcode{"VariableNamesLine"}, @qcode{"VariableUnitsLine"}
+## The lines (counted as @qcode{"NumHeaderLines"} counts them) of the
+## columns' names and units: the data starts below both, unless
+## @qcode{"NumHeaderLines"} or @qcode{"Range"} says where (which must then
+## lie below them).  Found where not given: a record of texts right under
+## the names, above the numbers, is their units.
 ## @item @qcode{"Range"}
 ## The part of the file to read, counted in the file's own lines and
 ## fields: @qcode{"B2:D10"}, @qcode{"B2"} (from there on), @qcode{"B:D"}
 ## (columns), @qcode{"2:10"} (lines), @code{[r c]} or @code{[r1 c1 r2 c2]};
 ## lines and columns count from 1 in every form (@qcode{"A0:B1"} is refused).
 ## A range that starts at line @var{r} skips the @var{r}-1 lines above it,
-## a header too: from line 1 a header is read as a row of NaN.  Lines are
+## a header too: from line 1 a header is read as a row of NaN.  A first
+## line @qcode{"sep=;"} is not counted.  Lines are
 ## counted up to the range's first; below it, each record is a row (comment
 ## lines are none, nor are blank ones unless @qcode{"EmptyLineRule"} is
 ## @qcode{"read"}).

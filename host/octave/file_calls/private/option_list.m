@@ -45,11 +45,6 @@ function list = option_list (caller)
         list(numbers, 2) = {"refused"};
         list(numbers, 3) = {sprintf("it is one of readmatrix's options: %s gives texts and doubles as they are", caller)};
       endif
-      if (strcmp (caller, "readcell"))
-        ## A date column is one of nothing but dates, which a header above
-        ## it would never be in a cell array of every line.
-        list(strcmp (list(:, 1), "DatetimeType"), 2:3) = {"checked", "readcell gives dates as their texts"};
-      endif
     case {"writematrix", "writecell"}
       list = {"Delimiter",    "applied", "";
               "WriteMode",    "applied", "";

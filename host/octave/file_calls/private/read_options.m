@@ -114,9 +114,6 @@ function opts = read_options (caller, file, args)
         endif
       case "datetimetype"
         opts.datetimeType = rule_value (caller, name, value, {"datetime", "text", "exceldatenum"});
-        if (strcmp (list{row, 2}, "checked") && strcmp (opts.datetimeType, "exceldatenum"))
-          option_error (caller, "DatetimeType must be \"datetime\" or \"text\": %s", list{row, 3});
-        endif
       case "texttype"
         if (! strcmpi (text_value (caller, name, value), "char"))
           option_error (caller, "TextType must be \"char\": %s", list{row, 3});

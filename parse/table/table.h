@@ -91,7 +91,9 @@ struct Options {
     // at a decimal mark right before it, with a sign right before either,
     // and ends at its last digit; what lies between must be one number
     // (grouped or with a Fortran exponent as above: "US$ 1,234.5" with
-    // thousands ','). Never in a given date column, never a complex one.
+    // thousands ','). Never in a given date column, never a complex one,
+    // never a quoted field with a quote inside ("" written), which is text
+    // as it is without trimming.
     bool trimNonNumeric = false;
     // Integers written out (a sign and digits alone) that a double may round,
     // beyond 2^53, kept exactly too (NumberDetails), for a host's 64-bit

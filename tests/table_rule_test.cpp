@@ -274,6 +274,8 @@ const TableCase kCases[] = {
      {1.5, 12, 500, 1000, 2, -2, 0.5, 3, N, N, N, E, N, 2, N, 4}, {}, trimmed(), 0, {1, 1, 1, 0, 1, 0, 1, 0}},
     {"... grouped, with a decimal comma", "1 234,5 \xE2\x82\xAC;12,5%\n", 1, 2, {1234.5, 12.5}, {}, trimmed(';', ' ', ',')},
     {"... never without the option", "$1.50,12%\n", 1, 2, {N, N}, {}, header(0), 0, {1, 1}},
+    {"... quoted with quotes inside, but not with text after the close",
+     "\"7452 Terrace \"\"At\"\" road\",\"a\"\"1\"\"b\",\"12\"x,\"5\"\"6\"\n", 1, 4, {7452, 1, N, N}, {}, trimmed(), 0, {0, 0, 1, 1}},
     {"fixed-width columns: an empty cell, a text with blanks, a short line", "a  b  c\n1  2  3\n4     6\n\n7\r\n", 3, 3,
      {1, 2, 3, 4, E, 6, 7, E, E}, {"a", "b", "c"}, fixedWidth({0, 3, 6}, 1)},
     {"... texts, quotes ordinary, comments", "name       age\n# x\nJohn Smith  30\n\"Al\"       4\n", 2, 2,

@@ -92,8 +92,7 @@ struct Options {
     // and ends at its last digit; what lies between must be one number
     // (grouped or with a Fortran exponent as above: "US$ 1,234.5" with
     // thousands ','). Never in a given date column, never a complex one,
-    // never a quoted field with a quote inside ("" written), which is text
-    // as it is without trimming.
+    // never a quoted field with text after its closing quote.
     bool trimNonNumeric = false;
     // Integers written out (a sign and digits alone) that a double may round,
     // beyond 2^53, kept exactly too (NumberDetails), for a host's 64-bit

@@ -166,7 +166,19 @@ public:
     FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value,
                    DateRole role, NumberText* number = nullptr) const {
         value = std::numeric_limits<double>::quiet_NaN();
-        if (!field.plain) return FieldKind::Text;
+        if (!field.plain) {
+            // A quoted field with "" inside, closed and nothing after it:
+            // its number, where trimmed, lies between the quotes (a quote
+            // within it makes it none).
+            const bool closed = field.quoted && field.last != field.end &&
+                                grammar.trimEnd(field.last + 1, field.end) == field.last + 1;
+            if (trim_ && closed) {
+                const char* const first = grammar.skipBlanks(field.first, field.last);
+                if (readTrimmed(first, grammar.trimEnd(first, field.last), value, number)) return FieldKind::Number;
+                value = std::numeric_limits<double>::quiet_NaN();
+            }
+            return FieldKind::Text;
+        }
         const char* first = field.first;
         const char* last = field.last;
         if (field.quoted) {

@@ -120,9 +120,7 @@ double plainValue(const Field& f, const Options& o, bool& text, bool& date, bool
 // right before it with it) to its last, where that leaves bytes out.
 double value(const Field& f, const Options& o, bool& text, bool& date, bool& empty) {
     const double v = plainValue(f, o, text, date, empty);
-    // A quoted field with a quote inside ("" written) is never a number.
-    if (!text || !o.trimNonNumeric || (f.quoted && (!f.tail.empty() || f.inside.find('"') != std::string::npos)))
-        return v;
+    if (!text || !o.trimNonNumeric || (f.quoted && !f.tail.empty())) return v;
     const std::string t = trim(f.inside, o);
     const std::size_t first = t.find_first_of("0123456789");
     if (first == std::string::npos) return v;

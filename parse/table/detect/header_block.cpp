@@ -49,8 +49,26 @@ public:
         for (std::size_t k = 0; k < samples.size(); ++k)
             for (const Record& record : samples[k].records) {
                 kinds_[k].emplace_back();
-                for (const SampledField& field : record) kinds_[k].back().push_back(kindOf(field.text, values, grammar));
+                for (const SampledField& field : record)
+                    kinds_[k].back().push_back(wordOrKind(field.text, kindOf(field.text, values, grammar)));
             }
+    }
+
+    // Words are text here, though numbers trimmed of the text around them
+    // read their digits: a field that begins with a letter ("SD1", "Q3",
+    // "Station 4"), or whose number is less than a third of it ("2011
+    // Census - Employed Persons"): names are words, and so are a title's
+    // lines. A number with a mark or a unit ("$1.50", "45%", "12 kg")
+    // keeps its kind.
+    FieldKind wordOrKind(const std::string& text, FieldKind kind) const {
+        if (!trim_ || kind != FieldKind::Number) return kind;
+        const std::string number = numberText(text);
+        if (number == text) return kind;
+        std::size_t i = 0;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        const char c = i < text.size() ? text[i] : '\0';
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        return letter || 3 * number.size() < text.size() ? FieldKind::Text : kind;
     }
 
     // A number's text as the user reads it: where numbers are trimmed of

@@ -209,9 +209,9 @@
 ## (@qcode{"1.5.3"}, @qcode{"12 of 20"} stay NaN).  Never in a given date
 ## column, nor a complex number.  Detection and the header rule read the
 ## fields so too: @qcode{"item,price"} above @qcode{"apple,$1.50"} is a
-## header (and a name such as @qcode{"x1"} is the number 1 then; names
-## that count up, @qcode{"x1,x2,x3"}, are still names).  Default
-## @code{false}.
+## header; there, a field that begins with a letter (@qcode{"SD1"}), or
+## whose number is less than a third of it (@qcode{"2011 Census - ..."}),
+## is a word, as names and titles are.  Default @code{false}.
 ## @item @qcode{"OutputType"}
 ## The class of @var{M}: @qcode{"double"} (default), @qcode{"single"} or an
 ## integer type, each double converted as Octave converts it (rounded to the
@@ -585,6 +585,25 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## Numbers trimmed of the text around them: the header found on the fields
+## so read, the option reported and taken back, 64-bit integers exact.
+%!test
+%! cases = {"item,price\napple,$1.50\npear,$2.25\n", {}, [NaN 1.5; NaN 2.25], {"item", "price"};
+%!          "SD1;ST1\n12,5 %;13\n", {}, [12.5 13], {"SD1", "ST1"};
+%!          "$9007199254740993,x\n", {"OutputType", "int64"}, [int64(2^53)+1, 0], {}};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     [M, names, ~, o] = tarnread (f, "TrimNonNumeric", true, cases{k, 2}{:});
+%!     assert (M, cases{k, 3});
+%!     assert (names, cases{k, 4});
+%!     assert (o.TrimNonNumeric, true);
+%!     assert (tarnread (f, o), M);
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+
 ## Options given are used as given: an escape for the delimiter, a decimal
 ## comma, a comment text, missing texts, columns by number.
 %!test
@@ -691,6 +710,7 @@ endfunction
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])
 %!error <EmptyLineRule must be "read", "skip" or "error"> tarnread ("f.csv", "EmptyLineRule", "keep")
+%!error <TrimNonNumeric must be true or false> tarnread ("f.csv", "TrimNonNumeric", "yes")
 %!error <cannot open .*no-such-file.csv> tarnread ("no-such-file.csv")
 
 %!demo

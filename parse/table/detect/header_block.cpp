@@ -15,16 +15,15 @@ namespace tarnsplit::table::detect {
 namespace {
 
 // A number's form: whether it is an integer, and its integer digits.
-std::pair<bool, std::size_t> formOf(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '+' || text[i] == '-')) ++i;
+std::pair<bool, std::size_t> formOf(const char* p, const char* last) {
+    while (p != last && (*p == ' ' || *p == '\t' || *p == '+' || *p == '-')) ++p;
     std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        ++i;
+    while (p != last && *p >= '0' && *p <= '9') {
+        ++p;
         ++digits;
     }
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    return {i == text.size(), digits};
+    while (p != last && (*p == ' ' || *p == '\t')) ++p;
+    return {p == last, digits};
 }
 
 // What the sampled records below a record hold, column by column.
@@ -62,23 +61,29 @@ public:
     // keeps its kind.
     FieldKind wordOrKind(const std::string& text, FieldKind kind) const {
         if (!trim_ || kind != FieldKind::Number) return kind;
-        const std::string number = numberText(text);
-        if (number == text) return kind;
+        const Span number = numberSpan(text);
+        const std::size_t size = static_cast<std::size_t>(number.second - number.first);
+        if (size == text.size()) return kind;
         std::size_t i = 0;
         while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
         const char c = i < text.size() ? text[i] : '\0';
         const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-        return letter || 3 * number.size() < text.size() ? FieldKind::Text : kind;
+        return letter || 3 * size < text.size() ? FieldKind::Text : kind;
     }
 
     // A number's text as the user reads it: where numbers are trimmed of
     // the text around them, without it ("x2" is 2, "$1.50" 1.50).
-    std::string numberText(const std::string& text) const {
+    using Span = std::pair<const char*, const char*>;
+    Span numberSpan(const std::string& text) const {
+        Span span{text.c_str(), text.c_str() + text.size()};
         const char* begin;
         const char* end;
-        if (trim_ && FieldValue::trimmedNumber(text.c_str(), text.c_str() + text.size(), decimal_, begin, end))
-            return std::string(begin, end);
-        return text;
+        if (trim_ && FieldValue::trimmedNumber(span.first, span.second, decimal_, begin, end)) span = {begin, end};
+        return span;
+    }
+    std::pair<bool, std::size_t> numberForm(const std::string& text) const {
+        const Span span = numberSpan(text);
+        return formOf(span.first, span.second);
     }
 
     static bool isMissingMark(const SampledField& field, FieldKind kind) {
@@ -109,7 +114,7 @@ public:
                 const FieldKind kind = kinds[j];
                 if (kind == FieldKind::Number) {
                     below.anyNumber = true;
-                    below.forms.insert(formOf(numberText(field.text)));
+                    below.forms.insert(numberForm(field.text));
                     if (field.quoted) below.quotedNumbers = true;
                 }
                 if (kind == FieldKind::Date) below.dates = true;
@@ -130,11 +135,10 @@ public:
             double last = 0, step = 0;
             for (std::size_t n = 0; n < js.size(); ++n) {
                 if (n > 0 && js[n] != js[n - 1] + 1) return false;
-                const std::string text = numberText(record[js[n]].text);
-                if (!formOf(text).first) return false;
-                const char* const first = text.c_str();
+                const Span text = numberSpan(record[js[n]].text);
+                if (!formOf(text.first, text.second).first) return false;
                 double value = 0;
-                if (number::readNumber(first, first + text.size(), value, '.') != first + text.size()) return false;
+                if (number::readNumber(text.first, text.second, value, '.') != text.second) return false;
                 if (n == 1) step = value - last;
                 if (n > 0 && (value - last != step || !(step > 0))) return false;
                 last = value;
@@ -181,7 +185,7 @@ public:
         if (countsUp(start, numbers)) return true;
         bool unlikeForms = true;
         for (std::size_t j : numbers) {
-            const auto form = formOf(numberText(first[j].text));
+            const auto form = numberForm(first[j].text);
             unlikeForms = unlikeForms && form.first && columns[j].forms.count(form) == 0;
         }
         return names && unlikeForms;
@@ -190,8 +194,11 @@ public:
     // Whether head record r + 1 is wider than r, and names: then a title's
     // one field over a record of names is no names with units.
     bool widerNamesBelow(std::size_t r, bool wholeFile) const {
-        return r + 1 < head().size() && filledFields(head()[r + 1]) > filledFields(head()[r]) &&
-               isNames(r + 1, wholeFile);
+        if (r + 1 >= head().size() || filledFields(head()[r + 1]) <= filledFields(head()[r])) return false;
+        // Words alone: a record with a number (a data row under names one
+        // short of it) is not asked further.
+        const std::vector<FieldKind>& kinds = headKinds(r + 1);
+        return std::find(kinds.begin(), kinds.end(), FieldKind::Number) == kinds.end() && isNames(r + 1, wholeFile);
     }
 
     // Whether head record r could be units under the names in r - 1: no

@@ -71,7 +71,8 @@ inline std::vector<std::string> defaultMissingTexts() { return {"NA", "N/A", "n/
 
 struct Options {
     std::uint64_t headerLines = 0;
-    // The header line (from 1) on which the record of names begins; 0: the
+    // The header line (from 1, as headerLines counts them: after a "sep="
+    // line) on which the record of names begins; 0: the
     // last header record names the columns. The record of units, where
     // there is one, begins on unitsLine (0: none); it names nothing.
     std::uint64_t namesLine = 0;

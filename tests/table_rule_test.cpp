@@ -270,8 +270,8 @@ const TableCase kCases[] = {
     // Trimmed of what is around one number, where asked for: from the first
     // digit (a decimal mark and a sign right before it with it) to the last.
     {"numbers trimmed of text around them",
-     "$1.50,12%,$500/-,US$ 1e3 ,-$2,$-2,.5%,\"$3\"\n1.5.3,12 of 20,abc,NA,2020-01-01,v2.0-beta,$,4\n", 2, 8,
-     {1.5, 12, 500, 1000, 2, -2, 0.5, 3, N, N, N, E, N, 2, N, 4}, {}, trimmed(), 0, {1, 1, 1, 0, 1, 0, 1, 0}},
+     "$1.50,12%,$500/-,US$ 1e3 ,-$2,$-2,.5%,\"$3\"\n1.5.3,12 of 20,abc,NA,2020-01-01,v2.0-beta,(5),Main-St 4\n", 2,
+     8, {1.5, 12, 500, 1000, N, -2, 0.5, 3, N, N, N, E, N, 2, N, 4}, {}, trimmed(), 0, {1, 1, 1, 0, 1, 0, 1, 0}},
     {"... grouped, with a decimal comma", "1 234,5 \xE2\x82\xAC;12,5%\n", 1, 2, {1234.5, 12.5}, {}, trimmed(';', ' ', ',')},
     {"... never without the option", "$1.50,12%\n", 1, 2, {N, N}, {}, header(0), 0, {1, 1}},
     {"... quoted with quotes inside, but not with text after the close",

@@ -204,9 +204,12 @@
 ## @qcode{"$500/-"} 500, @qcode{"US$ 1,234"} 1234 with
 ## @qcode{"ThousandsSeparator"} @qcode{","}).  The number begins at the
 ## field's first digit, or at a decimal separator right before it, with a
-## sign right before either (@qcode{"$-2"} is -2, @qcode{"-$2"} 2), and
-## ends at its last digit; what lies between must be one number
-## (@qcode{"1.5.3"}, @qcode{"12 of 20"} stay NaN).  Never in a given date
+## sign right before either (@qcode{"$-2"} is -2), and ends at its last
+## digit; a field that opens with a sign or @qcode{"("} so dropped is no
+## number (its sign would be lost: @qcode{"-$2"}, @qcode{"(5)"} stay NaN,
+## @qcode{"Main-Street 7"} is 7), and what
+## lies between must be one number (@qcode{"1.5.3"}, @qcode{"12 of 20"}
+## stay NaN).  Never in a given date
 ## column, nor a complex number.  Detection and the header rule read the
 ## fields so too: @qcode{"item,price"} above @qcode{"apple,$1.50"} is a
 ## header; there, a field that begins with a letter (@qcode{"SD1"}), or

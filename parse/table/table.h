@@ -90,7 +90,9 @@ struct Options {
     // again without the bytes before and after its number ("$1.50" is 1.5,
     // "12%" 12, "$500/-" 500): the number begins at its first digit, or
     // at a decimal mark right before it, with a sign right before either,
-    // and ends at its last digit; what lies between must be one number
+    // and ends at its last digit; a field that opens with a sign or a '('
+    // dropped so is none ("-$2", "(5)": the sign would be lost); what lies
+    // between must be one number
     // (grouped or with a Fortran exponent as above: "US$ 1,234.5" with
     // thousands ','). Never in a given date column, never a complex one,
     // never a quoted field with text after its closing quote.

@@ -236,6 +236,9 @@ public:
         if (b != first && b[-1] == decimal) --b;
         if (b != first && (b[-1] == '+' || b[-1] == '-')) --b;
         if (b == first && e == last) return false;
+        // A field that opens with a sign or a parenthesis, dropped before
+        // the number, would lose its sign ("-$2", "(5)"): no number then.
+        if (b != first && (*first == '+' || *first == '-' || *first == '(')) return false;
         begin = b;
         end = e;
         return true;

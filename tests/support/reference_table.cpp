@@ -129,6 +129,8 @@ double value(const Field& f, const Options& o, bool& text, bool& date, bool& emp
     if (from > 0 && (t[from - 1] == '+' || t[from - 1] == '-')) --from;
     const std::size_t to = t.find_last_of("0123456789") + 1;
     if (from == 0 && to == t.size()) return v;
+    const std::size_t lead = t.find_first_not_of(" \t\n\v\f\r");
+    if (from > lead && (t[lead] == '+' || t[lead] == '-' || t[lead] == '(')) return v;
     Field inner;
     inner.inside = t.substr(from, to - from);
     Options plain = o;

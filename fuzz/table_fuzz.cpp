@@ -63,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     if (fuzzFortranExponents(data[1], data[2])) options.exponents = "eEdD";
     options.quotedText = fuzzQuotedText(data[1], data[2]);
+    options.trimNonNumeric = fuzzTrimNonNumeric(data[1], data[2]);
 
     const std::string bytes(reinterpret_cast<const char*>(data + 3), size - 3);
     if (rules & kFuzzDetect) {
@@ -77,6 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         found.firstRow = options.firstRow;
         found.exponents = options.exponents;
         found.quotedText = options.quotedText;
+        found.trimNonNumeric = options.trimNonNumeric;
         if (tarnsplit::table::detectOptions(source, tarnsplit::table::Given(), found, error) != tarnsplit::table::Status::Ok ||
             !tarnsplit::table::optionsValid(found))
             std::abort();

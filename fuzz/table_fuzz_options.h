@@ -14,7 +14,8 @@
 //           with a decimal comma '.'; with 0x80 too, ' ')
 //   bytes 1 and 2: exponents by 'd' and 'D' too where their XOR is odd,
 //           quoted values as text (Options::quotedText) where it has bit
-//           0x02 (both kept over detection)
+//           0x02, numbers trimmed of text around them where it has 0x04
+//           (all kept over detection)
 // The seed writer makes its inputs with the same table.
 #ifndef TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
 #define TARNSPLIT_FUZZ_TABLE_FUZZ_OPTIONS_H
@@ -61,5 +62,7 @@ inline bool fuzzFortranExponents(unsigned byte1, unsigned byte2) { return ((byte
 
 // Whether bytes 1 and 2 ask for quoted values as text.
 inline bool fuzzQuotedText(unsigned byte1, unsigned byte2) { return ((byte1 ^ byte2) & 2) != 0; }
+// Whether bytes 1 and 2 ask for numbers trimmed of the text around them.
+inline bool fuzzTrimNonNumeric(unsigned byte1, unsigned byte2) { return ((byte1 ^ byte2) & 4) != 0; }
 
 #endif

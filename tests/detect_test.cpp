@@ -24,6 +24,8 @@ struct DetectCase {
     std::string comment;
     std::uint64_t headerLines;
     bool dates = false;  // read as datenums
+    bool trim = false;   // numbers trimmed of text around them
+    std::int64_t unitsLine = -1;  // the units' line found; -1: not asked
 };
 
 std::ostream& operator<<(std::ostream& out, const DetectCase& c) { return out << c.what; }
@@ -34,8 +36,9 @@ const DetectCase kCases[] = {
     {"';' and decimal commas, a header", "t;v\r\n1;-47,6204\r\n2;0,5\r\n", ';', ',', "", 1},
     {"columns aligned by spaces", "   x     y\n 1.5   2.0\n-3.0  40.0\n", kWhitespace, '.', "", 1},
     {"bars", "a|b|c\n1|2|3\n", '|', '.', "", 1},
-    {"sep= and a header", "sep=;\nx;y\n1;2\n", ';', '.', "", 2},
-    {"sep= alone", "sep=;\r\n1;2\r\n", ';', '.', "", 1},
+    {"sep= and a header", "sep=;\nx;y\n1;2\n", ';', '.', "", 1},
+    {"sep= alone", "sep=;\r\n1;2\r\n", ';', '.', "", 0},
+    {"sep= and units", "sep=;\nx;y\nm;s\n1;2\n", ';', '.', "", 2, false, false, 2},
     {"comment lines, then spaces (save -text)", "# name: B\n# type: matrix\n 1 2\n 3 4\n", kWhitespace, '.', "#", 0},
     {"'%' comments, then a header", "% made by hand\n%\nx,y\n1,2\n", ',', '.', "%", 3},
     {"one column", "1\n2\n3\n", ',', '.', "", 0},
@@ -86,7 +89,20 @@ const DetectCase kCases[] = {
     {"a record of missing marks is no header", "NA,abc,--5\n", ',', '.', "", 0},
     {"... nor one with a missing mark", "NA,y\n1,2\n3,4\n", ',', '.', "", 0},
     {"... but a quoted one is a name", "\"NA\",y\n1,2\n3,4\n", ',', '.', "", 1},
-    {"a units row under the names", "Time,Temp,Pressure\ns,degC,kPa\n0,21.5,101.3\n10,22.1,101.2\n", ',', '.', "", 2},
+    {"a units row under the names", "Time,Temp,Pressure\ns,degC,kPa\n0,21.5,101.3\n10,22.1,101.2\n", ',', '.', "", 2,
+     false, false, 2},
+    {"... but not one wider than the names", "time,temp\ns,degC,kPa\n0,21.5,101.3\n10,22.1,101.2\n", ',', '.', "", 2,
+     false, false, 0},
+    {"... nor under a title", "! about the table\na,\"b, c\",d\n1,2,3\n4,5,6\n", ',', '.', "", 2, false, false, 0},
+    {"numbers trimmed below the names", "item,price\napple,$1.50\npear,$2.25\n", ',', '.', "", 1, false, true, 0},
+    {"... with a decimal comma", "a;b\nx;12,5%\ny;7%\n", ';', ',', "", 1, false, true},
+    {"... names with digits that count up stay names", "id,x1,x2,x3\na,$1,$2,$5\nb,$3,$4,$6\n", ',', '.', "", 1,
+     false, true},
+    {"... and trimmed numbers alone are data", "$1,$2\n$3,$4\n", ',', '.', "", 0, false, true},
+    {"... names with digits are words", "SD1,ST1\n12,13\n14,15\n", ',', '.', "", 1, false, true},
+    {"... and so is a title's line", "2011 Census - employed persons\n\nplace,n\nA,$12\nB,$13\nC,$14\n", ',', '.', "",
+     3, false, true},
+    {"... but not a number with a unit", "item,weight\napple,12 kg\npear,13 kg\n", ',', '.', "", 1, false, true},
     {"a title block above a blank line", "Export date: 2024-01-05\nStation,42\n\nTime,Temp\n0,21.5\n10,22.1\n", ',', '.',
      "", 4},
     {"... with no names below it", "Export date: 2024-01-05\nStation,42\n\n0,21.5\n10,22.1\n", ',', '.', "", 2},
@@ -111,7 +127,11 @@ TEST_P(DetectTest, FindsTheOptions) {
     const DetectCase& c = GetParam();
     Options asked;
     if (c.dates) asked.dates = Options::Dates::Datenum;
+    asked.trimNonNumeric = c.trim;
     const Options o = detected(c.bytes, {}, asked);
+    if (c.unitsLine >= 0) {
+        EXPECT_EQ(o.unitsLine, static_cast<std::uint64_t>(c.unitsLine));
+    }
     EXPECT_EQ(o.delimiter, c.delimiter);
     EXPECT_EQ(o.decimal, c.decimal);
     EXPECT_EQ(o.comment, c.comment);

@@ -7,6 +7,7 @@
 #include "detect.h"
 #include "field_number.h"
 #include "iso_date.h"
+#include "sep_line.h"
 #include "table_of.h"
 #include "text_output.h"
 #include "write_table.h"
@@ -99,8 +100,8 @@ TEST(TableRoundTrip, WhatIsWrittenReadsBack) {
         m.cols = cols;
         TextOutput out;
         out.text = tarnsplit::write::fileStart(withHeader ? &names : nullptr, cols, options);
-        std::uint64_t startLines = 0;  // CR LF as one
-        for (std::size_t i = 0; i < out.text.size(); ++i)
+        std::uint64_t startLines = 0;  // CR LF as one; a sep= line is none of them
+        for (std::size_t i = tarnsplit::table::sepLineLength(out.text.data(), out.text.size()); i < out.text.size(); ++i)
             if (out.text[i] == '\r' || (out.text[i] == '\n' && (i == 0 || out.text[i - 1] != '\r'))) ++startLines;
         WriteOptions rowOptions = options;
         rowOptions.firstRowStartsFile = !withHeader;

@@ -95,6 +95,14 @@ Options quotedText(Options o = header(0)) {
     return o;
 }
 
+Options trimmed(char delimiter = ',', char thousands = '\0', char decimal = '.') {
+    Options o = header(0, delimiter);
+    o.trimNonNumeric = true;
+    o.thousands = thousands;
+    o.decimal = decimal;
+    return o;
+}
+
 Options fixedWidth(std::vector<std::uint64_t> starts, std::uint64_t lines = 0) {
     Options o = whitespace(lines);
     o.fixedStarts = std::move(starts);
@@ -287,7 +295,20 @@ const TableCase kCases[] = {
      {N, 1.5, 2, N, 3.5, 4}, {"", "x", "y"}, header(1), 0, {1, 0, 0}},
     {"... not where one record is longer", "a,b\n1,2\n3,4,5\n", 2, 3, {1, 2, E, 3, 4, 5}, {"a", "b", ""}, header(1)},
     {"a header wider than the records", "a,b,c,d\n1,2\n", 1, 4, {1, 2, E, E}, {"a", "b", "c", "d"}, header(1)},
-    {"a sep= line names nothing", "sep=;\n1;2\n", 1, 2, {1, 2}, {}, header(1, ';')},
+    {"a sep= line is no header line: the names are below it", "sep=;\nx;y\n1;2\n", 1, 2, {1, 2}, {"x", "y"},
+     header(1, ';')},
+    {"... nor a record", "sep=;\r\n1;2\r\n", 1, 2, {1, 2}, {}, header(0, ';')},
+    {"... after a byte order mark, ended by a lone CR", "\xEF\xBB\xBFsep=,\r1,2\r", 1, 2, {1, 2}, {}, header(0)},
+    {"... but a line sep=;x is a record", "sep=;x\n1\n", 2, 1, {N, 1}, {}, header(0, '|'), 0, {1}},
+    // Trimmed of what is around one number, where asked for: from the first
+    // digit (a decimal mark and a sign right before it with it) to the last.
+    {"numbers trimmed of text around them",
+     "$1.50,12%,$500/-,US$ 1e3 ,-$2,$-2,.5%,\"$3\"\n1.5.3,12 of 20,abc,NA,2020-01-01,v2.0-beta,(5),Main-St 4\n", 2,
+     8, {1.5, 12, 500, 1000, N, -2, 0.5, 3, N, N, N, E, N, 2, N, 4}, {}, trimmed(), 0, {1, 1, 1, 0, 1, 0, 1, 0}},
+    {"... grouped, with a decimal comma", "1 234,5 \xE2\x82\xAC;12,5%\n", 1, 2, {1234.5, 12.5}, {}, trimmed(';', ' ', ',')},
+    {"... never without the option", "$1.50,12%\n", 1, 2, {N, N}, {}, header(0), 0, {1, 1}},
+    {"... quoted with quotes inside, but not with text after the close",
+     "\"7452 Terrace \"\"At\"\" road\",\"a\"\"1\"\"b\",\"12\"x,\"5\"\"6\"\n", 1, 4, {7452, 1, N, N}, {}, trimmed(), 0, {0, 0, 1, 1}},
     {"fixed-width columns: an empty cell, a text with blanks, a short line", "a  b  c\n1  2  3\n4     6\n\n7\r\n", 3, 3,
      {1, 2, 3, 4, E, 6, 7, E, E}, {"a", "b", "c"}, fixedWidth({0, 3, 6}, 1)},
     {"... texts, quotes ordinary, comments", "name       age\n# x\nJohn Smith  30\n\"Al\"       4\n", 2, 2,

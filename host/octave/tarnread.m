@@ -129,7 +129,8 @@
 ##
 ## The rules, on the file's bytes:
 ## @itemize
-## @item A UTF-8 byte order mark at the very start is skipped, then the first
+## @item A UTF-8 byte order mark at the very start is skipped, then a line
+## @qcode{"sep=;"} (any one character after @qcode{"="}), then the first
 ## @qcode{"HeaderLines"} lines, whatever they hold.
 ## @item A record ends at LF, CR LF or a CR alone (old Mac files) outside
 ## quotes.  A line of nothing but spaces (and tabs, unless the tab is the
@@ -161,6 +162,17 @@
 ## @qcode{"ConsecutiveDelimitersRule"} is @qcode{"join"}).
 ## @item @qcode{"HeaderLines"}
 ## Lines to skip first (an integer); the last of them gives @var{names}.
+## A first line @qcode{"sep=;"} is none of them: it is skipped before
+## them, as a byte order mark is, and is never a record, so
+## @code{"HeaderLines", 0} reads from the line after it.
+## @item @qcode{"VariableNamesLine"}, @qcode{"VariableUnitsLine"}
+## The header line (from 1, counted as @qcode{"HeaderLines"} counts) whose
+## record gives @var{names}, and the one that holds the columns' units,
+## which names nothing (0: none); @qcode{"HeaderLines"} reaches down to
+## them at least.  Found where a record of texts stands right under the
+## names, above columns of numbers (@qcode{"Time,Temp"} over
+## @qcode{"s,degC"}), and reported in @var{options}, so that passing them
+## back gives the same names.
 ## @item @qcode{"DecimalSeparator"}
 ## @qcode{"."} or @qcode{","}: with @qcode{","}, @qcode{"-47,6204"} reads as
 ## the double of -47.6204 and a @qcode{"."} is no part of a number.
@@ -197,6 +209,24 @@
 ## reads as numbers.  @code{false} (default): quotes change no value.  (The
 ## file calls, @code{readmatrix}, @code{readcell} and @code{readvars},
 ## always read so.)
+## @item @qcode{"TrimNonNumeric"}
+## @code{true}: a field that is no number, no date and no missing value as
+## written, but holds a digit, is read as the number within it, the text
+## before and after it dropped (@qcode{"$1.50"} is 1.5, @qcode{"12%"} 12,
+## @qcode{"$500/-"} 500, @qcode{"US$ 1,234"} 1234 with
+## @qcode{"ThousandsSeparator"} @qcode{","}).  The number begins at the
+## field's first digit, or at a decimal separator right before it, with a
+## sign right before either (@qcode{"$-2"} is -2), and ends at its last
+## digit; a field that opens with a sign or @qcode{"("} so dropped is no
+## number (its sign would be lost: @qcode{"-$2"}, @qcode{"(5)"} stay NaN,
+## @qcode{"Main-Street 7"} is 7), and what
+## lies between must be one number (@qcode{"1.5.3"}, @qcode{"12 of 20"}
+## stay NaN).  Never in a given date
+## column, nor a complex number.  Detection and the header rule read the
+## fields so too: @qcode{"item,price"} above @qcode{"apple,$1.50"} is a
+## header; there, a field that begins with a letter (@qcode{"SD1"}), or
+## whose number is less than a third of it (@qcode{"2011 Census - ..."}),
+## is a word, as names and titles are.  Default @code{false}.
 ## @item @qcode{"OutputType"}
 ## The class of @var{M}: @qcode{"double"} (default), @qcode{"single"} or an
 ## integer type, each double converted as Octave converts it (rounded to the
@@ -521,15 +551,16 @@ endfunction
 %!          "a\tb\n1\t2\n3\t4\n",               [1 2; 3 4],         "\t", ".", 1;
 %!          "t;v\n1;-47,6204\n2;0,5\n",         [1 -47.6204; 2 0.5], ";", ",", 1;
 %!          "# name: B\n# rows: 2\n 1 2\n 3 4\n", [1 2; 3 4],         " ", ".", 0;
-%!          "sep=|\nx|y\n1|2\n",                [1 2],              "|", ".", 2;
-%!          "sep=;\n1;2\n",                      [1 2],              ";", ".", 1;
+%!          "sep=|\nx|y\n1|2\n",                [1 2],              "|", ".", 1;
+%!          "sep=;\n1;2\n",                      [1 2],              ";", ".", 0;
+%!          "sep=;\r\n1;2\r\n",                  [1 2],              ";", ".", 0;
 %!          "1\r2\r3\r",                        [1; 2; 3],          ",", ".", 0};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect
 %!     [M, names, ~, o] = tarnread (f);
 %!     assert (M, cases{k, 2});
-%!     assert (isempty (names), o.HeaderLines == 0 || strncmp (cases{k, 1}, "sep=;", 5));
+%!     assert (isempty (names), o.HeaderLines == 0);
 %!     assert ({o.Delimiter, o.DecimalSeparator, o.HeaderLines}, cases(k, 3:5));
 %!   unwind_protect_cleanup
 %!     delete (f);
@@ -716,6 +747,25 @@ endfunction
 %!   delete (f);
 %! end_unwind_protect
 
+## Numbers trimmed of the text around them: the header found on the fields
+## so read, the option reported and taken back, 64-bit integers exact.
+%!test
+%! cases = {"item,price\napple,$1.50\npear,$2.25\n", {}, [NaN 1.5; NaN 2.25], {"item", "price"};
+%!          "SD1;ST1\n12,5 %;13\n", {}, [12.5 13], {"SD1", "ST1"};
+%!          "$9007199254740993,x\n", {"OutputType", "int64"}, [int64(2^53)+1, 0], {}};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     [M, names, ~, o] = tarnread (f, "TrimNonNumeric", true, cases{k, 2}{:});
+%!     assert (M, cases{k, 3});
+%!     assert (names, cases{k, 4});
+%!     assert (o.TrimNonNumeric, true);
+%!     assert (tarnread (f, o), M);
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+
 ## Options given are used as given: an escape for the delimiter, a decimal
 ## comma, a comment text, missing texts, columns by number.
 %!test
@@ -845,6 +895,7 @@ endfunction
 %!error <Columns must be column numbers> tarnread ("f.csv", "Columns", 0)
 %!error <EmptyValue must be a real scalar> tarnread ("f.csv", "EmptyValue", [1 2])
 %!error <EmptyLineRule must be "read", "skip" or "error"> tarnread ("f.csv", "EmptyLineRule", "keep")
+%!error <TrimNonNumeric must be true or false> tarnread ("f.csv", "TrimNonNumeric", "yes")
 %!error <cannot open .*no-such-file.csv> tarnread ("no-such-file.csv")
 
 %!demo

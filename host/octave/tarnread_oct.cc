@@ -192,7 +192,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
 
     // What the caller did not say, found from a sample of the file.
     int error = 0;
-    bool named = true;  // the header lines end with names (not only a "sep=" line)
+    bool named = true;  // the header lines end with names (not only a title block)
     if (tarnsplit::table::detectOptions(source, call.given, options, error, &named) != tarnsplit::table::Status::Ok)
         error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(error));
 

@@ -65,7 +65,7 @@ using octave_values::textRow;
 
 inline const char kOptionNames[] =
     "HeaderLines, VariableNamesLine, VariableUnitsLine, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
-    "ExponentCharacter, QuotedText, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
+    "ExponentCharacter, QuotedText, TrimNonNumeric, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
     "TrailingDelimitersRule, EmptyLineRule or Encoding";
 
 using Rule = tarnsplit::table::Options::Rule;
@@ -188,6 +188,10 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         if (!((value.isnumeric() || value.islogical()) && value.isreal() && value.numel() == 1))
             optionError("QuotedText must be true or false");
         options.quotedText = value.is_true();
+    } else if (strcasecmp(name.c_str(), "TrimNonNumeric") == 0) {
+        if (!(value.numel() == 1 && (value.islogical() || (value.isnumeric() && value.isreal()))))
+            optionError("TrimNonNumeric must be true or false");
+        options.trimNonNumeric = value.is_true();
     } else if (strcasecmp(name.c_str(), "OutputType") == 0) {
         const std::string type = isRowText(value) ? value.string_value() : std::string();
         bool known = false;
@@ -359,6 +363,7 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     if (o.exponents != tarnsplit::table::Options().exponents)
         used.assign("ExponentCharacter", octave_value(o.exponents));
     if (o.quotedText) used.assign("QuotedText", octave_value(true));
+    if (o.trimNonNumeric) used.assign("TrimNonNumeric", octave_value(true));
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
     if (o.namesLine != 0) used.assign("VariableNamesLine", octave_value(static_cast<double>(o.namesLine)));
     if (o.unitsLine != 0) used.assign("VariableUnitsLine", octave_value(static_cast<double>(o.unitsLine)));

@@ -9,6 +9,7 @@
 #include "fixed_width.h"
 #include "header_block.h"
 #include "number_marks.h"
+#include "sep_line.h"
 
 #include <cerrno>
 #include <string>
@@ -54,21 +55,17 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     }
     head.erase(0, start);
 
-    // "sep=X" on the first line.
-    std::uint64_t skipped = 0;  // lines before the records
+    // "sep=X" on the first line: the delimiter, where none is given; the
+    // line is none of the header lines.
     bool delimiterFound = given.delimiter;
-    if (head.compare(0, 4, "sep=") == 0 && head.size() >= 5 && (head.size() == 5 || isLineEnd(head[5]))) {
-        Options sep = options;
-        sep.delimiter = head[4];
-        if (!given.delimiter && optionsValid(sep)) {
-            options.delimiter = sep.delimiter;
+    if (const std::size_t sep = sepLineLength(head.data(), head.size())) {
+        Options named = options;
+        named.delimiter = head[4];
+        if (!given.delimiter && optionsValid(named)) {
+            options.delimiter = named.delimiter;
             delimiterFound = true;
         }
-        std::size_t n = 5;
-        if (n < head.size() && head[n] == '\r') ++n;
-        if (n < head.size() && head[n] == '\n') ++n;
-        head.erase(0, n);
-        skipped = 1;
+        head.erase(0, sep);
     }
 
     std::vector<std::string> samples{head};
@@ -118,7 +115,7 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     if (!given.headerLines) {
         const HeaderBlock block = findHeaderBlock(records, wholeFile, options);
         // Every line up to the block's last record's own line end.
-        options.headerLines = skipped;
+        options.headerLines = 0;
         if (block.records > 0) {
             const std::size_t end = records[0].ends[block.records - 1];
             options.headerLines += linesIn(head, end + 1) + (end >= head.size() ? 1 : 0);
@@ -126,8 +123,8 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         // With units under the names, the names' line is told.
         options.namesLine = options.unitsLine = 0;
         if (block.units) {
-            options.namesLine = skipped + linesIn(head, records[0].starts[block.namesRecord]) + 1;
-            options.unitsLine = skipped + linesIn(head, records[0].starts[block.namesRecord + 1]) + 1;
+            options.namesLine = linesIn(head, records[0].starts[block.namesRecord]) + 1;
+            options.unitsLine = linesIn(head, records[0].starts[block.namesRecord + 1]) + 1;
         }
         if (headerFound) *headerFound = block.names;
     }

@@ -3,7 +3,7 @@
 // never a pass over all of it.
 //
 // - A first line "sep=X" (spreadsheet programs write it) sets the delimiter
-//   and is skipped.
+//   and is skipped, as the scan skips it (sep_line.h): no header line.
 // - Leading lines whose first non-blank byte is '#' or '%' make that byte
 //   the comment text, unless a missing text explains it ("#N/A").
 // - The delimiter, among ',', tab, ';', '|' and whitespace: the one that
@@ -52,7 +52,7 @@ struct Given {
 // The options to read source by: options as given, the rest found. Status
 // ReadError (errno in error) when the sample cannot be read. header, when
 // given, tells whether the lines skipped end with a header of names (not
-// only a "sep=" line); it is left alone where HeaderLines was given.
+// only a title block); it is left alone where HeaderLines was given.
 Status detectOptions(Source& source, const Given& given, Options& options, int& error, bool* header = nullptr);
 
 }  // namespace tarnsplit::table

@@ -2,9 +2,9 @@
 // doubles, one row per record, read on several threads at once.
 //
 // The rule, on the file's bytes:
-// - a UTF-8 byte order mark at the very start is skipped, then the first
-//   headerLines lines (each ending at LF, CR LF or a lone CR), whatever
-//   they hold;
+// - a UTF-8 byte order mark at the very start is skipped, then a "sep=X"
+//   line (sep_line.h), then the first headerLines lines (each ending at
+//   LF, CR LF or a lone CR), whatever they hold;
 // - the rest is records, each ending at an LF or a CR outside quotes (CR LF
 //   thus leaves an empty record between them); a record with nothing in it
 //   but blanks (spaces and tabs) is no row (unless empty lines are kept:
@@ -30,7 +30,8 @@
 //   gives the double of the same text with an 'e' there ("1.5D+03"); a
 //   complex number, "a+bi", "a-bj" or "bi" (each part a number as above,
 //   the imaginary one with a digit before its 'i' or 'j'), gives a as its
-//   double and b beside it (NumberDetails);
+//   double and b beside it (NumberDetails); with trimNonNumeric, a field
+//   with text before or after one number gives that number (Options);
 //   anything else gives NaN; where options.quotedText asks, a quoted
 //   field that a quote protects nothing in is text (Options::quotedText);
 // - with dates asked for, a column whose every field that is neither empty
@@ -71,7 +72,8 @@ inline std::vector<std::string> defaultMissingTexts() { return {"NA", "N/A", "n/
 
 struct Options {
     std::uint64_t headerLines = 0;
-    // The header line (from 1) on which the record of names begins; 0: the
+    // The header line (from 1, as headerLines counts them: after a "sep="
+    // line) on which the record of names begins; 0: the
     // last header record names the columns. The record of units, where
     // there is one, begins on unitsLine (0: none); it names nothing.
     std::uint64_t namesLine = 0;
@@ -85,6 +87,17 @@ struct Options {
     // The letters that start a number's exponent: 'e' and 'E' (strtod's),
     // and any of Fortran's 'd' and 'D' ("1.5D+03").
     std::string exponents = "eE";
+    // A field that reads as none of the above but holds a digit is read
+    // again without the bytes before and after its number ("$1.50" is 1.5,
+    // "12%" 12, "$500/-" 500): the number begins at its first digit, or
+    // at a decimal mark right before it, with a sign right before either,
+    // and ends at its last digit; a field that opens with a sign or a '('
+    // dropped so is none ("-$2", "(5)": the sign would be lost); what lies
+    // between must be one number
+    // (grouped or with a Fortran exponent as above: "US$ 1,234.5" with
+    // thousands ','). Never in a given date column, never a complex one,
+    // never a quoted field with text after its closing quote.
+    bool trimNonNumeric = false;
     // Integers written out (a sign and digits alone) that a double may round,
     // beyond 2^53, kept exactly too (NumberDetails), for a host's 64-bit
     // integers.

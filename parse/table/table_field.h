@@ -119,7 +119,7 @@ public:
         : empty_(options.emptyValue), decimal_(options.decimal), thousands_(options.thousands),
           exponents_{options.exponents.find('d') != std::string::npos,
                      options.exponents.find('D') != std::string::npos},
-          missing_(options.missing), dates_(options.dates),
+          missing_(options.missing), dates_(options.dates), trim_(options.trimNonNumeric),
           dateValue_(options.dates == Options::Dates::Posix ? date::DateValue::Posix : date::DateValue::Datenum),
           role_(options.dates == Options::Dates::Text ? DateRole::None : DateRole::Found) {
         std::string why;
@@ -183,7 +183,19 @@ public:
     FieldKind read(const RecordGrammar& grammar, const RecordGrammar::Field& field, double& value,
                    DateRole role, NumberText* number = nullptr) const {
         value = std::numeric_limits<double>::quiet_NaN();
-        if (!field.plain) return FieldKind::Text;
+        if (!field.plain) {
+            // A quoted field with "" inside, closed and nothing after it:
+            // its number, where trimmed, lies between the quotes (a quote
+            // within it makes it none).
+            const bool closed = field.quoted && field.last != field.end &&
+                                grammar.trimEnd(field.last + 1, field.end) == field.last + 1;
+            if (trim_ && closed) {
+                const char* const first = grammar.skipBlanks(field.first, field.last);
+                if (readTrimmed(first, grammar.trimEnd(first, field.last), value, number)) return FieldKind::Number;
+                value = std::numeric_limits<double>::quiet_NaN();
+            }
+            return FieldKind::Text;
+        }
         const char* first = field.first;
         const char* last = field.last;
         if (field.quoted) {
@@ -223,11 +235,45 @@ public:
             }
             return FieldKind::Number;
         }
+        if (trim_ && readTrimmed(p, last, value, number)) return FieldKind::Number;
         value = std::numeric_limits<double>::quiet_NaN();
         return FieldKind::Text;
     }
 
+    // The number that trimNonNumeric finds inside [first, last) (table.h):
+    // where its bytes begin and end; false where the text holds no digit,
+    // or nothing lies around the number to trim.
+    static bool trimmedNumber(const char* first, const char* last, char decimal, const char*& begin,
+                              const char*& end) {
+        const char* b = first;
+        while (b != last && !number::isDigit(*b)) ++b;
+        if (b == last) return false;
+        const char* e = last;
+        while (!number::isDigit(e[-1])) --e;
+        if (b != first && b[-1] == decimal) --b;
+        if (b != first && (b[-1] == '+' || b[-1] == '-')) --b;
+        if (b == first && e == last) return false;
+        // A field that opens with a sign or a parenthesis, dropped before
+        // the number, would lose its sign ("-$2", "(5)"): no number then.
+        if (b != first && (*first == '+' || *first == '-' || *first == '(')) return false;
+        begin = b;
+        end = e;
+        return true;
+    }
+
 private:
+    // The number inside a field trimmed of what is around it, read as a
+    // whole field's is: plain, grouped or with a Fortran exponent.
+    bool readTrimmed(const char* first, const char* last, double& value, NumberText* number) const {
+        const char* b;
+        const char* e;
+        if (!trimmedNumber(first, last, decimal_, b, e)) return false;
+        if (number) *number = NumberText{b, e};
+        if (number::readNumber(b, e, value, decimal_) == e) return true;
+        if (thousands_ != '\0' && readGrouped(b, e, decimal_, thousands_, value)) return true;
+        return exponents_.any() && number::readNumberWithExponents(b, e, value, decimal_, exponents_) == e;
+    }
+
     bool isMissing(const char* first, const char* last) const {
         const std::size_t n = static_cast<std::size_t>(last - first);
         for (const std::string& text : missing_)
@@ -241,6 +287,7 @@ private:
     number::ExponentLetters exponents_;
     std::vector<std::string> missing_;
     Options::Dates dates_;
+    bool trim_;
     date::DateValue dateValue_;
     date::DateLayout layout_;
     DateRole role_;  // where no column's is given: dates found, where asked for

@@ -8,6 +8,7 @@
 // again, in order, by that scanner itself. A file of plain numbers is thus
 // scanned on every thread; a file whose quoted fields hold line ends costs
 // at most one more scan of the stretches they start.
+#include "sep_line.h"
 #include "table.h"
 #include "table_scanner.h"
 #include "threads.h"
@@ -99,10 +100,19 @@ struct Header {
 Header readHeader(Source& source, const Options& options, Interrupt* interrupt, const Sizes& sizes,
                   ReadOutcome& status) {
     Header header;
-    char bom[3];
+    char start[10];
     // A read error here is the scan's to report, at its first read.
-    if (readFully(source, 0, bom, 3) == 3 && std::memcmp(bom, "\xEF\xBB\xBF", 3) == 0) header.dataStart = 3;
+    const std::int64_t got = readFully(source, 0, start, sizeof start);
+    const std::size_t have = got > 0 ? static_cast<std::size_t>(got) : 0;
+    if (have >= 3 && std::memcmp(start, "\xEF\xBB\xBF", 3) == 0) header.dataStart = 3;
+    // A "sep=X" line is skipped as the byte order mark is: the header
+    // lines are those after it, but lines are counted in the file.
+    if (const std::size_t sep = sepLineLength(start + header.dataStart, have - header.dataStart)) {
+        header.dataStart += sep;
+        header.line = 2;
+    }
     if (options.headerLines == 0) return header;
+    const std::uint64_t firstLine = header.line;
 
     // The names are the last header record's: a quoted name may hold line
     // ends, so the grammar follows the quotes over the header lines.
@@ -115,7 +125,7 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
     std::string last;      // the last record that a line end closed
     std::string named;     // the record that began on namesLine, when closed
     bool namedFound = false;
-    std::uint64_t recordLine = 1;  // the line the record being read began on
+    std::uint64_t recordLine = 1;  // the header line (from 1) the record being read began on
     bool crLast = false;   // the last line ended at a CR: an LF right after it is that line end's
     readStretch(source, header.dataStart, kToTheEnd, interrupt, sizes, status,
                 [&](const char* data, std::size_t n, std::uint64_t offset) {
@@ -145,7 +155,7 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
                                 named = record;
                                 namedFound = true;
                             }
-                            recordLine = header.line;
+                            recordLine = header.line - firstLine + 1;
                             last.swap(record);
                             record.clear();
                         }
@@ -164,9 +174,7 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
         namedFound = true;
     }
     const std::string& names = namedFound ? named : record.empty() ? last : record;
-    // A "sep=;" line alone names nothing.
-    const bool sepLine = names.size() == 5 && names.compare(0, 4, "sep=") == 0;
-    if (!names.empty() && !sepLine) header.names = headerNames(names, grammar);
+    if (!names.empty()) header.names = headerNames(names, grammar);
     return header;
 }
 

@@ -30,6 +30,10 @@ function check_file_call_options ()
     D, ".csv", {"FileType", "spreadsheet"}, E("FileType"), E("FileType"), E("FileType");
     D, ".csv", {"NumHeaderLines", 2},  [3 NaN], {3, NaN}, {3, NaN};
     D, ".csv", {"Range", "A3"},        [3 NaN], {3, NaN}, {3, NaN};
+    "1,2\nx,y\n3,4\n", ".csv", {"VariableNamesLine", 2}, [3 4], {3, 4}, {3, 4};
+    "1,2\nm,s\n3,4\n", ".csv", {"VariableUnitsLine", 2}, [3 4], {3, 4}, {3, 4};
+    "x,y\nm,s\n3,4\n", ".csv", {"VariableNamesLine", 2, "NumHeaderLines", 1}, E("VariableNamesLine"), ...
+        E("VariableNamesLine"), E("VariableNamesLine");
     "1;2\n3;4\n", ".csv", {"Delimiter", ","}, [NaN; NaN], {"1;2"; "3;4"}, {{"1;2"; "3;4"}};
     D, ".csv", {"Whitespace", " \\b\\t"}, [1 2; 3 NaN], {"x", "y"; 1, 2; 3, NaN}, {[1; 3], [2; NaN]};
     D, ".csv", {"Whitespace", ""},     E("Whitespace"), E("Whitespace"), E("Whitespace");
@@ -53,10 +57,12 @@ function check_file_call_options ()
         {[1; 3], [2; NaN], [NaN; NaN]};
     D, ".csv", {"OutputType", "single"}, single([1 2; 3 NaN]), E("OutputType"), E("OutputType");
     "x,y\n$1,2\n", ".csv", {"TrimNonNumeric", true}, [1 2], E("TrimNonNumeric"), E("TrimNonNumeric");
+    "item,price\napple,$1.50\npear,$2.25\n", ".csv", {"TrimNonNumeric", true}, [NaN 1.5; NaN 2.25], ...
+        E("TrimNonNumeric"), E("TrimNonNumeric");
     "x,y\ncaf\xe9,1\n", ".csv", {"Encoding", "ISO-8859-1"}, [NaN 1], {"x", "y"; "café", 1}, {{"café"}, 1};
     "x,y\ncaf\xe9,1\n", ".csv", {"Encoding", "ISO-8859-1", "OutputType", "char"}, {"café", "1"}, none, none;
     "d,v\n2024-03-01,1\n2024-03-02 12:00,2\n", ".csv", {"DatetimeType", "exceldatenum"}, [45352 1; 45353.5 2], ...
-        E("DatetimeType"), {[45352; 45353.5], [1; 2]};
+        {"d", "v"; 45352, 1; 45353.5, 2}, {[45352; 45353.5], [1; 2]};
     "d,v\n2024-03-01,1\n", ".csv", {"DatetimeType", "text"}, [NaN 1], {"d", "v"; "2024-03-01", 1}, {{"2024-03-01"}, 1};
     D, ".csv", {"TextType", "char"},   [1 2; 3 NaN], {"x", "y"; 1, 2; 3, NaN}, {[1; 3], [2; NaN]};
     D, ".csv", {"TextType", "string"}, E("TextType"), E("TextType"), E("TextType");

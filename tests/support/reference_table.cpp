@@ -112,10 +112,42 @@ bool isoDate(const std::string& t, double& value) {
     return true;
 }
 
+double plainValue(const Field& f, const Options& o, bool& text, bool& date, bool& empty, double* complexPart);
+
 // The value of a field; text set when it is neither empty, missing nor a
 // number, nor a date where dates are read (date set); a complex number's
-// imaginary part in *imaginary, where given (else it is left alone).
+// imaginary part in *imaginary, where given (else it is left alone). With
+// trimNonNumeric, a text is read again from its first digit (a decimal mark
+// and a sign right before it with it) to its last, where that leaves bytes
+// out.
 double value(const Field& f, const Options& o, bool& text, bool& date, bool& empty, double* complexPart = nullptr) {
+    const double v = plainValue(f, o, text, date, empty, complexPart);
+    if (!text || !o.trimNonNumeric || (f.quoted && !f.tail.empty())) return v;
+    const std::string t = trim(f.inside, o);
+    const std::size_t first = t.find_first_of("0123456789");
+    if (first == std::string::npos) return v;
+    std::size_t from = first;
+    if (from > 0 && t[from - 1] == o.decimal) --from;
+    if (from > 0 && (t[from - 1] == '+' || t[from - 1] == '-')) --from;
+    const std::size_t to = t.find_last_of("0123456789") + 1;
+    if (from == 0 && to == t.size()) return v;
+    const std::size_t lead = t.find_first_not_of(" \t\n\v\f\r");
+    if (from > lead && (t[lead] == '+' || t[lead] == '-' || t[lead] == '(')) return v;
+    Field inner;
+    inner.inside = t.substr(from, to - from);
+    Options plain = o;
+    plain.trimNonNumeric = false;
+    plain.missing.clear();
+    plain.dates = Options::Dates::Text;
+    bool innerText = false, innerDate = false, innerEmpty = false;
+    const double trimmed = plainValue(inner, plain, innerText, innerDate, innerEmpty, nullptr);
+    // Read whole, a complex number is none: it ends in its unit, never a digit.
+    if (innerText || innerEmpty) return v;
+    text = false;
+    return trimmed;
+}
+
+double plainValue(const Field& f, const Options& o, bool& text, bool& date, bool& empty, double* complexPart) {
     if (f.quoted && !f.tail.empty()) {
         text = true;
         empty = false;
@@ -187,6 +219,7 @@ double value(const Field& f, const Options& o, bool& text, bool& date, bool& emp
         plain.thousands = '\0';
         plain.dates = Options::Dates::Text;
         plain.decimal = '.';  // the text's decimal commas are points by now
+        plain.trimNonNumeric = false;
         auto number = [&](const std::string& text, double& v) {
             if (text.empty() || text.find_first_of("xX") != std::string::npos) return false;
             Field part;
@@ -352,6 +385,14 @@ TableResult table(const std::string& bytes, const Options& o) {
     TableResult result;
     Reader r{bytes, o};
     r.i = (bytes.compare(0, 3, "\xEF\xBB\xBF") == 0) ? 3 : 0;
+    // A first line "sep=X" is skipped as the byte order mark is: no record,
+    // no header line, but a line of the file.
+    const std::string start = bytes.substr(r.i, 6);
+    if (start.size() >= 5 && start.compare(0, 4, "sep=") == 0 && !lineEnd(start[4]) &&
+        (start.size() == 5 || lineEnd(start[5]))) {
+        for (int k = 0; k < 5; ++k) r.take();
+        r.takeLineEnd();
+    }
     // The header lines, joined into records where a quote runs over a line
     // end; the names are those of the record that begins on line
     // namesLine, or else of the last.
@@ -386,8 +427,7 @@ TableResult table(const std::string& bytes, const Options& o) {
         namedFound = true;
     }
     const std::string& header = namedFound ? namesRecord : record.empty() ? last : record;
-    const bool sep = header.size() == 5 && header.compare(0, 4, "sep=") == 0;
-    if (o.headerLines > 0 && !header.empty() && !sep) result.names = names(header, o);
+    if (o.headerLines > 0 && !header.empty()) result.names = names(header, o);
     std::vector<std::vector<Field>> records;  // an empty line's has no fields
     auto refuse = [&](tarnsplit::table::Refusal why, std::uint64_t line) {
         result.status = tarnsplit::table::Status::Refused;

@@ -6,7 +6,9 @@
 ## @code{tarnread}'s engine.
 ##
 ## Each line is a row of @var{C}, the header lines too unless
-## @qcode{"NumHeaderLines"} or @qcode{"Range"} skip them; each field a cell:
+## @qcode{"NumHeaderLines"}, @qcode{"Range"}, @qcode{"VariableNamesLine"}
+## or @qcode{"VariableUnitsLine"} skip them (a first line
+## @qcode{"sep=;"} is never one, nor counted); each field a cell:
 ## a number as a double (exact, as @code{tarnread} reads it; a complex
 ## one, @qcode{"1+2i"}, as a complex double), a text as a char row
 ## (unquoted, @qcode{""} as @qcode{"}), an empty field, padding and a
@@ -38,6 +40,7 @@
 ## @end example
 ##
 ## Options: those of @code{readmatrix} that apply (@qcode{"NumHeaderLines"},
+## @qcode{"VariableNamesLine"}, @qcode{"VariableUnitsLine"},
 ## @qcode{"Range"}, @qcode{"Delimiter"}, @qcode{"Whitespace"},
 ## @qcode{"LineEnding"}, @qcode{"CommentStyle"},
 ## @qcode{"DecimalSeparator"}, @qcode{"ThousandsSeparator"},
@@ -50,9 +53,12 @@
 ## @qcode{"readcell:"}; readmatrix's options for its numbers
 ## (@qcode{"OutputType"}, @qcode{"ImportErrorRule"},
 ## @qcode{"TrimNonNumeric"}) are refused, naming the option.
-## A field @qcode{"NaN"} is a number.  Dates are texts:
-## @qcode{"DatetimeType"} takes @qcode{"datetime"} (default) and
-## @qcode{"text"}, and refuses @qcode{"exceldatenum"}.
+## A field @qcode{"NaN"} is a number.  Dates are texts with
+## @qcode{"DatetimeType"} @qcode{"datetime"} (default) and @qcode{"text"};
+## with @qcode{"exceldatenum"}, each date of a column of ISO 8601 dates
+## (as @code{readmatrix} finds it, under its header) is its spreadsheet
+## serial day (1900 system: the datenum less 693960), the header's names
+## staying texts.
 ## @seealso{readmatrix, readvars, writecell, tarnread}
 ## @end deftypefn
 
@@ -62,6 +68,17 @@ function C = readcell (filename, varargin)
   endif
   opts = read_options ("readcell", filename, varargin);
   opts.missingGiven = true;  # only the TreatAsMissing texts are missing
+  if (strcmp (opts.datetimeType, "exceldatenum"))
+    ## The date columns as found under the header, which every line read
+    ## here would hide: given, their dates are serial days from the first
+    ## line on, and the header's names stay texts.
+    found = read_table (opts, filename, [], "");
+    dated = [];
+    if (isfield (found.used, "DateColumns"))
+      dated = found.used.DateColumns;
+    endif
+    opts.tarnread(end+1:end+2) = {"DateColumns", dated};
+  endif
   t = read_table (opts, filename, 0, "cells");
   C = t.text;
   if (! isempty (t.missing))
@@ -140,6 +157,38 @@ endfunction
 %!     endif
 %!     assert (readcell (f, options{:}), cases{k, 3});
 %!   endfor
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+
+## Lines that are no records (a sep= line, whatever the header lines
+## given), lines the caller names as the names' and the units', and dates
+## as serial days: in readcell, readmatrix, readvars and tarnread alike.
+%!test
+%! vars = @(varargin) nthargout (1:2, @readvars, varargin{:});
+%! cases = {"sep=;\n1,5\n2,25\n",           @readcell,   {},                        {1.5; 2.25};
+%!          "sep=;\n1,5\n2,25\n",           @readmatrix, {"NumHeaderLines", 0},     [1.5; 2.25];
+%!          "sep=;\r\n1,5\r\n2,25\r\n",     @tarnread,   {"HeaderLines", 0},        [1.5; 2.25];
+%!          "sep=;\nx;y\n1;2\n",             @readcell,   {"NumHeaderLines", 1},     {1, 2};
+%!          "sep=;\nx;y\n1;2\n",             @readcell,   {"Range", "A2"},           {1, 2};
+%!          "title\nx,y\nm,s\n1,2\n",         @readcell,   {"VariableNamesLine", 2, "VariableUnitsLine", 3}, {1, 2};
+%!          "title\nx,y\nm,s\n1,2\n",         @readmatrix, {"VariableNamesLine", 2, "VariableUnitsLine", 3}, [1 2];
+%!          "title\nx,y\nm,s\n1,2\n",         vars,        {"VariableUnitsLine", 3},  {1, 2};
+%!          "when,v\n2024-03-01,1\n2024-03-02 12:00,\n", @readcell, {"DatetimeType", "exceldatenum"}, ...
+%!          {"when", "v"; 45352, 1; 45353.5, NaN};
+%!          "d,v\n2024-03-01,1\nx,2\n",      @readcell,   {"DatetimeType", "exceldatenum"}, {"d", "v"; "2024-03-01", 1; "x", 2}};
+%! for k = 1:rows (cases)
+%!   f = write_file (cases{k, 1});
+%!   unwind_protect
+%!     assert (cases{k, 2} (f, cases{k, 3}{:}), cases{k, 4});
+%!   unwind_protect_cleanup
+%!     delete (f);
+%!   end_unwind_protect
+%! endfor
+%! f = [tempname() ".csv"];
+%! unwind_protect
+%!   tarnwrite (f, [1.5; 2.25], "DecimalSeparator", ",");
+%!   assert (readcell (f), {1.5; 2.25});
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

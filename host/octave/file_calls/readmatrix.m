@@ -30,14 +30,24 @@
 ## Options, as name/value pairs (names in any case):
 ## @table @asis
 ## @item @qcode{"NumHeaderLines"}
-## Lines to skip before the data, whatever they hold (default: found).
+## Lines to skip before the data, whatever they hold (default: found).  A
+## first line @qcode{"sep=;"}, as spreadsheet programs write it, is never
+## data and none of these lines: they are counted after it, as
+## @qcode{"Range"}'s lines are.
+## @item @qcode{"VariableNamesLine"}, @qcode{"VariableUnitsLine"}
+## The lines (counted as @qcode{"NumHeaderLines"} counts them) of the
+## columns' names and units: the data starts below both, unless
+## @qcode{"NumHeaderLines"} or @qcode{"Range"} says where (which must then
+## lie below them).  Found where not given: a record of texts right under
+## the names, above the numbers, is their units.
 ## @item @qcode{"Range"}
 ## The part of the file to read, counted in the file's own lines and
 ## fields: @qcode{"B2:D10"}, @qcode{"B2"} (from there on), @qcode{"B:D"}
 ## (columns), @qcode{"2:10"} (lines), @code{[r c]} or @code{[r1 c1 r2 c2]};
 ## lines and columns count from 1 in every form (@qcode{"A0:B1"} is refused).
 ## A range that starts at line @var{r} skips the @var{r}-1 lines above it,
-## a header too: from line 1 a header is read as a row of NaN.  Lines are
+## a header too: from line 1 a header is read as a row of NaN.  A first
+## line @qcode{"sep=;"} is not counted.  Lines are
 ## counted up to the range's first; below it, each record is a row (comment
 ## lines are none, nor are blank ones unless @qcode{"EmptyLineRule"} is
 ## @qcode{"read"}).
@@ -99,8 +109,11 @@
 ## @qcode{"char"} and @qcode{"string"}: a cell array of every field's text
 ## as written.
 ## @item @qcode{"TrimNonNumeric"}
-## @code{true} reads the number in a field with text before or after it:
-## @qcode{"$12.50"} as 12.5, @qcode{"45%"} as 45.
+## @code{true} reads the number in a field with text before or after it,
+## as @code{tarnread}'s option of this name does: @qcode{"$12.50"} as
+## 12.5, @qcode{"45%"} as 45, @qcode{"$500/-"} as 500.  The header is
+## found on the fields so read: @qcode{"item,price"} above
+## @qcode{"apple,$1.50"} is the header.
 ## @item @qcode{"FileType"}
 ## @qcode{"text"} or @qcode{"delimitedtext"}.  Spreadsheets
 ## (@qcode{"spreadsheet"}, or a name ending in .xlsx, .xls, .ods) are
@@ -148,16 +161,13 @@ function A = readmatrix (filename, varargin)
   as_text = any (strcmp (opts.outputType, {"char", "string"}));
   if (as_text)
     text = "all";
-  elseif (opts.trimNonNumeric || ! strcmp (opts.importErrorRule, "fill"))
+  elseif (! strcmp (opts.importErrorRule, "fill"))
     text = "text";
   else
     text = "";
   endif
   t = read_table (opts, filename, [], text);
   A = t.M;
-  if (opts.trimNonNumeric)
-    A = trim_non_numeric (A, t.text, t.used);
-  endif
   bad = [];
   if (! strcmp (opts.importErrorRule, "fill"))
     bad = no_number_fields (A, t.text, t.missing);
@@ -175,9 +185,9 @@ function A = readmatrix (filename, varargin)
     ## The rules needed doubles: the integers a double may round come from
     ## a read of their own, as OutputType reads them.
     plain = opts;
-    [plain.missingRule, plain.importErrorRule, plain.trimNonNumeric] = deal ("fill", "fill", false);
+    [plain.missingRule, plain.importErrorRule] = deal ("fill", "fill");
     E = read_table (plain, filename, [], "").M(keep_rows, keep_cols);
-    big = abs (A) >= flintmax () & E != 0;  # E's texts are 0: a trimmed one keeps its double
+    big = abs (A) >= flintmax () & E != 0;
     A = cast (A, opts.outputType);
     A(big) = E(big);
   endif
@@ -194,23 +204,6 @@ function A = readmatrix (filename, varargin)
   if (! as_text && ! strcmp (opts.outputType, "double"))
     A = cast (A, opts.outputType);
   endif
-endfunction
-
-## Fields with text about a number: the number, with the decimal and
-## thousands marks the file was read by.
-function A = trim_non_numeric (A, text, used)
-  for c = 1:min (columns (A), numel (text))
-    if (isempty (text{c}))
-      continue;
-    endif
-    r = find (isnan (A(:, c)));
-    texts = regexprep (text{c}(r), '^[^0-9+\-.,]*(.*?)[^0-9]*$', "$1");
-    if (! isempty (used.ThousandsSeparator))
-      texts = strrep (texts, used.ThousandsSeparator, "");
-    endif
-    texts = strrep (texts, used.DecimalSeparator, ".");
-    A(r, c) = str2double (texts);
-  endfor
 endfunction
 
 %!function f = write_file (bytes)
@@ -444,8 +437,8 @@ endfunction
 %! end_unwind_protect
 
 ## Numbers as programs write them, read exactly: Fortran's exponents,
-## 64-bit integers (with the rules and TrimNonNumeric too, which need
-## doubles: "$..." trimmed passes through one).
+## 64-bit integers (with the rules and TrimNonNumeric too: a trimmed
+## integer is as exact as any).
 %!test
 %! cases = {"a,b\n1D+05,2\n3.5d-2,4\n",  {},  [1e5 2; 3.5e-2 4];
 %!          "9007199254740993\n9223372036854775807\n-9223372036854775809\n1.5\n", {"OutputType", "int64"}, ...
@@ -455,7 +448,7 @@ endfunction
 %!          "x,y\n9007199254740993,1\n,2\n", {"OutputType", "int64", "MissingRule", "omitrow"}, ...
 %!          [int64(2^53)+1 1];
 %!          "$9007199254740993,9007199254740995\n", {"OutputType", "int64", "TrimNonNumeric", true}, ...
-%!          [int64(2^53) int64(2^53)+3]};
+%!          [int64(2^53)+1 int64(2^53)+3]};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect

@@ -6,7 +6,9 @@
 ## engine.
 ##
 ## The header (and a title block above it) is found and skipped as
-## @code{readmatrix} skips it.  Each output is one column, in order: a
+## @code{readmatrix} skips it; @qcode{"VariableNamesLine"} and
+## @qcode{"VariableUnitsLine"} say where the names and units are, and the
+## columns start below them.  Each output is one column, in order: a
 ## column of numbers, empty fields and missing texts as a column vector of
 ## doubles (NaN where empty or missing); a column that holds text as a
 ## column cell array of each field's text as written (numbers too).  Asking

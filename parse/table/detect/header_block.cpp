@@ -15,16 +15,15 @@ namespace tarnsplit::table::detect {
 namespace {
 
 // A number's form: whether it is an integer, and its integer digits.
-std::pair<bool, std::size_t> formOf(const std::string& text) {
-    std::size_t i = 0;
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t' || text[i] == '+' || text[i] == '-')) ++i;
+std::pair<bool, std::size_t> formOf(const char* p, const char* last) {
+    while (p != last && (*p == ' ' || *p == '\t' || *p == '+' || *p == '-')) ++p;
     std::size_t digits = 0;
-    while (i < text.size() && text[i] >= '0' && text[i] <= '9') {
-        ++i;
+    while (p != last && *p >= '0' && *p <= '9') {
+        ++p;
         ++digits;
     }
-    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
-    return {i == text.size(), digits};
+    while (p != last && (*p == ' ' || *p == '\t')) ++p;
+    return {p == last, digits};
 }
 
 // What the sampled records below a record hold, column by column.
@@ -44,7 +43,8 @@ public:
     // decimal mark, it stands as read, but for a text that may be a date
     // here; unless a date layout, off in the vote, may read a number as a
     // date.
-    Rule(const Samples& samples, const Options& options) : samples_(samples) {
+    Rule(const Samples& samples, const Options& options)
+        : samples_(samples), trim_(options.trimNonNumeric), decimal_(options.decimal) {
         const RecordGrammar grammar(options);
         const std::vector<FieldValue> values{FieldValue(withDates(options))};
         const bool sameDates = options.dates != Options::Dates::Text;  // withDates changes nothing
@@ -56,12 +56,45 @@ public:
                 kinds_[k].emplace_back();
                 kinds_[k].back().reserve(record.size());
                 for (const SampledField& field : record)
-                    kinds_[k].back().push_back(
-                        read && (sameDates || (sameNumbers && field.kind != FieldKind::Text))
-                            ? field.kind
-                            : kindOf(field.text, values, grammar));
+                    kinds_[k].back().push_back(wordOrKind(
+                        field.text, read && (sameDates || (sameNumbers && field.kind != FieldKind::Text))
+                                        ? field.kind
+                                        : kindOf(field.text, values, grammar)));
             }
         }
+    }
+
+    // Words are text here, though numbers trimmed of the text around them
+    // read their digits: a field that begins with a letter ("SD1", "Q3",
+    // "Station 4"), or whose number is less than a third of it ("2011
+    // Census - Employed Persons"): names are words, and so are a title's
+    // lines. A number with a mark or a unit ("$1.50", "45%", "12 kg")
+    // keeps its kind.
+    FieldKind wordOrKind(const std::string& text, FieldKind kind) const {
+        if (!trim_ || kind != FieldKind::Number) return kind;
+        const Span number = numberSpan(text);
+        const std::size_t size = static_cast<std::size_t>(number.second - number.first);
+        if (size == text.size()) return kind;
+        std::size_t i = 0;
+        while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+        const char c = i < text.size() ? text[i] : '\0';
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+        return letter || 3 * size < text.size() ? FieldKind::Text : kind;
+    }
+
+    // A number's text as the user reads it: where numbers are trimmed of
+    // the text around them, without it ("x2" is 2, "$1.50" 1.50).
+    using Span = std::pair<const char*, const char*>;
+    Span numberSpan(const std::string& text) const {
+        Span span{text.c_str(), text.c_str() + text.size()};
+        const char* begin;
+        const char* end;
+        if (trim_ && FieldValue::trimmedNumber(span.first, span.second, decimal_, begin, end)) span = {begin, end};
+        return span;
+    }
+    std::pair<bool, std::size_t> numberForm(const std::string& text) const {
+        const Span span = numberSpan(text);
+        return formOf(span.first, span.second);
     }
 
     static bool isMissingMark(const SampledField& field, FieldKind kind) {
@@ -92,7 +125,7 @@ public:
                 const FieldKind kind = kinds[j];
                 if (kind == FieldKind::Number) {
                     below.anyNumber = true;
-                    below.forms.insert(formOf(field.text));
+                    below.forms.insert(numberForm(field.text));
                     if (field.quoted) below.quotedNumbers = true;
                 }
                 if (kind == FieldKind::Date) below.dates = true;
@@ -113,11 +146,10 @@ public:
             double last = 0, step = 0;
             for (std::size_t n = 0; n < js.size(); ++n) {
                 if (n > 0 && js[n] != js[n - 1] + 1) return false;
-                const std::string& text = record[js[n]].text;
-                if (!formOf(text).first) return false;
-                const char* const first = text.c_str();
+                const Span text = numberSpan(record[js[n]].text);
+                if (!formOf(text.first, text.second).first) return false;
                 double value = 0;
-                if (number::readNumber(first, first + text.size(), value, '.') != first + text.size()) return false;
+                if (number::readNumber(text.first, text.second, value, '.') != text.second) return false;
                 if (n == 1) step = value - last;
                 if (n > 0 && (value - last != step || !(step > 0))) return false;
                 last = value;
@@ -164,16 +196,28 @@ public:
         if (countsUp(start, numbers)) return true;
         bool unlikeForms = true;
         for (std::size_t j : numbers) {
-            const auto form = formOf(first[j].text);
+            const auto form = numberForm(first[j].text);
             unlikeForms = unlikeForms && form.first && columns[j].forms.count(form) == 0;
         }
         return names && unlikeForms;
     }
 
-    // Whether head record r could be units under names: no number, date or
-    // missing mark, and not empty.
+    // Whether head record r + 1 is wider than r, and names: then a title's
+    // one field over a record of names is no names with units.
+    bool widerNamesBelow(std::size_t r, bool wholeFile) const {
+        if (r + 1 >= head().size() || filledFields(head()[r + 1]) <= filledFields(head()[r])) return false;
+        // Words alone: a record with a number (a data row under names one
+        // short of it) is not asked further.
+        const std::vector<FieldKind>& kinds = headKinds(r + 1);
+        return std::find(kinds.begin(), kinds.end(), FieldKind::Number) == kinds.end() && isNames(r + 1, wholeFile);
+    }
+
+    // Whether head record r could be units under the names in r - 1: no
+    // number, date or missing mark, and not empty; no wider than the names
+    // (a unit is a named column's).
     bool isUnits(std::size_t r, bool wholeFile) const {
-        if (r + 1 >= head().size()) return false;
+        if (r + 1 >= head().size() || r == 0) return false;
+        if (filledFields(head()[r]) > filledFields(head()[r - 1])) return false;
         std::set<std::string> texts;
         for (std::size_t j = 0; j < head()[r].size(); ++j) {
             const SampledField& field = head()[r][j];
@@ -237,6 +281,8 @@ public:
 
 private:
     const Samples& samples_;
+    bool trim_;
+    char decimal_;
     std::vector<std::vector<std::vector<FieldKind>>> kinds_;  // by sample, record and field
 };
 
@@ -247,6 +293,7 @@ HeaderBlock findHeaderBlock(const Samples& samples, bool wholeFile, const Option
     if (samples.empty() || samples[0].records.empty()) return block;
     const Rule rule(samples, options);
     auto namesAt = [&](std::size_t r) {
+        if (rule.widerNamesBelow(r, wholeFile)) ++r;
         block.names = true;
         block.namesRecord = r;
         block.units = rule.isUnits(r + 1, wholeFile);

@@ -3,6 +3,7 @@
 
 #include "field_number.h"
 #include "read_number.h"
+#include "table_field.h"
 
 namespace tarnsplit::table::detect {
 
@@ -34,6 +35,7 @@ char findDecimal(const Samples& samples, const Options& options) {
     const char plain = options.thousands == '.' ? ',' : '.';
     if (options.delimiter == ',' || options.thousands != '\0') return plain;
     std::size_t commas = 0, points = 0;
+    std::string trimmed;
     // Quoted fields of the first record are names more likely than numbers
     // ("-1.5e3" as a writer quotes it): they do not vote. Nor does a quoted
     // field elsewhere vote for the point: it is a writer's text that looks
@@ -43,8 +45,19 @@ char findDecimal(const Samples& samples, const Options& options) {
         for (std::size_t r = 0; r < samples[k].records.size(); ++r)
             for (const SampledField& field : samples[k].records[r]) {
                 if (k == 0 && r == 0 && field.quoted) continue;
-                if (usesDecimal(field.text, ',') && !couldGroupThousands(field.text)) ++commas;
-                if (!field.quoted && usesDecimal(field.text, '.')) ++points;
+                // Where numbers are trimmed of text around them, the
+                // number inside votes ("12,5%").
+                const std::string* text = &field.text;
+                const char* begin;
+                const char* end;
+                if (options.trimNonNumeric &&
+                    FieldValue::trimmedNumber(field.text.c_str(), field.text.c_str() + field.text.size(), ',', begin,
+                                              end)) {
+                    trimmed.assign(begin, end);
+                    text = &trimmed;
+                }
+                if (usesDecimal(*text, ',') && !couldGroupThousands(*text)) ++commas;
+                if (!field.quoted && usesDecimal(*text, '.')) ++points;
             }
     Options comma = options;
     comma.decimal = ',';

@@ -16,6 +16,8 @@ function list = option_list (caller)
     case {"readmatrix", "readcell", "readvars"}
       list = {"FileType",                  "applied", "";
               "NumHeaderLines",            "applied", "";
+              "VariableNamesLine",         "applied", "";
+              "VariableUnitsLine",         "applied", "";
               "Range",                     "applied", "";
               "Delimiter",                 "applied", "";
               "Whitespace",                "checked", "blanks at both ends of a field are spaces and tabs, always";
@@ -42,11 +44,6 @@ function list = option_list (caller)
         numbers = ismember (list(:, 1), {"ImportErrorRule", "OutputType", "TrimNonNumeric"});
         list(numbers, 2) = {"refused"};
         list(numbers, 3) = {sprintf("it is one of readmatrix's options: %s gives texts and doubles as they are", caller)};
-      endif
-      if (strcmp (caller, "readcell"))
-        ## A date column is one of nothing but dates, which a header above
-        ## it would never be in a cell array of every line.
-        list(strcmp (list(:, 1), "DatetimeType"), 2:3) = {"checked", "readcell gives dates as their texts"};
       endif
     case {"writematrix", "writecell"}
       list = {"Delimiter",    "applied", "";

@@ -7,8 +7,9 @@
 function opts = read_options (caller, file, args)
   opts = struct ("caller", caller, "tarnread", {{}}, "range", [], "headerLines", [],
                  "missingRule", "fill", "importErrorRule", "fill", "outputType", "double",
-                 "trimNonNumeric", false, "expectedNumVariables", [],
-                 "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime");
+                 "expectedNumVariables", [],
+                 "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime",
+                 "linesGiven", false);
   if (! (ischar (file) && isrow (file)))
     option_error (caller, "FILENAME must be a file name, a text of one row");
   endif
@@ -43,6 +44,10 @@ function opts = read_options (caller, file, args)
         endif
       case "numheaderlines"
         opts.headerLines = count_value (caller, name, value);
+      case {"variablenamesline", "variableunitsline"}
+        ## Header lines: the data starts below them (tarnread's rule).
+        opts.tarnread(end+1:end+2) = {list{row, 1}, count_value(caller, name, value)};
+        opts.linesGiven = true;
       case "range"
         opts.range = range_value (caller, value);
       case "delimiter"
@@ -95,15 +100,12 @@ function opts = read_options (caller, file, args)
         if (! (isscalar (value) && (islogical (value) || isnumeric (value))))
           option_error (caller, "TrimNonNumeric must be true or false");
         endif
-        opts.trimNonNumeric = logical (value);
+        opts.tarnread(end+1:end+2) = {"TrimNonNumeric", logical(value)};
       case "encoding"
         ## Decoded by tarnread, which knows the names.
         opts.tarnread(end+1:end+2) = {"Encoding", text_value(caller, name, value)};
       case "datetimetype"
         opts.datetimeType = rule_value (caller, name, value, {"datetime", "text", "exceldatenum"});
-        if (strcmp (list{row, 2}, "checked") && strcmp (opts.datetimeType, "exceldatenum"))
-          option_error (caller, "DatetimeType must be \"datetime\" or \"text\": %s", list{row, 3});
-        endif
       case "texttype"
         if (! strcmpi (text_value (caller, name, value), "char"))
           option_error (caller, "TextType must be \"char\": %s", list{row, 3});

@@ -5,8 +5,9 @@
 ## rule needs NaN marks, else double), t.names, t.text (tarnread's third output, [] where not
 ## asked), t.used (its options as used), and t.missing, where fields were
 ## empty or missing texts (only where a MissingRule or ImportErrorRule other
-## than "fill" needs it, else []).  header: the lines to skip when neither
-## NumHeaderLines nor Range says ([]: found).
+## than "fill" needs it, else []).  header: the lines to skip when none of
+## NumHeaderLines, Range, VariableNamesLine and VariableUnitsLine says ([]:
+## found).
 ## text: "" (no texts) or tarnread's TextColumns ("cells": t.text is every
 ## field as a cell, its number or its text).
 ## t.place (r, c): the line of the file and the field in it of t.M(r, c),
@@ -17,6 +18,8 @@ function t = read_table (opts, file, header, text)
     header = opts.range(1) - 1;  # Range counts the file's own lines
   elseif (! isempty (opts.headerLines))
     header = opts.headerLines;
+  elseif (opts.linesGiven)
+    header = [];  # down to the names and units lines given
   endif
   if (! isempty (header))
     args(end+1:end+2) = {"HeaderLines", header};
@@ -38,7 +41,7 @@ function t = read_table (opts, file, header, text)
   endif
   ## 64-bit integers read straight from their digits, which a double may
   ## round; where NaN must mark fields for the rules, M stays double.
-  if (any (strcmp (opts.outputType, {"int64", "uint64"})) && ! marked && ! opts.trimNonNumeric)
+  if (any (strcmp (opts.outputType, {"int64", "uint64"})) && ! marked)
     args(end+1:end+2) = {"OutputType", opts.outputType};
   endif
 

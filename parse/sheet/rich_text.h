@@ -1,0 +1,27 @@
+// Texts as workbooks store them: a shared-string item or an inline string,
+// plain (<t>) or in rich-text runs (<r><t>), with phonetic runs (<rPh>) that
+// are a reading aid, not the text; XML entities, and "_xHHHH_" escapes for
+// characters XML cannot hold (a CR is "_x000D_").
+#ifndef TARNSPLIT_PARSE_SHEET_RICH_TEXT_H
+#define TARNSPLIT_PARSE_SHEET_RICH_TEXT_H
+
+#include "xml_reader.h"
+
+#include <string>
+#include <vector>
+
+namespace tarnsplit::sheet {
+
+// The text of the element whose start tag `xml` just gave (named `element`,
+// e.g. "si" or "is"), read through its end tag: runs joined, decoded.
+Status readRichText(XmlReader& xml, std::string_view element, std::string& text);
+
+// "_xHHHH_" escapes (UTF-16 units, pairs joined) decoded in place.
+void decodeEscapes(std::string& text);
+
+// The shared-string table, item by item.
+Status readSharedStrings(XmlReader& xml, std::vector<std::string>& strings);
+
+}  // namespace tarnsplit::sheet
+
+#endif

@@ -1,0 +1,70 @@
+// A pull reader for the XML of workbook parts: start tags (with their raw
+// attributes), end tags and text, one at a time, over a window of bytes that
+// it refills from a stream, so that a sheet of any size streams through a
+// bounded buffer. It reads what these parts hold and nothing more: no
+// DOCTYPE (refused: entities are never declared, expanded or fetched), no
+// encoding but UTF-8; comments and processing instructions skipped; CDATA
+// given as text. Names come without their namespace prefix, as writers
+// differ in prefixes ("x:c" and "c" are the same cell).
+#ifndef TARNSPLIT_PARSE_SHEET_XML_READER_H
+#define TARNSPLIT_PARSE_SHEET_XML_READER_H
+
+#include "sheet_status.h"
+
+#include <cstddef>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tarnsplit::sheet {
+
+struct XmlToken {
+    enum Kind { Start, End, Text, Eof } kind = Eof;
+    std::string_view name;   // Start and End: the local name
+    std::string_view attrs;  // Start: the raw attributes
+    bool empty = false;      // Start: "<x/>", no End follows
+    std::string_view text;   // Text: raw (entities not yet decoded)
+    bool cdata = false;      // Text from a CDATA section: taken as it is
+};
+
+class XmlReader {
+public:
+    // Fills up to n bytes, setting got (0 at the end).
+    using Fill = std::function<Status(char* buffer, std::size_t n, std::size_t& got)>;
+
+    // maxToken: the longest tag or text held whole (the window grows to it).
+    explicit XmlReader(Fill fill, std::size_t window = std::size_t{1} << 16,
+                       std::size_t maxToken = std::size_t{1} << 24);
+    // The views in the token hold until the next call.
+    Status next(XmlToken& token);
+
+private:
+    // At least `want` bytes from pos_ on, unless the stream ends first.
+    Status need(std::size_t want);
+    // The offset (from pos_) of the first c at or after `from`, refilling as
+    // needed; npos at the stream's end.
+    Status findFrom(std::size_t from, char c, std::size_t& at);
+    Status findTagEnd(std::size_t& at);
+    Status findSequence(std::size_t from, std::string_view what, std::size_t& at);
+
+    Fill fill_;
+    std::vector<char> buffer_;
+    std::size_t pos_ = 0, end_ = 0, maxToken_;
+    bool eof_ = false, started_ = false;
+};
+
+// The attribute `name` (local name) of raw attributes, as raw text; false
+// when absent. Namespace declarations are never matched.
+bool attribute(std::string_view attrs, std::string_view name, std::string_view& value);
+
+// Raw text or attribute value with its entities (the five named, and
+// numeric references) decoded, appended to out; BadXml for any other.
+Status appendDecoded(std::string_view raw, std::string& out);
+
+// A reader over a text held whole, for small parts and tests.
+XmlReader::Fill fillFrom(std::string_view text);
+
+}  // namespace tarnsplit::sheet
+
+#endif

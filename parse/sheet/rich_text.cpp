@@ -101,7 +101,7 @@ Status readRichText(XmlReader& xml, std::string_view element, std::string& text)
                     break;
                 case XmlToken::Text:
                     if (!inT) break;
-                    if (t.cdata) text.append(t.text);
+                    if (t.cdata) appendLiteral(t.text, text);
                     else if (const Status s = appendDecoded(t.text, text); s != Status::Ok) return s;
                     break;
             }

@@ -125,7 +125,10 @@ Status XmlReader::next(XmlToken& token) {
         if (end_ - pos_ >= 3 && std::memcmp(buffer_.data() + pos_, "\xEF\xBB\xBF", 3) == 0) pos_ += 3;
         // A UTF-16 part: no writer of these parts makes one; refused rather
         // than misread.
-        if (end_ - pos_ >= 2 && (buffer_[pos_] == '\0' || buffer_[pos_ + 1] == '\0')) return Status::BadXml;
+        if (end_ - pos_ >= 2) {
+            const unsigned char a = static_cast<unsigned char>(buffer_[pos_]), b = static_cast<unsigned char>(buffer_[pos_ + 1]);
+            if (a == 0 || b == 0 || (a == 0xFF && b == 0xFE) || (a == 0xFE && b == 0xFF)) return Status::BadXml;
+        }
     }
     for (;;) {
         if (const Status s = need(1); s != Status::Ok) return s;
@@ -219,16 +222,30 @@ bool attribute(std::string_view attrs, std::string_view name, std::string_view& 
     return false;
 }
 
+void appendLiteral(std::string_view raw, std::string& out) {
+    // XML reads every CR LF and lone CR as LF before anything else; a CR
+    // written as "&#13;" (or "_x000D_") is kept.
+    std::size_t cr = raw.find('\r');
+    while (cr != npos) {
+        out.append(raw.substr(0, cr));
+        out += '\n';
+        raw.remove_prefix(cr + 1);
+        if (!raw.empty() && raw[0] == '\n') raw.remove_prefix(1);
+        cr = raw.find('\r');
+    }
+    out.append(raw);
+}
+
 Status appendDecoded(std::string_view raw, std::string& out) {
     try {
         std::size_t i = 0;
         while (i < raw.size()) {
             const std::size_t amp = raw.find('&', i);
             if (amp == npos) {
-                out.append(raw.substr(i));
+                appendLiteral(raw.substr(i), out);
                 break;
             }
-            out.append(raw.substr(i, amp - i));
+            appendLiteral(raw.substr(i, amp - i), out);
             const std::size_t semi = raw.find(';', amp);
             if (semi == npos || semi - amp > 12) return Status::BadXml;
             const std::string_view name = raw.substr(amp + 1, semi - amp - 1);

@@ -62,6 +62,10 @@ bool attribute(std::string_view attrs, std::string_view name, std::string_view& 
 // numeric references) decoded, appended to out; BadXml for any other.
 Status appendDecoded(std::string_view raw, std::string& out);
 
+// Raw text with its line ends read as XML reads them (CR LF and CR as LF),
+// appended to out: for CDATA, which has no entities.
+void appendLiteral(std::string_view raw, std::string& out);
+
 // A reader over a text held whole, for small parts and tests.
 XmlReader::Fill fillFrom(std::string_view text);
 

@@ -1,6 +1,7 @@
 // The spreadsheet rule's container: the zip walk and the entry stream, on
 // archives made in memory with exactly one fault each.
 #include "entry_stream.h"
+#include "sheet_status_print.h"
 #include "table_of.h"
 #include "zip_archive.h"
 #include "zip_maker.h"
@@ -75,6 +76,8 @@ struct ContainerCase {
     ZipLimits limits = ZipLimits();
 };
 
+void PrintTo(const ContainerCase& c, std::ostream* os) { *os << c.name; }
+
 class Container : public testing::TestWithParam<ContainerCase> {};
 
 TEST_P(Container, ReadsOrRefuses) {
@@ -140,9 +143,14 @@ const ContainerCase kContainerCases[] = {
      Status::Unsupported},
     {"encrypted package", [] { return compound(u"EncryptedPackage"); }, Status::Encrypted},
     {"binary workbook", [] { return compound(u"Workbook"); }, Status::Compound},
-    {"inflates past the cap (zip bomb)", [] { return makeZip({{"xl/workbook.xml", std::string(1 << 20, '\0')}}); },
-     Status::TooLarge, 4096},
     {"declared size past the cap", good, Status::TooLarge, 8},
+    {"inflates past the cap, its header claiming the cap (zip bomb)",
+     [] {
+         Entry e{"xl/workbook.xml", std::string(1 << 20, '\0')};
+         e.size = 4096;
+         return makeZip({e});
+     },
+     Status::TooLarge, 4096},
     {"declared size short of the bytes (a bomb that lies)",
      [] {
          Entry e{"xl/workbook.xml", std::string(100000, 'a')};

@@ -2,6 +2,7 @@
 // the workbook's table of contents.
 #include "rich_text.h"
 #include "styles.h"
+#include "sheet_status_print.h"
 #include "table_of.h"
 #include "workbook.h"
 #include "xml_reader.h"

@@ -2,6 +2,7 @@
 // parts for each rule, hostile ones, and workbooks made by spreadsheet
 // programs.
 #include "sheet_read.h"
+#include "sheet_status_print.h"
 #include "table_of.h"
 #include "zip_maker.h"
 
@@ -147,12 +148,12 @@ TEST(SheetScan, DuplicatesCountedAndDateSystemKept) {
 
 // Hostile workbooks: each refused with its own status, in bounded memory.
 TEST(SheetScan, HostileWorkbooks) {
-    // A sheet part that inflates to 32 MB of one repeated cell, against a cap
-    // of 1 MB.
-    std::string bomb = "<worksheet><sheetData><row>";
+    // A sheet part that inflates to 32 MB of one repeated row, against a cap
+    // of 1 MB that its header claims to keep: stopped by the bytes inflated.
+    std::string bomb = "<worksheet><sheetData>";
     bomb.reserve(std::size_t{33} << 20);
-    while (bomb.size() < (std::size_t{32} << 20)) bomb += "<c><v>1</v></c>";
-    bomb += "</row></sheetData></worksheet>";
+    while (bomb.size() < (std::size_t{32} << 20)) bomb += "<row><c><v>1</v></c></row>";
+    bomb += "</sheetData></worksheet>";
     const std::string base = workbook("");
     std::string bombZip = workbook("");
     {
@@ -163,6 +164,11 @@ TEST(SheetScan, HostileWorkbooks) {
              "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/></Relationships>"},
             {"xl/worksheets/sheet1.xml", bomb},
         });
+        const std::size_t dir = bombZip.find("PK\x01\x02");
+        const std::size_t local = bombZip.rfind("PK\x03\x04", dir);
+        const std::string claimed("\x00\x00\x10\x00", 4);  // 1 MB
+        bombZip.replace(local + 22, 4, claimed);
+        bombZip.replace(bombZip.rfind("PK\x01\x02") + 24, 4, claimed);
         bomb.clear();
         bomb.shrink_to_fit();
     }

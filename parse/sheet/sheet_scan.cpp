@@ -150,9 +150,24 @@ Status scanSheet(XmlReader& xml, const Styles& styles, std::size_t sharedCount, 
             }
             if (t.name != "c") continue;
             if (row < 0) row = 0;  // a cell outside any row: the first row's
+            // The cell's attributes in one pass: r, s (an index no style
+            // has reads as the plain style) and t.
+            std::string_view ref, styleText, typeText;
+            bool hasRef = false;
+            forEachAttribute(t.attrs, [&](std::string_view name, std::string_view value) {
+                if (name.size() != 1) return;
+                if (name[0] == 'r') {
+                    ref = value;
+                    hasRef = true;
+                } else if (name[0] == 's') {
+                    styleText = value;
+                } else if (name[0] == 't') {
+                    typeText = value;
+                }
+            });
             std::uint32_t r = 0, c = 0;
-            if (attribute(t.attrs, "r", v)) {
-                if (!parseCellRef(trimmed(v), r, c)) return Status::BadCell;
+            if (hasRef) {
+                if (!parseCellRef(trimmed(ref), r, c)) return Status::BadCell;
             } else {
                 if (col + 1 >= kMaxCols) return Status::BadCell;
                 r = static_cast<std::uint32_t>(row);
@@ -163,10 +178,9 @@ Status scanSheet(XmlReader& xml, const Styles& styles, std::size_t sharedCount, 
             cell.col = c;
             cell.formula = false;
             cell.value = 0;
-            // An index no style has reads as the plain style.
             std::uint32_t style = 0;
-            if (attribute(t.attrs, "s", v) && !parseIndex(trimmed(v), style)) style = 0;
-            const Declared type = attribute(t.attrs, "t", v) ? declaredType(v) : Declared::Number;
+            if (!parseIndex(trimmed(styleText), style)) style = 0;
+            const Declared type = typeText.empty() ? Declared::Number : declaredType(typeText);
             bool hasValue = false, hasInline = false;
             value.clear();
             inlineText.clear();

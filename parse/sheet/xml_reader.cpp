@@ -1,6 +1,7 @@
 #include "xml_reader.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <new>
@@ -84,26 +85,42 @@ Status XmlReader::findFrom(std::size_t from, char c, std::size_t& at) {
 // The '>' that ends the tag at pos_, skipping quoted attribute values
 // (a number format's condition "[>100]" holds one).
 Status XmlReader::findTagEnd(std::size_t& at) {
+    // 1 for the bytes that matter inside a tag, so that the loop over names
+    // and values tests one table entry a byte.
+    static const auto kSpecial = [] {
+        std::array<unsigned char, 256> t{};
+        t['"'] = t['\''] = t['>'] = t['<'] = 1;
+        return t;
+    }();
     std::size_t i = 1;
     char quote = 0;
     for (;;) {
-        if (pos_ + i >= end_) {
-            if (eof_) return Status::BadXml;
-            if (const Status s = need(i + 1); s != Status::Ok) return s;
-            continue;
-        }
-        const char c = buffer_[pos_ + i];
+        const char* const base = buffer_.data() + pos_;
+        const std::size_t have = end_ - pos_;
         if (quote) {
-            if (c == quote) quote = 0;
-        } else if (c == '"' || c == '\'') {
-            quote = c;
-        } else if (c == '>') {
-            at = i;
-            return Status::Ok;
-        } else if (c == '<') {
-            return Status::BadXml;
+            const void* close = i < have ? std::memchr(base + i, quote, have - i) : nullptr;
+            if (close) {
+                i = static_cast<std::size_t>(static_cast<const char*>(close) - base) + 1;
+                quote = 0;
+                continue;
+            }
+            i = have;
+        } else {
+            while (i < have && !kSpecial[static_cast<unsigned char>(base[i])]) ++i;
+            if (i < have) {
+                const char c = base[i];
+                if (c == '>') {
+                    at = i;
+                    return Status::Ok;
+                }
+                if (c == '<') return Status::BadXml;
+                quote = c;
+                ++i;
+                continue;
+            }
         }
-        ++i;
+        if (eof_) return Status::BadXml;
+        if (const Status s = need(i + 1); s != Status::Ok) return s;
     }
 }
 
@@ -198,28 +215,14 @@ Status XmlReader::next(XmlToken& token) {
 }
 
 bool attribute(std::string_view attrs, std::string_view name, std::string_view& value) {
-    std::size_t i = 0;
-    while (i < attrs.size()) {
-        while (i < attrs.size() && isSpace(attrs[i])) ++i;
-        const std::size_t nameStart = i;
-        while (i < attrs.size() && attrs[i] != '=' && !isSpace(attrs[i])) ++i;
-        const std::string_view full = attrs.substr(nameStart, i - nameStart);
-        while (i < attrs.size() && isSpace(attrs[i])) ++i;
-        if (i >= attrs.size() || attrs[i] != '=') return false;
-        ++i;
-        while (i < attrs.size() && isSpace(attrs[i])) ++i;
-        if (i >= attrs.size() || (attrs[i] != '"' && attrs[i] != '\'')) return false;
-        const char quote = attrs[i++];
-        const std::size_t close = attrs.find(quote, i);
-        if (close == npos) return false;
-        const bool declaration = full == "xmlns" || full.substr(0, 6) == "xmlns:";
-        if (!declaration && localName(full) == name) {
-            value = attrs.substr(i, close - i);
-            return true;
+    bool found = false;
+    forEachAttribute(attrs, [&](std::string_view n, std::string_view v) {
+        if (!found && n == name) {
+            value = v;
+            found = true;
         }
-        i = close + 1;
-    }
-    return false;
+    });
+    return found;
 }
 
 void appendLiteral(std::string_view raw, std::string& out) {

@@ -1,7 +1,8 @@
 // libFuzzer target for the spreadsheet rule: the first byte picks the path
 // and the sizes, the rest is the input.
 //   even: a workbook; the zip walk, the workbook's parts and each of its
-//         first sheets read whole, through short reads of 1-16 bytes;
+//         first sheets read whole, through short reads of 1-16 bytes and
+//         (high bit) an XML window of 3 bytes;
 //   odd:  a worksheet part alone, its cells scanned through a tiny window,
 //         with a fixed styles part and two shared strings.
 // Any sanitizer report, a hang or a blow-up past the limits is a finding;
@@ -42,6 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         }
         return 0;
     }
+    limits.xmlWindow = (pick & 0x80) ? 3 : std::size_t{1} << 16;
     MemorySource source(input, 1 + (pick >> 1) % 16);
     ZipArchive zip;
     if (zip.open(source) != Status::Ok) return 0;

@@ -132,6 +132,7 @@ TEST(SheetScan, Cells) {
         DenseSheet sheet;
         SheetLimits limits;
         limits.maxCells = 1 << 20;
+        limits.xmlWindow = 7;
         EXPECT_EQ(readFirst(workbook(c.sheetData), sheet, limits), c.status) << c.name;
         if (c.status == Status::Ok) {
             EXPECT_EQ(render(sheet), c.cells) << c.name;
@@ -233,7 +234,9 @@ TEST(SheetScan, WorkbooksFromSpreadsheetPrograms) {
     };
     for (const auto& c : cases) {
         DenseSheet sheet;
-        ASSERT_EQ(readFirst(fixture(c.file), sheet), Status::Ok) << c.file;
+        SheetLimits limits;
+        limits.xmlWindow = 5;
+        ASSERT_EQ(readFirst(fixture(c.file), sheet, limits), Status::Ok) << c.file;
         EXPECT_EQ(sheet.date1904, c.date1904) << c.file;
         EXPECT_EQ(render(sheet), c.cells) << c.file;
     }

@@ -108,7 +108,7 @@ Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_
         EntryStream stream;
         if (const Status s = openPart(archive, workbook.stylesPart, limits.maxPartBytes, stream); s != Status::Ok)
             return s;
-        XmlReader xml(fillFrom(stream));
+        XmlReader xml(fillFrom(stream), limits.xmlWindow);
         if (const Status s = readStyles(xml, styles); s != Status::Ok) return s;
         if (const Status s = drain(stream); s != Status::Ok) return s;
     }
@@ -117,7 +117,7 @@ Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_
         EntryStream stream;
         if (const Status s = openPart(archive, workbook.sharedStringsPart, limits.maxPartBytes, stream); s != Status::Ok)
             return s;
-        XmlReader xml(fillFrom(stream));
+        XmlReader xml(fillFrom(stream), limits.xmlWindow);
         if (const Status s = readSharedStrings(xml, shared); s != Status::Ok) return s;
         if (const Status s = drain(stream); s != Status::Ok) return s;
     }
@@ -125,7 +125,7 @@ Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_
     DenseBuilder builder(std::move(shared), limits.maxCells);
     EntryStream stream;
     if (const Status s = openPart(archive, entry.part, limits.maxPartBytes, stream); s != Status::Ok) return s;
-    XmlReader xml(fillFrom(stream));
+    XmlReader xml(fillFrom(stream), limits.xmlWindow);
     if (const Status s = scanSheet(xml, styles, sharedCount, [&](const Cell& c) { return builder.add(c); });
         s != Status::Ok)
         return s;

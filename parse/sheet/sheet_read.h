@@ -23,6 +23,9 @@ struct SheetLimits {
     // The most cells the dense block may hold (rows x cols), and the most
     // cells with a value the scan keeps on its way there.
     std::uint64_t maxCells = std::uint64_t{1} << 28;
+    // How much inflated XML is held at once. Tests make it tiny, so that
+    // tags and texts fall across every refill.
+    std::size_t xmlWindow = std::size_t{1} << 16;
 };
 
 struct DenseSheet {

@@ -3,12 +3,18 @@
 // a generated sheet of random doubles (the shortest digits, as a writer
 // leaves them) held in memory, so that inflating is left out. Both keep
 // every cell's row, column and exact value; the sums they print must agree.
+// It also times the part deflated in a workbook: inflating alone (zlib),
+// and the whole sheet read (inflate, scan, dense result) on one thread.
 // Run it under callgrind for instruction counts (the quiet measure):
 //   valgrind --tool=callgrind tarnsplit-sheet-xml-cost 5000 20 own
 //   valgrind --tool=callgrind tarnsplit-sheet-xml-cost 5000 20 expat
 #include "cell_ref.h"
+#include "entry_stream.h"
 #include "read_number.h"
+#include "sheet_read.h"
 #include "sheet_scan.h"
+#include "table_of.h"
+#include "zip_maker.h"
 
 #include <expat.h>
 
@@ -125,6 +131,44 @@ Sum expatScan(const std::string& xml) {
     return state.sum;
 }
 
+std::string workbookOf(const std::string& sheet) {
+    using zip_maker::Entry;
+    return zip_maker::makeZip(
+        {Entry("xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"),
+         Entry("xl/_rels/workbook.xml.rels",
+               "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+               "</Relationships>"),
+         Entry("xl/worksheets/sheet1.xml", sheet)});
+}
+
+double inflateOnly(const std::string& zipBytes) {
+    MemorySource source(zipBytes);
+    ZipArchive zip;
+    zip.open(source);
+    EntryStream stream;
+    stream.open(zip, *zip.find("xl/worksheets/sheet1.xml"), std::uint64_t{1} << 34);
+    std::vector<char> buffer(std::size_t{1} << 16);
+    double bytes = 0;
+    for (std::size_t got = 1; got;) {
+        stream.read(buffer.data(), buffer.size(), got);
+        bytes += static_cast<double>(got);
+    }
+    return bytes;
+}
+
+double wholeRead(const std::string& zipBytes) {
+    MemorySource source(zipBytes);
+    ZipArchive zip;
+    zip.open(source);
+    Workbook book;
+    readWorkbook(zip, book);
+    DenseSheet sheet;
+    readSheet(zip, book, 0, SheetLimits(), sheet);
+    double sum = 0;
+    for (const double v : sheet.values) sum += v;
+    return sum;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -145,6 +189,19 @@ int main(int argc, char** argv) {
         std::printf("%-5s %8.1f ms  %6.1f MB/s  cells %llu  sum %.17g  places %llu\n", name, best * 1e3,
                     xml.size() / 1e6 / best, static_cast<unsigned long long>(sum.cells), sum.values,
                     static_cast<unsigned long long>(sum.places));
+    }
+    if (which == "both" || which == "zip") {
+        const std::string zipBytes = workbookOf(xml);
+        std::printf("deflated: %.1f MB\n", zipBytes.size() / 1e6);
+        for (const char* name : {"inflate", "read"}) {
+            double best = 1e300, result = 0;
+            for (int round = 0; round < 3; ++round) {
+                const auto t0 = std::chrono::steady_clock::now();
+                result = std::strcmp(name, "inflate") == 0 ? inflateOnly(zipBytes) : wholeRead(zipBytes);
+                best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+            }
+            std::printf("%-7s %8.1f ms  %.17g\n", name, best * 1e3, result);
+        }
     }
     return 0;
 }

@@ -79,11 +79,11 @@ Status DenseBuilder::finish(DenseSheet& sheet) {
     sheet.duplicates = 0;
     // Taken in the part's order, so that of two cells at one place the later
     // is kept, as a later write would be.
-    std::vector<bool> seen(static_cast<std::size_t>(n), false);
+    std::vector<unsigned char> seen(static_cast<std::size_t>(n), 0);
     for (const Placed& p : cells_) {
         const std::size_t k = sheet.at(p.row, p.col);
         if (seen[k]) ++sheet.duplicates;
-        seen[k] = true;
+        seen[k] = 1;
         sheet.values[k] = p.value;
         sheet.kinds[k] = p.kind;
         sheet.textOf[k] = p.text;

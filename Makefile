@@ -91,7 +91,7 @@ fuzz: asan
 # build folder of its own, which compiles nothing. The Windows zip is
 # dist-win32's.
 dist: deps-dist
-	cmake -S . -B build-dist -DTARNSPLIT_TESTS=OFF -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF \
+	cmake -S . -B build-dist -DTARNSPLIT_TESTS=OFF -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_SHEETS=OFF \
 	      -DTARNSPLIT_DIST_DIR=$(abspath $(BUILD))/dist
 	cmake --build build-dist --target dist
 

@@ -203,6 +203,10 @@ TEST(SheetScan, HostileWorkbooks) {
               Status::TooLarge);  // 2x2 > 3
     EXPECT_EQ(readFirst(workbook("<row><c><v>1</v></c><c><v>2</v></c><c><v>3</v></c><c><v>4</v></c></row>"), sheet, few),
               Status::TooLarge);  // four cells kept > 3
+    // A table of empty items: five bytes of XML each, a string each in memory.
+    std::string many = "<sst>";
+    for (int i = 0; i < 4; ++i) many += "<si/>";
+    EXPECT_EQ(readFirst(workbook("<row><c><v>1</v></c></row>", false, many + "</sst>"), sheet, few), Status::TooLarge);
 }
 
 std::string fixture(const std::string& name) {

@@ -111,7 +111,7 @@ Status readRichText(XmlReader& xml, std::string_view element, std::string& text)
     }
 }
 
-Status readSharedStrings(XmlReader& xml, std::vector<std::string>& strings) {
+Status readSharedStrings(XmlReader& xml, std::vector<std::string>& strings, std::size_t maxCount) {
     strings.clear();
     try {
         for (;;) {
@@ -119,6 +119,7 @@ Status readSharedStrings(XmlReader& xml, std::vector<std::string>& strings) {
             if (const Status s = xml.next(t); s != Status::Ok) return s;
             if (t.kind == XmlToken::Eof) return Status::Ok;
             if (t.kind != XmlToken::Start || t.name != "si") continue;
+            if (strings.size() >= maxCount) return Status::TooLarge;
             strings.emplace_back();
             if (t.empty) continue;
             if (const Status s = readRichText(xml, "si", strings.back()); s != Status::Ok) return s;

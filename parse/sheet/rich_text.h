@@ -19,8 +19,11 @@ Status readRichText(XmlReader& xml, std::string_view element, std::string& text)
 // "_xHHHH_" escapes (UTF-16 units, pairs joined) decoded in place.
 void decodeEscapes(std::string& text);
 
-// The shared-string table, item by item.
-Status readSharedStrings(XmlReader& xml, std::vector<std::string>& strings);
+// The shared-string table, item by item; TooLarge past maxCount items (an
+// empty item is five bytes of XML but a string's worth of memory, so the
+// part's byte cap alone does not bound the table).
+Status readSharedStrings(XmlReader& xml, std::vector<std::string>& strings,
+                         std::size_t maxCount = static_cast<std::size_t>(-1));
 
 }  // namespace tarnsplit::sheet
 

@@ -4,7 +4,9 @@
 #include "rich_text.h"
 #include "styles.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <new>
 
 namespace tarnsplit::sheet {
@@ -118,7 +120,8 @@ Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_
         if (const Status s = openPart(archive, workbook.sharedStringsPart, limits.maxPartBytes, stream); s != Status::Ok)
             return s;
         XmlReader xml(fillFrom(stream), limits.xmlWindow);
-        if (const Status s = readSharedStrings(xml, shared); s != Status::Ok) return s;
+        const std::size_t most = static_cast<std::size_t>(std::min<std::uint64_t>(limits.maxCells, SIZE_MAX));
+        if (const Status s = readSharedStrings(xml, shared, most); s != Status::Ok) return s;
         if (const Status s = drain(stream); s != Status::Ok) return s;
     }
     const std::size_t sharedCount = shared.size();

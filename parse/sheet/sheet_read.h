@@ -20,8 +20,9 @@ namespace tarnsplit::sheet {
 struct SheetLimits {
     // The most bytes any one part may inflate to: the zip-bomb cap.
     std::uint64_t maxPartBytes = std::uint64_t{1} << 32;
-    // The most cells the dense block may hold (rows x cols), and the most
-    // cells with a value the scan keeps on its way there.
+    // The most cells the dense block may hold (rows x cols), the most cells
+    // with a value the scan keeps on its way there, and the most items of
+    // the shared-string table.
     std::uint64_t maxCells = std::uint64_t{1} << 28;
     // How much inflated XML is held at once. Tests make it tiny, so that
     // tags and texts fall across every refill.

@@ -237,6 +237,12 @@ TEST(SheetWorkbook, MissingOrHostileParts) {
          Status::Doctype},
         {"1900 system by default", package("<workbook><workbookPr date1904=\"0\"/></workbook>", "<Relationships/>"),
          Status::Ok},
+        {"more sheets than any workbook has", package([] {
+             std::string wb = "<workbook><sheets>";
+             for (std::size_t i = 0; i <= kMaxSheets; ++i) wb += "<sheet/>";
+             return wb + "</sheets></workbook>";
+         }(), "<Relationships/>"),
+         Status::TooLarge},
     };
     for (const auto& c : cases) {
         MemorySource source(c.bytes);

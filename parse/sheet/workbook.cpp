@@ -42,6 +42,7 @@ Status readRelationships(const ZipArchive& archive, std::string_view part, std::
         if (const Status s = xml.next(t); s != Status::Ok) return s;
         if (t.kind == XmlToken::Eof) return Status::Ok;
         if (t.kind != XmlToken::Start || t.name != "Relationship") continue;
+        if (out.size() >= kMaxSheets * 4) return Status::TooLarge;
         std::string_view id, type, target, mode;
         if (!attribute(t.attrs, "Id", id) || !attribute(t.attrs, "Target", target)) continue;
         attribute(t.attrs, "Type", type);
@@ -123,6 +124,7 @@ Status readWorkbook(const ZipArchive& archive, Workbook& workbook) {
             if (t.kind == XmlToken::Start && t.name == "workbookPr") {
                 if (attribute(t.attrs, "date1904", v)) workbook.date1904 = isTrue(v);
             } else if (t.kind == XmlToken::Start && t.name == "sheet") {
+                if (workbook.sheets.size() >= kMaxSheets) return Status::TooLarge;
                 SheetEntry sheet;
                 if (attribute(t.attrs, "name", v))
                     if (const Status s = appendDecoded(v, sheet.name); s != Status::Ok) return s;
@@ -138,6 +140,7 @@ Status readWorkbook(const ZipArchive& archive, Workbook& workbook) {
                 }
                 workbook.sheets.push_back(std::move(sheet));
             } else if (t.kind == XmlToken::Start && t.name == "definedName" && !t.empty) {
+                if (workbook.names.size() >= kMaxNames) return Status::TooLarge;
                 workbook.names.emplace_back();
                 inName = &workbook.names.back();
                 if (attribute(t.attrs, "name", v))

@@ -35,8 +35,12 @@ struct Workbook {
     std::string stylesPart;
 };
 
-// The cap on each small part read whole (relationships, workbook).
-constexpr std::uint64_t kSmallPartCap = std::uint64_t{64} << 20;
+// The cap on each small part read whole (relationships, workbook), and on
+// the sheets and names it may list: far above a real workbook's, and low
+// enough that a part of tiny elements cannot fill memory with them.
+constexpr std::uint64_t kSmallPartCap = std::uint64_t{16} << 20;
+constexpr std::size_t kMaxSheets = 65536;
+constexpr std::size_t kMaxNames = std::size_t{1} << 20;
 
 Status readWorkbook(const ZipArchive& archive, Workbook& workbook);
 

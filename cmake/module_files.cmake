@@ -32,6 +32,14 @@ set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_
 set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_text.h ${parse}/write/sixteen_digits.h
     ${parse}/write/write_table.h ${parse}/write/quote_rule.h)
 
+# The spreadsheet rule: workbooks in their zip container (on zlib).
+set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp
+  ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/workbook.cpp ${parse}/sheet/sheet_scan.cpp
+  ${parse}/sheet/sheet_read.cpp)
+set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_archive.h ${parse}/sheet/entry_stream.h
+  ${parse}/sheet/xml_reader.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
+  ${parse}/sheet/cell_ref.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h)
+
 # What each module compiles: the list rule for mexFunction (the DLL, the
 # test host) and for tarnsplit.oct (Octave's own function), the table rule
 # for __tarnread__.oct, the writer for __tarnwrite__.oct.

@@ -17,6 +17,8 @@ set(TARNSPLIT_LIST_SOURCES
 set(TARNSPLIT_LIST_HEADERS
   ${parse}/list/number_list.h ${parse}/list/list_token.h ${parse}/list/comma_count.h ${parse}/list/list_walks.h
   ${parse}/list/skip_commas.h)
+# UTF-8 made from other encodings' characters (header only).
+set(TARNSPLIT_TEXT_HEADERS ${parse}/text/utf8.h)
 # The date rule: ISO dates in the table's fields (header only).
 set(TARNSPLIT_DATE_HEADERS ${parse}/date/iso_date.h ${parse}/date/date_layout.h ${parse}/date/date_text.h)
 # The table rule: tarnread (the Octave function only: not in the DLL).
@@ -26,7 +28,7 @@ set(TARNSPLIT_DETECT_HEADERS ${parse}/table/detect/detect_sample.h ${parse}/tabl
   ${parse}/table/detect/number_marks.h ${parse}/table/detect/comment_lines.h ${parse}/table/detect/header_block.h)
 set(TARNSPLIT_TABLE_SOURCES ${TARNSPLIT_DETECT_SOURCES} ${parse}/table/detect.cpp ${parse}/table/table_options.cpp ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
 set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h ${parse}/table/fixed_width.h
-  ${parse}/table/table_scanner.h ${TARNSPLIT_DETECT_HEADERS} ${TARNSPLIT_DATE_HEADERS})
+  ${parse}/table/table_scanner.h ${TARNSPLIT_DETECT_HEADERS} ${TARNSPLIT_DATE_HEADERS} ${TARNSPLIT_TEXT_HEADERS})
 # The table writer: tarnwrite (the Octave function only).
 set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp)
 set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_text.h ${parse}/write/sixteen_digits.h
@@ -62,6 +64,6 @@ set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_SHARED_SO
 set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${octave_host}/background_close.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS} ${TARNSPLIT_SHARED_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
-set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/date ${parse}/table ${parse}/table/detect ${parse}/write)
+set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/date ${parse}/table ${parse}/table/detect ${parse}/write ${parse}/text)
 unset(parse)
 unset(octave_host)

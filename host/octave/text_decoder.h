@@ -6,6 +6,7 @@
 #define TARNSPLIT_HOST_OCTAVE_TEXT_DECODER_H
 
 #include "encoding_names.h"
+#include "utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -31,30 +32,6 @@ public:
     // bytes follow these.
     virtual Step decode(const char* in, std::size_t n, bool last, std::string& out) = 0;
 };
-
-// A character's UTF-8 at out: how many bytes (1 to 4).
-inline std::size_t putUtf8(std::uint32_t c, char* out) {
-    if (c < 0x80) {
-        out[0] = static_cast<char>(c);
-        return 1;
-    }
-    if (c < 0x800) {
-        out[0] = static_cast<char>(0xC0 | (c >> 6));
-        out[1] = static_cast<char>(0x80 | (c & 0x3F));
-        return 2;
-    }
-    if (c < 0x10000) {
-        out[0] = static_cast<char>(0xE0 | (c >> 12));
-        out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out[2] = static_cast<char>(0x80 | (c & 0x3F));
-        return 3;
-    }
-    out[0] = static_cast<char>(0xF0 | (c >> 18));
-    out[1] = static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    out[2] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out[3] = static_cast<char>(0x80 | (c & 0x3F));
-    return 4;
-}
 
 // UTF-16 or UTF-32 of one byte order. A lone surrogate, or a UTF-32 unit
 // past U+10FFFF or within the surrogates, is no character.
@@ -92,7 +69,7 @@ public:
                 step.invalid = true;
                 break;
             }
-            to += putUtf8(c, to);
+            to += tarnsplit::text::putUtf8(c, to);
             i += size;
         }
         out.resize(static_cast<std::size_t>(to - out.data()));

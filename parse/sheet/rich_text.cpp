@@ -1,5 +1,7 @@
 #include "rich_text.h"
 
+#include "utf8.h"
+
 #include <new>
 
 namespace tarnsplit::sheet {
@@ -22,24 +24,6 @@ long escapeAt(const std::string& text, std::size_t i) {
         unit = unit * 16 + d;
     }
     return unit;
-}
-
-void appendUtf8(unsigned long cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
 }
 
 }  // namespace
@@ -67,7 +51,7 @@ void decodeEscapes(std::string& text) {
         } else if (cp >= 0xDC00 && cp <= 0xDFFF) {
             cp = 0xFFFD;  // a lone low surrogate: no character
         }
-        appendUtf8(cp, out);
+        text::appendUtf8(static_cast<std::uint32_t>(cp), out);
     }
     text.swap(out);
 }

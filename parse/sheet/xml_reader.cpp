@@ -1,5 +1,7 @@
 #include "xml_reader.h"
 
+#include "utf8.h"
+
 #include <algorithm>
 #include <array>
 #include <cstring>
@@ -17,24 +19,6 @@ std::string_view localName(std::string_view name) {
 }
 
 bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-void appendUtf8(std::uint32_t cp, std::string& out) {
-    if (cp < 0x80) {
-        out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-        out += static_cast<char>(0xC0 | (cp >> 6));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += static_cast<char>(0xE0 | (cp >> 12));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (cp >> 18));
-        out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-}
 
 }  // namespace
 
@@ -272,7 +256,7 @@ Status appendDecoded(std::string_view raw, std::string& out) {
                     if (cp > 0x10FFFF) return Status::BadXml;
                 }
                 if (cp == 0 || (cp >= 0xD800 && cp <= 0xDFFF)) return Status::BadXml;
-                appendUtf8(cp, out);
+                text::appendUtf8(cp, out);
             } else {
                 return Status::BadXml;  // no DOCTYPE, so no other entity is declared
             }

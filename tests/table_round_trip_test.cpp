@@ -403,8 +403,7 @@ TEST(TableRoundTrip, NumberLikeTextsReadBack) {
         // A first row of texts above numbers would be names.
         tarnsplit::table::Given given;
         given.headerLines = true;
-        tarnsplit::table::Options read;
-        read.headerLines = options.number.decimal == ',' && cols == 1;  // the "sep=" line
+        tarnsplit::table::Options read;  // no header lines: a "sep=" line is none
         MemorySource source(out.text);
         int error = 0;
         ASSERT_EQ(tarnsplit::table::detectOptions(source, given, read, error), tarnsplit::table::Status::Ok);

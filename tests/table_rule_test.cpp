@@ -261,8 +261,9 @@ const TableCase kCases[] = {
          o.decimal = ',';
          return o;
      }()},
-    // Quoted fields that look like values are text where a number stands
-    // unquoted in the fields read; where none does, quotes change nothing.
+    // Quoted fields that look like values are text where a field (a number,
+    // a date, a text) stands unquoted in the fields read; where none does,
+    // quotes change nothing.
     {"quoted values as text", "\"007\",1\n\"NaN\",2\n \"1e5\" ,3\n\"NA\",4\n\"2i\",5\n\"1d5\",6\n\"\",7\n", 7, 2,
      {N, 1, N, 2, N, 3, N, 4, N, 5, N, 6, E, 7}, {}, [] {
          Options o = quotedText();
@@ -270,6 +271,8 @@ const TableCase kCases[] = {
          return o;
      }(), 0, {1, 0}},
     {"... not asked for", "\"007\",1\n", 1, 2, {7, 1}},
+    {"... an unquoted text is a field unquoted too", "\"02134\",Boston\n\"10001\",\"New York\"\n", 2, 2,
+     {N, N, N, N}, {}, quotedText(), 0, {1, 1}},
     {"... every field quoted: numbers", "\"1\",\"2\"\n\"NA\",\"-0.5\"\n", 2, 2, {1, 2, E, -0.5}, {}, quotedText()},
     {"... quotes that keep a delimiter, a comma or a thousands mark", "\"1,5\";1\n\"2;5\";\"7\"\n", 2, 2,
      {1.5, 1, N, N}, {}, [] {
@@ -305,6 +308,8 @@ const TableCase kCases[] = {
     {"numbers trimmed of text around them",
      "$1.50,12%,$500/-,US$ 1e3 ,-$2,$-2,.5%,\"$3\"\n1.5.3,12 of 20,abc,NA,2020-01-01,v2.0-beta,(5),Main-St 4\n", 2,
      8, {1.5, 12, 500, 1000, N, -2, 0.5, 3, N, N, N, E, N, 2, N, 4}, {}, trimmed(), 0, {1, 1, 1, 0, 1, 0, 1, 0}},
+    {"... a minus that the trim would drop: none", "5-,5 - ,\xE2\x88\x92" "5 C\n", 1, 3, {N, N, N}, {}, trimmed(), 0,
+     {1, 1, 1}},
     {"... grouped, with a decimal comma", "1 234,5 \xE2\x82\xAC;12,5%\n", 1, 2, {1234.5, 12.5}, {}, trimmed(';', ' ', ',')},
     {"... never without the option", "$1.50,12%\n", 1, 2, {N, N}, {}, header(0), 0, {1, 1}},
     {"... quoted with quotes inside, but not with text after the close",

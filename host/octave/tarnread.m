@@ -203,12 +203,13 @@
 ## @qcode{"\"2020-01-01\""}) is text (NaN in @var{M}, its text in
 ## @var{text}), as @code{tarnwrite} quotes such texts, where its quotes keep
 ## no delimiter, comma or thousands separator inside and the fields read
-## (the @qcode{"Columns"} of the @qcode{"Rows"}) hold a number or date
-## unquoted; where they hold none (a file that quotes every field), quotes
-## change no value.  A file of texts alone that all look like numbers thus
-## reads as numbers.  @code{false} (default): quotes change no value.  (The
-## file calls, @code{readmatrix}, @code{readcell} and @code{readvars},
-## always read so.)
+## (the @qcode{"Columns"} of the @qcode{"Rows"}) hold a field unquoted that
+## is neither empty nor missing (a number, a date or a text); where they
+## hold none (a file that quotes every field), quotes change no value.  A
+## file of texts alone that all look like numbers, all quoted, thus reads
+## as numbers.  @code{false} (default): quotes change no value.
+## (@code{readcell} always reads so; @code{readmatrix} and @code{readvars},
+## which ask for numbers, never.)
 ## @item @qcode{"TrimNonNumeric"}
 ## @code{true}: a field that is no number, no date and no missing value as
 ## written, but holds a digit, is read as the number within it, the text
@@ -219,7 +220,8 @@
 ## sign right before either (@qcode{"$-2"} is -2), and ends at its last
 ## digit; a field that opens with a sign or @qcode{"("} so dropped is no
 ## number (its sign would be lost: @qcode{"-$2"}, @qcode{"(5)"} stay NaN,
-## @qcode{"Main-Street 7"} is 7), and what
+## @qcode{"Main-Street 7"} is 7), nor is one that a minus ends
+## (@qcode{"5-"}) or whose number a Unicode minus sign precedes, and what
 ## lies between must be one number (@qcode{"1.5.3"}, @qcode{"12 of 20"}
 ## stay NaN).  Never in a given date
 ## column, nor a complex number.  Detection and the header rule read the
@@ -576,6 +578,7 @@ endfunction
 %!          "x\ty\n1,5\t2,25\n",             {"DecimalSeparator", ","},   [1.5 2.25],             {"x", "y"};
 %!          "id\tpop\n1\t1,234\n2\t950\n",    {},                          [1 NaN; 2 950],         {"id", "pop"};
 %!          "id\tpop\n1\t1,234\n2\t950\n",    {"ThousandsSeparator", ","}, [1 1234; 2 950],        {"id", "pop"};
+%!          "a;b\n1.234,5;2\n",               {"ThousandsSeparator", "."}, [1234.5 2],             {"a", "b"};
 %!          "#N/A,1\n2,3\n",                   {},                          [NaN 1; 2 3],           {};
 %!          "# exported\nx,y\n1,2\n#N/A,3\n",  {},                          [1 2; NaN 3],           {"x", "y"};
 %!          "\"2019\",\"2020\"\n1,2\n",         {},                          [1 2],                  {"2019", "2020"};

@@ -105,7 +105,8 @@ struct Options {
     // A quoted field that would read as a number, a missing text or a date
     // reads as text, where its quotes keep no delimiter, ',' or thousands
     // separator from splitting or grouping it and the fields read (the
-    // chosen columns of the records read) hold a number unquoted; where they
+    // chosen columns of the records read) hold a field unquoted that is
+    // neither empty nor missing (a number, a date or a text); where they
     // hold none (a file that quotes every field), quotes change no value
     // and the read is made again without the rule (table_field.h,
     // quotesKeepText). A writer quotes its texts that look like numbers so.

@@ -101,8 +101,8 @@ struct NumberText {
 // Options::quotedText asks, the field is quoted and not empty, and its
 // quotes protect nothing (no byte of it ends an unquoted field, and no ','
 // or thousands separator is in it, which a writer quotes to keep whole).
-// The caller counts the fields read for the rule's other half (a number
-// unquoted somewhere in the read).
+// The caller counts the fields read for the rule's other half (a field
+// neither empty nor missing unquoted somewhere in the read).
 inline bool quotesKeepText(const RecordGrammar& grammar, const RecordGrammar::Field& field, char thousands) {
     if (!field.quoted || !field.plain) return false;
     const char* const first = grammar.skipBlanks(field.first, field.last);
@@ -256,6 +256,18 @@ public:
         // A field that opens with a sign or a parenthesis, dropped before
         // the number, would lose its sign ("-$2", "(5)"): no number then.
         if (b != first && (*first == '+' || *first == '-' || *first == '(')) return false;
+        // Nor a minus beside it: one that ends the field, as accounts write
+        // a negative ("5-"), or a Unicode minus sign (U+2212) before it.
+        const char* tail = last;
+        while (tail != e && (tail[-1] == ' ' || tail[-1] == '\t')) --tail;
+        if (tail != e && tail[-1] == '-') {
+            const char* p = e;
+            while (p != tail - 1 && (*p == ' ' || *p == '\t')) ++p;
+            if (p == tail - 1) return false;
+        }
+        const char* before = b;
+        while (before != first && (before[-1] == ' ' || before[-1] == '\t')) --before;
+        if (before - first >= 3 && std::memcmp(before - 3, "\xE2\x88\x92", 3) == 0) return false;
         begin = b;
         end = e;
         return true;

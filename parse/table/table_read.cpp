@@ -130,8 +130,9 @@ public:
     std::vector<NumberDetails::Integer>& integers() { return integers_; }
     std::vector<NumberDetails::Imaginary>& imaginary() { return imaginary_; }
     // Where options.quotedText asks: the elements whose quoted fields were
-    // read as text for their quotes, and whether a number or a date was
-    // read unquoted (on the common path too: a store more, no test).
+    // read as text for their quotes, and whether a field that is neither
+    // empty nor missing was read unquoted (on the common path too: a store
+    // more, no test).
     std::vector<std::uint64_t>& quotedTexts() { return quotedTexts_; }
     bool unquoted() const { return unquoted_; }
 
@@ -148,10 +149,10 @@ private:
                  const RecordGrammar::Field& field, double& element) {
         NumberText number;
         FieldKind kind = value_.read(grammar, field, element, roles_[target], &number);
-        if (quotedText_ && kind != FieldKind::Text) {
+        if (quotedText_) {
             if (!field.quoted) {
                 unquoted_ = unquoted_ || kind != FieldKind::Blank;
-            } else if (quotesKeepText(grammar, field, thousands_)) {
+            } else if (kind != FieldKind::Text && quotesKeepText(grammar, field, thousands_)) {
                 kind = FieldKind::Text;
                 element = std::numeric_limits<double>::quiet_NaN();
                 number.complex = false;
@@ -641,7 +642,8 @@ void gather(std::vector<std::vector<Detail>>& chunks, std::vector<Detail>& all) 
 }
 
 // What the read found of Options::quotedText's rule: the elements that
-// are text for their quotes, and whether any field was a number unquoted.
+// are text for their quotes, and whether any field neither empty nor
+// missing was read unquoted.
 struct QuotedFields {
     std::vector<std::uint64_t> texts;
     bool unquoted = false;
@@ -765,7 +767,7 @@ Status readNumbersOnce(Source& source, const Options& options, const Scan& scan,
 }
 
 // readNumbersOnce, and again without Options::quotedText where the fields
-// read had quoted numbers and no unquoted one: a file that quotes every
+// read had quoted numbers and no unquoted field: a file that quotes every
 // field reads as numbers. Only such a file is read twice.
 Status readNumbers(Source& source, const Options& options, const Scan& scan, const ColumnMap& map, double* matrix,
                    TextColumns* textColumns, ColumnMarks* dateColumns, std::vector<FieldTexts>* texts,

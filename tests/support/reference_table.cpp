@@ -133,6 +133,13 @@ double value(const Field& f, const Options& o, bool& text, bool& date, bool& emp
     if (from == 0 && to == t.size()) return v;
     const std::size_t lead = t.find_first_not_of(" \t\n\v\f\r");
     if (from > lead && (t[lead] == '+' || t[lead] == '-' || t[lead] == '(')) return v;
+    // A minus that ends the field after the number, or the Unicode minus
+    // before it, blanks between.
+    const std::size_t after = t.find_first_not_of(" \t", to);
+    if (after != std::string::npos && t[after] == '-' && t.find_first_not_of(" \t", after + 1) == std::string::npos)
+        return v;
+    const std::size_t before = t.find_last_not_of(" \t", from == 0 ? std::string::npos : from - 1);
+    if (from > 0 && before != std::string::npos && before >= 2 && t.compare(before - 2, 3, "\xE2\x88\x92") == 0) return v;
     Field inner;
     inner.inside = t.substr(from, to - from);
     Options plain = o;
@@ -568,7 +575,7 @@ TableResult table(const std::string& bytes, const Options& o) {
     std::vector<std::vector<std::string>> texts(chosen.size());
     std::vector<char> kinds;  // each field's: a date, empty (or missing) or other
     // Options::quotedText: the quoted fields that are text for their quotes
-    // alone, and whether a number or date was read unquoted.
+    // alone, and whether a field neither empty nor missing was read unquoted.
     bool quotedTexts = false, unquoted = false;
     for (const auto& fields : records) {
         for (std::size_t k = 0; k < chosen.size(); ++k) {
@@ -577,9 +584,12 @@ TableResult table(const std::string& bytes, const Options& o) {
             double imaginary = NAN;  // NaN: no complex number (its part never is)
             result.values.push_back(c < fields.size() ? value(fields[c], o, text, date, empty, &imaginary)
                                                       : o.emptyValue);
-            if (o.quotedText && c < fields.size() && !text) {
-                // What counts: a number where dates given are elsewhere, a
-                // date where they are found or given here; a missing text.
+            if (o.quotedText && c < fields.size() && !fields[c].quoted) {
+                unquoted = unquoted || !empty;  // a number, a date or a text
+            } else if (o.quotedText && c < fields.size() && !text) {
+                // What is kept as text: a number where dates given are
+                // elsewhere, a date where they are found or given here; a
+                // missing text.
                 const bool dated = o.dates != Options::Dates::Text && !o.dateColumns.empty();
                 const bool here = dated && std::find(o.dateColumns.begin(), o.dateColumns.end(), c) != o.dateColumns.end();
                 const bool counts = date ? !dated || here : !empty && !here;
@@ -587,9 +597,7 @@ TableResult table(const std::string& bytes, const Options& o) {
                 const std::string t = trim(f.inside, o);
                 bool protects = false;
                 for (char ch : t) protects = protects || endsField(ch, o) || ch == ',' || (o.thousands && ch == o.thousands);
-                if (!f.quoted) {
-                    unquoted = unquoted || counts;
-                } else if ((counts || (empty && !t.empty())) && f.tail.empty() && !protects) {
+                if ((counts || (empty && !t.empty())) && f.tail.empty() && !protects) {
                     quotedTexts = true;
                     imaginary = NAN;
                     result.values.back() = NAN;

@@ -15,12 +15,12 @@
 ## @qcode{"TreatAsMissing"} text as NaN.  A quoted field that would read as
 ## a number, a missing value or a date (@qcode{"\"007\""}, @qcode{"\"NaN\""},
 ## @qcode{"\"2020-01-01\""}) is a text, as @code{writecell} quotes such
-## texts, where the file also holds a number unquoted and the quotes keep
-## no delimiter, comma or thousands separator inside (@code{tarnread}'s
-## @qcode{"QuotedText"}); a file that quotes every field reads as numbers.
-## So every cell array that @code{writecell} writes reads back as it was
-## where it holds a number somewhere: not a cell of texts alone that all
-## look like numbers (@code{@{"1", "2"@}} reads back as @code{@{1, 2@}}).  The other host gives its
+## texts, where the file also holds a field unquoted (a number, a date or
+## a text) and the quotes keep no delimiter, comma or thousands separator
+## inside (@code{tarnread}'s @qcode{"QuotedText"}); a file that quotes
+## every field reads as numbers.  So every cell array that @code{writecell}
+## writes reads back as it was but a cell of texts alone that all look like
+## numbers (@code{@{"1", "2"@}} reads back as @code{@{1, 2@}}).  The other host gives its
 ## @code{missing} there, which Octave lacks; NaN behaves as it does in
 ## arithmetic (@code{ismissing} and @code{isnan} find it).
 ##
@@ -57,7 +57,8 @@
 ## @qcode{"DatetimeType"} @qcode{"datetime"} (default) and @qcode{"text"};
 ## with @qcode{"exceldatenum"}, each date of a column of ISO 8601 dates
 ## (as @code{readmatrix} finds it, under its header) is its spreadsheet
-## serial day (1900 system: the datenum less 693960), the header's names
+## serial day (1900 system: the datenum less 693960, one more less before
+## 1 March 1900), the header's names
 ## staying texts.
 ## @seealso{readmatrix, readvars, writecell, tarnread}
 ## @end deftypefn

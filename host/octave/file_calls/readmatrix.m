@@ -134,7 +134,8 @@
 ## @qcode{"datetime"} (default) and @qcode{"text"} give NaN, as for any
 ## text; @qcode{"exceldatenum"} gives each date's spreadsheet serial day
 ## (1900 system: the datenum less 693960, 45352 for 1 March 2024, a time
-## of day as its fraction).
+## of day as its fraction; one more less before 1 March 1900, for the 29
+## February 1900 that the 1900 system counts).
 ## @item @qcode{"TextType"}
 ## @qcode{"char"}, the only text type Octave has; @qcode{"string"} is
 ## refused.
@@ -202,6 +203,10 @@ function A = readmatrix (filename, varargin)
     endif
   endif
   if (! as_text && ! strcmp (opts.outputType, "double"))
+    if (iscomplex (A) && ! strcmp (opts.outputType, "single"))
+      error ("readmatrix:complex", "readmatrix: %s holds complex numbers, which OutputType %s cannot hold",
+             filename, opts.outputType);
+    endif
     A = cast (A, opts.outputType);
   endif
 endfunction
@@ -226,6 +231,27 @@ endfunction
 %! unwind_protect
 %!   assert (readmatrix (f), [0 21.5 NaN; 10 NaN NaN]);
 %!   assert (readmatrix (f, "Range", "A2:B3", "OutputType", "int32"), int32 ([0 22; 10 0]));
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+%! ## Quoted numbers are numbers here (exports quote codes), beside texts
+%! ## and unquoted numbers; complex ones fit no integer type.
+%! f = write_file ("id,name,value\n\"17\",\"Ann\",2.5\n\"18\",\"Bob\",3.5\n");
+%! unwind_protect
+%!   assert (readmatrix (f), [17 NaN 2.5; 18 NaN 3.5]);
+%! unwind_protect_cleanup
+%!   delete (f);
+%! end_unwind_protect
+%! f = write_file ("1+2i,3\n");
+%! unwind_protect
+%!   for type = {"int8", "uint16", "int32", "int64"}
+%!     try
+%!       readmatrix (f, "OutputType", type{1});
+%!       error ("no error for %s", type{1});
+%!     catch err
+%!       assert (err.identifier, "readmatrix:complex");
+%!     end_try_catch
+%!   endfor
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

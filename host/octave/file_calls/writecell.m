@@ -37,7 +37,7 @@
 ## needs @qcode{"FileType"}, @qcode{"text"}, and one ending in .tsv is
 ## written with tabs.  @code{readcell} reads the file back: its numbers
 ## exactly, its texts as they were, empty cells as NaN; texts that look
-## like numbers too, where a number stands unquoted in the file (a cell of
+## like numbers too, where any field stands unquoted in the file (a cell of
 ## such texts alone reads back as numbers).
 ## @seealso{writematrix, readcell, tarnwrite}
 ## @end deftypefn
@@ -90,14 +90,16 @@ endfunction
 ## Round trip through readcell: numbers exact (complex ones too, but for
 ## those whose imaginary part is 0, which Octave makes real), texts as they
 ## were, those that look like numbers, missing values or dates too,
-## wherever the file holds a number unquoted.
+## wherever the file holds a field unquoted (a number or a text: zip codes
+## beside city names).
 %!test
 %! f = [tempname() ".csv"];
 %! unwind_protect
 %!   cases = {{"id", "value", "note"; 1, pi, "a, \"quoted\" note"; 2, -1e-300, "two\nlines"; 3, 1/3, ""};
 %!            {"007", "NaN", "1e5", "2020-01-01"; 1, 2, 3, 4};
 %!            {"1d5", "2i", "-Inf", "NA"; 1+2i, -4.5-0.25i, complex(0, 2), 1-0.5i};
-%!            {" 12 ", "1,5", "0x1A", "2020-01-01 12:00"; 1e300, -0, 5e-324, 7}};
+%!            {" 12 ", "1,5", "0x1A", "2020-01-01 12:00"; 1e300, -0, 5e-324, 7};
+%!            {"zip", "city"; "02134", "Boston"; "10001", "New York"}};
 %!   for k = 1:numel (cases)
 %!     C = cases{k};
 %!     writecell (C, f);
@@ -106,7 +108,7 @@ endfunction
 %!     assert (R, C);
 %!     assert (cellfun ("iscomplex", R), cellfun ("iscomplex", C));
 %!   endfor
-%!   ## Texts alone that all look like numbers: no number is unquoted, so
+%!   ## Texts alone that all look like numbers: no field is unquoted, so
 %!   ## the quotes change nothing.
 %!   writecell ({"1", "2"}, f);
 %!   assert (readcell (f), {1, 2});

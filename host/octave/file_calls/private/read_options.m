@@ -121,9 +121,13 @@ function opts = read_options (caller, file, args)
   endif
   ## Fortran's exponents too, as the other host's text import reads them.
   opts.tarnread(end+1:end+2) = {"ExponentCharacter", "eEdD"};
-  ## A quoted "007" is text where the file holds unquoted numbers, as
-  ## writecell writes it (tarnread's QuotedText).
-  opts.tarnread(end+1:end+2) = {"QuotedText", true};
+  ## readcell's quoted "007" is text where the file does not quote every
+  ## field, as writecell writes it (tarnread's QuotedText). readmatrix and
+  ## readvars ask for numbers: there a quoted number is one (exports quote
+  ## codes and numbers alike).
+  if (strcmp (caller, "readcell"))
+    opts.tarnread(end+1:end+2) = {"QuotedText", true};
+  endif
   if (isscalar (delimiter))
     opts.tarnread(end+1:end+2) = {"Delimiter", delimiter{1}};
   elseif (! isempty (delimiter))

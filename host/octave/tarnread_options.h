@@ -293,8 +293,10 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
     // file and never checked against them (a decimal comma alone must not
     // meet the default comma delimiter).
     tarnsplit::table::Options given = call.table;
-    if (!call.given.delimiter) given.delimiter = given.decimal == ',' || given.thousands == ',' ? ';' : ',';
+    // The decimal mark first: a thousands "." alone makes it ',', which the
+    // delimiter then stands aside from.
     if (!call.given.decimal) given.decimal = given.thousands == '.' ? ',' : '.';
+    if (!call.given.delimiter) given.delimiter = given.decimal == ',' || given.thousands == ',' ? ';' : ',';
     if (!tarnsplit::table::optionsValid(given)) {
         tarnsplit::table::Options alone = given;
         alone.comment.clear();

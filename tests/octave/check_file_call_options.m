@@ -63,6 +63,8 @@ function check_file_call_options ()
     "x,y\ncaf\xe9,1\n", ".csv", {"Encoding", "ISO-8859-1", "OutputType", "char"}, {"café", "1"}, none, none;
     "d,v\n2024-03-01,1\n2024-03-02 12:00,2\n", ".csv", {"DatetimeType", "exceldatenum"}, [45352 1; 45353.5 2], ...
         {"d", "v"; 45352, 1; 45353.5, 2}, {[45352; 45353.5], [1; 2]};
+    "d,v\n1900-01-01,1\n1900-02-28 06:00,2\n1900-03-01,3\n", ".csv", {"DatetimeType", "exceldatenum"}, ...
+        [1 1; 59.25 2; 61 3], {"d", "v"; 1, 1; 59.25, 2; 61, 3}, {[1; 59.25; 61], [1; 2; 3]};
     "d,v\n2024-03-01,1\n", ".csv", {"DatetimeType", "text"}, [NaN 1], {"d", "v"; "2024-03-01", 1}, {{"2024-03-01"}, 1};
     D, ".csv", {"TextType", "char"},   [1 2; 3 NaN], {"x", "y"; 1, 2; 3, NaN}, {[1; 3], [2; NaN]};
     D, ".csv", {"TextType", "string"}, E("TextType"), E("TextType"), E("TextType");

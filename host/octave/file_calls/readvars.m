@@ -41,7 +41,8 @@
 ## stays texts.  @qcode{"DatetimeType"}: @qcode{"datetime"} (default,
 ## datenums), @qcode{"text"} (the dates' texts, a cell array) or
 ## @qcode{"exceldatenum"} (spreadsheet serial days, 1900 system: the
-## datenum less 693960).
+## datenum less 693960, one more before 1 March 1900 for the calendar's
+## 29 February 1900).
 ## @seealso{readmatrix, readcell, tarnread}
 ## @end deftypefn
 

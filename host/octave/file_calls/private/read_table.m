@@ -94,7 +94,9 @@ function [line, field, file] = place (caller, file, args, r, c)
 endfunction
 
 ## The date columns' datenums as spreadsheet serial days (1900 system):
-## days since 30 December 1899, a datenum less 693960, exactly.  Empty and
+## days since 30 December 1899, a datenum less 693960, exactly; before 1
+## March 1900 one more less, since the system counts a 29 February 1900
+## (serial 60) that the calendar lacks: 1900-01-01 is serial 1.  Empty and
 ## missing fields keep their NaN and its mark.
 function t = serial_days (t, text)
   if (! isfield (t.used, "DateColumns"))
@@ -104,6 +106,7 @@ function t = serial_days (t, text)
     days = t.M(:, c);
     dated = ! isnan (days);
     days(dated) -= 693960;
+    days(dated & days < 61) -= 1;  # 1900-03-01 is serial 61
     t.M(:, c) = days;
     if (strcmp (text, "cells"))
       t.text(dated, c) = num2cell (days(dated));

@@ -17,10 +17,11 @@
 //   as text, unless the column below has quoted numbers too (a writer
 //   quotes names that would read as numbers). A record with no text is
 //   never names: a matrix written without a header reads back whole.
-// - Units: a record right under the names with no number, date or missing
-//   mark in it, and two texts at least, no two alike, itself above
-//   columns of numbers ("s,degC,kPa"). A row of one text repeated is a
-//   writer's mark for missing values ("missing,missing"), no units.
+// - Units: a record right under the names (no blank line between) with
+//   no number, date or missing mark in it, and two texts at least, no two
+//   alike, itself above columns of numbers ("s,degC,kPa"). A row of one
+//   text repeated is a writer's mark for missing values
+//   ("missing,missing"), no units.
 // - A title block: records above a blank line, none of which has the
 //   table's width and a number or nothing in each of its number columns,
 //   or numbers alone,

@@ -320,4 +320,9 @@ HeaderBlock findHeaderBlock(const Samples& samples, bool wholeFile, const Option
     return block;
 }
 
+bool unitsUnder(const Samples& samples, std::size_t namesRecord, bool wholeFile, const Options& options) {
+    if (samples.empty() || namesRecord + 1 >= samples[0].records.size()) return false;
+    return Rule(samples, options).isUnits(namesRecord + 1, wholeFile);
+}
+
 }  // namespace tarnsplit::table::detect

@@ -26,6 +26,7 @@ struct DetectCase {
     bool dates = false;  // read as datenums
     bool trim = false;   // numbers trimmed of text around them
     std::int64_t unitsLine = -1;  // the units' line found; -1: not asked
+    std::uint64_t namesLine = 0;  // the names' line given; 0: none
 };
 
 std::ostream& operator<<(std::ostream& out, const DetectCase& c) { return out << c.what; }
@@ -93,6 +94,8 @@ const DetectCase kCases[] = {
      false, false, 2},
     {"... but not one wider than the names", "time,temp\ns,degC,kPa\n0,21.5,101.3\n10,22.1,101.2\n", ',', '.', "", 2,
      false, false, 0},
+    {"... found under the names' line given", "a,b\nx,y\nm,s\n1,2\n", ',', '.', "", 3, false, false, 3, 2},
+    {"... but not data under the names' line given", "x,y\nm,s\n1,2\n3,4\n", ',', '.', "", 2, false, false, 0, 2},
     {"... nor under a title", "! about the table\na,\"b, c\",d\n1,2,3\n4,5,6\n", ',', '.', "", 2, false, false, 0},
     {"numbers trimmed below the names", "item,price\napple,$1.50\npear,$2.25\n", ',', '.', "", 1, false, true, 0},
     {"... with a decimal comma", "a;b\nx;12,5%\ny;7%\n", ';', ',', "", 1, false, true},
@@ -104,7 +107,12 @@ const DetectCase kCases[] = {
      3, false, true},
     {"... but not a number with a unit", "item,weight\napple,12 kg\npear,13 kg\n", ',', '.', "", 1, false, true},
     {"a title block above a blank line", "Export date: 2024-01-05\nStation,42\n\nTime,Temp\n0,21.5\n10,22.1\n", ',', '.',
-     "", 4},
+     "", 4, false, false, 0},
+    {"... of one line with a number, above a short table", "Station,42\n\nTime,Temp\n0,21.5\n10,22.1\n", ',', '.', "",
+     3, false, false, 0},
+    {"... of one line of words", "Station,North\n\nTime,Temp\n0,21.5\n10,22.1\n", ',', '.', "", 3, false, false, 0},
+    {"... above names and units", "Station,42\n\nTime,Temp\ns,degC\n0,21.5\n10,22.1\n", ',', '.', "", 4, false, false,
+     4},
     {"... with no names below it", "Export date: 2024-01-05\nStation,42\n\n0,21.5\n10,22.1\n", ',', '.', "", 2},
     {"... a blank line between names and data", "x,y\n\n1,2\n3,4\n", ',', '.', "", 1},
     {"... a ragged table with an early blank line keeps its rows", "1,2\n\n3,4,5\n6,7,8\n", ',', '.', "", 0},
@@ -128,7 +136,10 @@ TEST_P(DetectTest, FindsTheOptions) {
     Options asked;
     if (c.dates) asked.dates = Options::Dates::Datenum;
     asked.trimNonNumeric = c.trim;
-    const Options o = detected(c.bytes, {}, asked);
+    Given given;
+    given.namesLine = c.namesLine != 0;
+    asked.namesLine = c.namesLine;
+    const Options o = detected(c.bytes, given, asked);
     if (c.unitsLine >= 0) {
         EXPECT_EQ(o.unitsLine, static_cast<std::uint64_t>(c.unitsLine));
     }

@@ -170,9 +170,10 @@
 ## record gives @var{names}, and the one that holds the columns' units,
 ## which names nothing (0: none); @qcode{"HeaderLines"} reaches down to
 ## them at least.  Found where a record of texts stands right under the
-## names, above columns of numbers (@qcode{"Time,Temp"} over
-## @qcode{"s,degC"}), and reported in @var{options}, so that passing them
-## back gives the same names.
+## names, with no blank line between, above columns of numbers
+## (@qcode{"Time,Temp"} over @qcode{"s,degC"}), also under a
+## @qcode{"VariableNamesLine"} given alone, and reported in @var{options},
+## so that passing them back gives the same names.
 ## @item @qcode{"DecimalSeparator"}
 ## @qcode{"."} or @qcode{","}: with @qcode{","}, @qcode{"-47,6204"} reads as
 ## the double of -47.6204 and a @qcode{"."} is no part of a number.

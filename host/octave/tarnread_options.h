@@ -42,6 +42,7 @@ struct CallOptions {
     enum class Texts { OfText, All, NonNumeric, Cells } texts = Texts::OfText;
     bool rowsGiven = false;
     bool linesGiven = false;  // VariableNamesLine or VariableUnitsLine
+    bool unitsLineGiven = false;  // VariableUnitsLine (0: no units)
     bool dateColumnsGiven = false;
     // M's class: "double", "single" or an integer type's name.
     std::string outputType = "double";
@@ -129,6 +130,7 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
             optionError(names ? "VariableNamesLine must be an integer >= 0" : "VariableUnitsLine must be an integer >= 0");
         (names ? options.namesLine : options.unitsLine) = static_cast<std::uint64_t>(line);
         call.linesGiven = true;
+        if (!names) call.unitsLineGiven = true;
     } else if (strcasecmp(name.c_str(), "Delimiter") == 0) {
         // One character, or a cell array of several that all split fields.
         // A space alone stands for runs of blanks; among several it is a
@@ -311,7 +313,11 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
     if (call.linesGiven) {
         tarnsplit::table::Options& o = call.table;
         const std::uint64_t reach = std::max(o.namesLine, o.unitsLine);
-        if (!call.given.headerLines) {
+        if (!call.given.headerLines && o.namesLine != 0 && !call.unitsLineGiven) {
+            // The units under the names are found (detectOptions).
+            o.headerLines = reach;
+            call.given.namesLine = true;
+        } else if (!call.given.headerLines) {
             o.headerLines = reach;
             call.given.headerLines = true;
         } else if (reach > o.headerLines) {

@@ -112,7 +112,24 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     const Samples records = !voted.empty() && options.fixedStarts.empty() ? std::move(voted) : split(samples, options);
     if (!given.decimal) options.decimal = findDecimal(records, options);
 
-    if (!given.headerLines) {
+    if (!given.headerLines && given.namesLine) {
+        // The names' line given: the units are the record right under it,
+        // where the units rule finds them there.
+        options.headerLines = options.namesLine;
+        options.unitsLine = 0;
+        const Sample& first = records[0];
+        for (std::size_t r = 0; r < first.records.size(); ++r) {
+            const std::uint64_t line = linesIn(head, first.starts[r]) + 1;
+            if (line > options.namesLine) break;
+            if (line < options.namesLine) continue;
+            if (unitsUnder(records, r, wholeFile, options)) {
+                options.unitsLine = linesIn(head, first.starts[r + 1]) + 1;
+                const std::size_t end = first.ends[r + 1];
+                options.headerLines = linesIn(head, end + 1) + (end >= head.size() ? 1 : 0);
+            }
+            break;
+        }
+    } else if (!given.headerLines) {
         const HeaderBlock block = findHeaderBlock(records, wholeFile, options);
         // Every line up to the block's last record's own line end.
         options.headerLines = 0;

@@ -47,6 +47,9 @@ struct Given {
     bool comment = false;
     bool headerLines = false;
     bool fixedStarts = false;  // with the delimiter: fixed-width columns, or runs of blanks as given
+    // The names' line alone (options.namesLine, HeaderLines not given):
+    // the header ends with it, or with the units record right under it.
+    bool namesLine = false;
 };
 
 // The options to read source by: options as given, the rest found. Status

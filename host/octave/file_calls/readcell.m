@@ -175,6 +175,10 @@ endfunction
 %!          "title\nx,y\nm,s\n1,2\n",         @readcell,   {"VariableNamesLine", 2, "VariableUnitsLine", 3}, {1, 2};
 %!          "title\nx,y\nm,s\n1,2\n",         @readmatrix, {"VariableNamesLine", 2, "VariableUnitsLine", 3}, [1 2];
 %!          "title\nx,y\nm,s\n1,2\n",         vars,        {"VariableUnitsLine", 3},  {1, 2};
+%!          "x,y\nm,s\n1,2\n3,4\n",          @tarnread,   {"VariableNamesLine", 1},  [1 2; 3 4];
+%!          "x,y\nm,s\n1,2\n3,4\n",          @readmatrix, {"VariableNamesLine", 1},  [1 2; 3 4];
+%!          "x,y\nm,s\n1,2\n3,4\n",          vars,        {"VariableNamesLine", 1},  {[1; 3], [2; 4]};
+%!          "x,y\nm,s\n1,2\n3,4\n",          @readcell,   {"VariableNamesLine", 1, "VariableUnitsLine", 0}, {"m", "s"; 1, 2; 3, 4};
 %!          "when,v\n2024-03-01,1\n2024-03-02 12:00,\n", @readcell, {"DatetimeType", "exceldatenum"}, ...
 %!          {"when", "v"; 45352, 1; 45353.5, NaN};
 %!          "d,v\n2024-03-01,1\nx,2\n",      @readcell,   {"DatetimeType", "exceldatenum"}, {"d", "v"; "2024-03-01", 1; "x", 2}};

@@ -39,7 +39,7 @@
 ## columns' names and units: the data starts below both, unless
 ## @qcode{"NumHeaderLines"} or @qcode{"Range"} says where (which must then
 ## lie below them).  Found where not given: a record of texts right under
-## the names, above the numbers, is their units.
+## the names (found or given), above the numbers, is their units.
 ## @item @qcode{"Range"}
 ## The part of the file to read, counted in the file's own lines and
 ## fields: @qcode{"B2:D10"}, @qcode{"B2"} (from there on), @qcode{"B:D"}

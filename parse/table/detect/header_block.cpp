@@ -214,9 +214,11 @@ public:
 
     // Whether head record r could be units under the names in r - 1: no
     // number, date or missing mark, and not empty; no wider than the names
-    // (a unit is a named column's).
+    // (a unit is a named column's); right under them, with no blank line
+    // between (names across a blank line are a title's last line above
+    // the table's own names).
     bool isUnits(std::size_t r, bool wholeFile) const {
-        if (r + 1 >= head().size() || r == 0) return false;
+        if (r + 1 >= head().size() || r == 0 || samples_[0].afterBlank[r]) return false;
         if (filledFields(head()[r]) > filledFields(head()[r - 1])) return false;
         std::set<std::string> texts;
         for (std::size_t j = 0; j < head()[r].size(); ++j) {
@@ -245,11 +247,15 @@ public:
         const std::vector<Record>& records = head();
         const std::size_t width = usualWidth(records);
         if (width < 1) return 0;
-        // Number columns: where most records of the usual width hold numbers.
+        // Number columns: where most records of the usual width that hold a
+        // number hold one. Records of words alone (names, units, a title's
+        // lines) are left out, so that in a short table they do not
+        // outweigh its few rows.
         std::vector<std::size_t> numbers(width, 0);
         std::size_t usual = 0;
         for (std::size_t r = 0; r < records.size(); ++r) {
             if (filledFields(records[r]) != width) continue;
+            if (std::find(headKinds(r).begin(), headKinds(r).end(), FieldKind::Number) == headKinds(r).end()) continue;
             ++usual;
             for (std::size_t j = 0; j < width; ++j)
                 if (headKinds(r)[j] == FieldKind::Number) ++numbers[j];
@@ -312,6 +318,11 @@ HeaderBlock findHeaderBlock(const Samples& samples, bool wholeFile, const Option
         if (rule.isNames(at, wholeFile)) return namesAt(at);
     if (rule.isNames(0, wholeFile)) return namesAt(0);
     return block;
+}
+
+bool unitsUnder(const Samples& samples, std::size_t namesRecord, bool wholeFile, const Options& options) {
+    if (samples.empty() || namesRecord + 1 >= samples[0].records.size()) return false;
+    return Rule(samples, options).isUnits(namesRecord + 1, wholeFile);
 }
 
 }  // namespace tarnsplit::table::detect

@@ -17,7 +17,8 @@
 //   as text, unless the column below has quoted numbers too (a writer
 //   quotes names that would read as numbers). A record with no text is
 //   never names: a matrix written without a header reads back whole.
-// - Units: a record right under the names with no number, date or missing
+// - Units: a record right under the names (no blank line between; under
+//   names the caller gives alone too) with no number, date or missing
 //   mark in it, and two texts at least, no two alike, itself above
 //   columns of numbers ("s,degC,kPa"). A row of one text repeated is a
 //   writer's mark for missing values ("missing,missing"), no units.
@@ -49,6 +50,10 @@ struct HeaderBlock {
 // The header block of the samples (the first is the file's head) split by
 // options; wholeFile: the head is all of the file.
 HeaderBlock findHeaderBlock(const Samples& samples, bool wholeFile, const Options& options);
+
+// Whether head record namesRecord, given as the names, has a record of
+// units right under it, by the rule above.
+bool unitsUnder(const Samples& samples, std::size_t namesRecord, bool wholeFile, const Options& options);
 
 }  // namespace tarnsplit::table::detect
 

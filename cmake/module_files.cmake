@@ -27,7 +27,7 @@ set(TARNSPLIT_DETECT_SOURCES ${parse}/table/detect/detect_sample.cpp ${parse}/ta
 set(TARNSPLIT_DETECT_HEADERS ${parse}/table/detect/detect_sample.h ${parse}/table/detect/delimiter_vote.h
   ${parse}/table/detect/number_marks.h ${parse}/table/detect/comment_lines.h ${parse}/table/detect/header_block.h)
 set(TARNSPLIT_TABLE_SOURCES ${TARNSPLIT_DETECT_SOURCES} ${parse}/table/detect.cpp ${parse}/table/table_options.cpp ${parse}/table/table_scan.cpp ${parse}/table/table_read.cpp)
-set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h ${parse}/table/fixed_width.h
+set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/sep_line.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h ${parse}/table/fixed_width.h
   ${parse}/table/table_scanner.h ${TARNSPLIT_DETECT_HEADERS} ${TARNSPLIT_DATE_HEADERS} ${TARNSPLIT_TEXT_HEADERS})
 # The table writer: tarnwrite (the Octave function only).
 set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp)

@@ -1,17 +1,17 @@
 function check_file_calls_differential (corpus)
   ## readmatrix and readcell against tarnread on every file of a corpus
   ## (the table fuzzer's: tables of every shape, hostile bytes too): with no
-  ## options readmatrix gives tarnread's matrix with dates as text,
-  ## Fortran exponents read and quoted values as text (QuotedText), or the
-  ## same error under its own name; readcell's numbers are those of
-  ## tarnread reading every line with no missing texts, and its texts stand
-  ## where tarnread has NaN.
+  ## options readmatrix gives tarnread's matrix with dates as text and
+  ## Fortran exponents read, or the same error under its own name;
+  ## readcell's numbers are those of tarnread reading every line with no
+  ## missing texts and quoted values as text (QuotedText), and its texts
+  ## stand where tarnread has NaN.
   files = glob (fullfile (corpus, "*"));
   assert (numel (files) > 100, "no corpus at %s", corpus);
   for k = 1:numel (files)
     f = files{k};
     try
-      M = tarnread (f, "Dates", "text", "ExponentCharacter", "eEdD", "QuotedText", true);
+      M = tarnread (f, "Dates", "text", "ExponentCharacter", "eEdD");
     catch err
       id = regexprep (err.identifier, '^tarnread:', 'readmatrix:');
       expect_error (@() readmatrix (f), id, "", f);

@@ -45,13 +45,29 @@ TEST(EncodingNames, NamesAndAliasesFindTheirEncoding) {
     }
 }
 
-// Every name of the table finds its own entry, and this system decodes
-// every legacy one of them: a name that glibc's iconv does not know would
-// fail here rather than in a user's call.
+// Whether this system converts code pages at all: a static build run
+// under an emulator finds no converters of its own machine to load.
+bool systemConverts() {
+    return decoding::decoderFor(Form::CodePage, decoding::encodingNamed("ISO-8859-1")) != nullptr;
+}
+
+// Whether named is decoded here: UTF-16 and UTF-32 always (the module's own
+// code), the code pages where the system converts any.
+bool decodedHere(const char* named) {
+    const decoding::Encoding* e = decoding::encodingNamed(named);
+    return e != nullptr && (e->form != Form::CodePage || systemConverts());
+}
+
+// Every name of the table finds its own entry, and a system that converts
+// code pages decodes every legacy one of them: a name that glibc's iconv
+// does not know would fail here rather than in a user's call.
 TEST(EncodingNames, EveryEntryIsFoundAndDecodes) {
     for (const decoding::Encoding& e : decoding::kEncodings) {
         EXPECT_EQ(decoding::encodingNamed(e.name), &e) << e.name;
         EXPECT_NE(e.codePage, 0u) << e.name;
+    }
+    if (!systemConverts()) GTEST_SKIP() << "no character converters on this system (a static build under an emulator)";
+    for (const decoding::Encoding& e : decoding::kEncodings) {
         if (e.form == Form::CodePage) {
             EXPECT_NE(decoding::decoderFor(e.form, &e), nullptr) << e.name;
         }
@@ -107,6 +123,10 @@ Decoded decode(const char* named, const std::string& bytes, std::size_t piece, s
     const decoding::Reading r =
         decoding::readingOf(e, reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     const auto decoder = decoding::decoderFor(r.form, e);
+    if (!decoder) {
+        ADD_FAILURE() << named << ": no decoder on this system";
+        return Decoded{false, "", {}};
+    }
     MemorySource file(bytes, most);
     DecodedSource source;
     Decoded d;
@@ -141,6 +161,7 @@ TEST(DecodedSource, EveryPieceSizeDecodesAsTheWhole) {
         {"UTF-16LE", "", ""},
     };
     for (const auto& c : cases) {
+        if (!decodedHere(c.named)) continue;
         for (std::size_t piece : kPieces) {
             const Decoded d = decode(c.named, c.bytes, piece, 3);
             EXPECT_TRUE(d.ok) << c.named << " in pieces of " << piece << ", failed at " << d.failure.offset;
@@ -171,6 +192,7 @@ TEST(DecodedSource, RefusesABadByteAtItsOffsetAndLine) {
         {"UTF-32BE", std::string("\0\0\0a\0\0", 6), 4, 1},
     };
     for (const auto& c : cases) {
+        if (!decodedHere(c.named)) continue;
         for (std::size_t piece : kPieces) {
             const Decoded d = decode(c.named, c.bytes, piece);
             EXPECT_FALSE(d.ok) << c.named << " in pieces of " << piece;

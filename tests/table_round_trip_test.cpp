@@ -61,6 +61,12 @@ WriteOptions randomOptions(std::mt19937_64& random) {
     }
 }
 
+// A value read back as written: any NaN for a NaN, else bit for bit (-0
+// is no 0).
+bool sameValue(double want, double have) {
+    return std::isnan(want) ? std::isnan(have) : std::memcmp(&want, &have, sizeof want) == 0;
+}
+
 std::vector<std::string> randomNames(std::mt19937_64& random, std::size_t cols) {
     static const std::vector<std::string> kNames = {
         "x",     "Temp\n(C)", "cr\rname", "2019", "-1.5e3", "a,b",  "say \"hi\"", "#id", "%p",    "NA",
@@ -144,7 +150,7 @@ TEST(TableRoundTrip, WhatIsWrittenReadsBack) {
         for (std::size_t r = 0; r < rows; ++r)
             for (std::size_t c = 0; c < cols; ++c) {
                 const double want = values[c * rows + r], have = got.values[r * cols + c];
-                const bool same = std::isnan(want) ? std::isnan(have) : std::memcmp(&want, &have, sizeof want) == 0;
+                const bool same = sameValue(want, have);
                 EXPECT_TRUE(same) << "row " << r << ", column " << c << ": " << have << " for " << want << "\n"
                                   << context;
             }
@@ -291,7 +297,7 @@ TEST(TableRoundTrip, DatesReadBack) {
         for (std::size_t r = 0; r < rows; ++r)
             for (std::size_t c = 0; c < 2; ++c) {
                 const double want = values[c * rows + r], have = got.values[r * 2 + c];
-                const bool same = std::isnan(want) ? std::isnan(have) : std::memcmp(&want, &have, sizeof want) == 0;
+                const bool same = sameValue(want, have);
                 EXPECT_TRUE(same) << "row " << r << ", column " << c << ": " << have << " for " << want << "\n"
                                   << context;
             }
@@ -419,7 +425,7 @@ TEST(TableRoundTrip, NumberLikeTextsReadBack) {
                 const tarnsplit::write::Text* text = texts[c].empty() || !texts[c][r].data ? nullptr : &texts[c][r];
                 if (!text) {
                     const double want = values[c * rows + r];
-                    const bool same = std::isnan(want) ? std::isnan(have) : std::memcmp(&want, &have, sizeof want) == 0;
+                    const bool same = sameValue(want, have);
                     EXPECT_TRUE(same) << "row " << r << ", column " << c << ": " << have << " for " << want << "\n"
                                       << context;
                     continue;

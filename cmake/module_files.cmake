@@ -20,7 +20,7 @@ set(TARNSPLIT_LIST_HEADERS
 # UTF-8 made from other encodings' characters (header only).
 set(TARNSPLIT_TEXT_HEADERS ${parse}/text/utf8.h)
 # The date rule: ISO dates in the table's fields (header only).
-set(TARNSPLIT_DATE_HEADERS ${parse}/date/iso_date.h ${parse}/date/date_layout.h ${parse}/date/date_text.h)
+set(TARNSPLIT_DATE_HEADERS ${parse}/date/iso_date.h ${parse}/date/date_layout.h ${parse}/date/date_text.h ${parse}/date/serial_day.h)
 # The table rule: tarnread (the Octave function only: not in the DLL).
 set(TARNSPLIT_DETECT_SOURCES ${parse}/table/detect/detect_sample.cpp ${parse}/table/detect/delimiter_vote.cpp
   ${parse}/table/detect/number_marks.cpp ${parse}/table/detect/comment_lines.cpp ${parse}/table/detect/header_block.cpp)
@@ -37,10 +37,11 @@ set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_
 # The spreadsheet rule: workbooks in their zip container (on zlib).
 set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp
   ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/workbook.cpp ${parse}/sheet/sheet_scan.cpp
-  ${parse}/sheet/sheet_read.cpp)
+  ${parse}/sheet/sheet_read.cpp ${parse}/sheet/sheet_text.cpp)
 set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_archive.h ${parse}/sheet/entry_stream.h
   ${parse}/sheet/xml_reader.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
-  ${parse}/sheet/cell_ref.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h)
+  ${parse}/sheet/cell_ref.h ${parse}/sheet/cell_range.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h
+  ${parse}/sheet/sheet_text.h)
 
 # What each module compiles: the list rule for mexFunction (the DLL, the
 # test host) and for tarnsplit.oct (Octave's own function), the table rule

@@ -82,13 +82,6 @@ std::string resolveTarget(std::string_view folder, std::string_view target) {
     return out;
 }
 
-double serialToDatenum(double serial, bool date1904) {
-    // 1904-01-01 is datenum 695422 and serial 0 there; 1900-01-01 is 693962
-    // and serial 1.
-    if (date1904) return serial + 695422;
-    return serial < 61 ? serial + 693961 - (serial >= 60 ? 1 : 0) : serial + 693960;
-}
-
 Status readWorkbook(const ZipArchive& archive, Workbook& workbook) {
     workbook = Workbook();
     try {

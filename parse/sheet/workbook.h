@@ -5,6 +5,7 @@
 #ifndef TARNSPLIT_PARSE_SHEET_WORKBOOK_H
 #define TARNSPLIT_PARSE_SHEET_WORKBOOK_H
 
+#include "serial_day.h"
 #include "zip_archive.h"
 
 #include <cstdint>
@@ -49,11 +50,8 @@ Status readWorkbook(const ZipArchive& archive, Workbook& workbook);
 // leading '/' meaning the package root.
 std::string resolveTarget(std::string_view folder, std::string_view target);
 
-// A serial day number as a datenum (days from the year 0), in the
-// workbook's date system. In the 1900 system serial 60 is the phantom
-// 1900-02-29, read as 1900-02-28 again, so that every later serial counts
-// from the true calendar.
-double serialToDatenum(double serial, bool date1904);
+// Serial day numbers as datenums: the date rule's (serial_day.h).
+using date::serialToDatenum;
 
 }  // namespace tarnsplit::sheet
 

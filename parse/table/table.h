@@ -111,6 +111,10 @@ struct Options {
     // and the read is made again without the rule (table_field.h,
     // quotesKeepText). A writer quotes its texts that look like numbers so.
     bool quotedText = false;
+    // Every quoted field that is not empty is text, whatever it holds, and
+    // no read is made again: for text made from cells that say which are
+    // texts (a spreadsheet's), where the quotes are the cell's kind.
+    bool quotesAlwaysText = false;
     std::string comment;   // a comment line's first non-blank bytes; none when empty
     double emptyValue = std::numeric_limits<double>::quiet_NaN();
     std::vector<std::string> missing = defaultMissingTexts();

@@ -103,11 +103,15 @@ struct NumberText {
 // or thousands separator is in it, which a writer quotes to keep whole).
 // The caller counts the fields read for the rule's other half (a field
 // neither empty nor missing unquoted somewhere in the read).
-inline bool quotesKeepText(const RecordGrammar& grammar, const RecordGrammar::Field& field, char thousands) {
-    if (!field.quoted || !field.plain) return false;
+// With Options::quotesAlwaysText (always), every quoted field not empty.
+inline bool quotesKeepText(const RecordGrammar& grammar, const RecordGrammar::Field& field, char thousands,
+                           bool always = false) {
+    if (!field.quoted) return false;
     const char* const first = grammar.skipBlanks(field.first, field.last);
     const char* const last = grammar.trimEnd(first, field.last);
     if (first == last) return false;
+    if (always) return true;
+    if (!field.plain) return false;
     for (const char* p = first; p != last; ++p)
         if (grammar.endsField(*p) || *p == ',' || (thousands != '\0' && *p == thousands)) return false;
     return true;

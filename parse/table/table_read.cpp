@@ -67,7 +67,8 @@ public:
                const RecordGrammar& grammar, bool keepTexts, std::uint64_t chunkRows, bool keepImaginary)
         : value_(options), map_(map), matrix_(matrix), rows_(scan.rows), text_(map.cols, 0),
           roles_(dateRoles(options, map)), numberFirst_(map.cols, 0), keepTexts_(keepTexts), chunkRows_(chunkRows),
-          keepImaginary_(keepImaginary), quotedText_(options.quotedText), thousands_(options.thousands) {
+          keepImaginary_(keepImaginary), quotedText_(options.quotedText || options.quotesAlwaysText),
+          always_(options.quotesAlwaysText), thousands_(options.thousands) {
         for (std::uint64_t c = 0; c < map.cols; ++c)
             numberFirst_[c] = grammar.delimiterOutsideNumbers() && !value_.wholeFieldsFirst(roles_[c]);
         if (keepTexts) {
@@ -152,7 +153,7 @@ private:
         if (quotedText_) {
             if (!field.quoted) {
                 unquoted_ = unquoted_ || kind != FieldKind::Blank;
-            } else if (kind != FieldKind::Text && quotesKeepText(grammar, field, thousands_)) {
+            } else if (kind != FieldKind::Text && quotesKeepText(grammar, field, thousands_, always_)) {
                 kind = FieldKind::Text;
                 element = std::numeric_limits<double>::quiet_NaN();
                 number.complex = false;
@@ -210,6 +211,7 @@ private:
     bool keepImaginary_;
     std::vector<NumberDetails::Imaginary> imaginary_;
     bool quotedText_;
+    bool always_;
     char thousands_;
     std::vector<std::uint64_t> quotedTexts_;
     bool unquoted_ = false;
@@ -665,11 +667,12 @@ Status readNumbersOnce(Source& source, const Options& options, const Scan& scan,
     const bool exact = options.exactIntegers && details;
     std::vector<std::vector<NumberDetails::Integer>> integers(exact ? reading.chunkCount() : 0);
     std::vector<std::vector<NumberDetails::Imaginary>> imaginary(details ? reading.chunkCount() : 0);
-    std::vector<std::vector<std::uint64_t>> quotedTexts(options.quotedText ? reading.chunkCount() : 0);
+    const bool quotedText = options.quotedText || options.quotesAlwaysText;
+    std::vector<std::vector<std::uint64_t>> quotedTexts(quotedText ? reading.chunkCount() : 0);
     std::atomic<bool> unquoted{false};
     auto readInto = [&](auto& sink, std::size_t k) {
         reading.readChunk(k, sink);
-        if (options.quotedText) {
+        if (quotedText) {
             quotedTexts[k] = std::move(sink.quotedTexts());
             if (sink.unquoted()) unquoted.store(true);
         }
@@ -707,8 +710,8 @@ Status readNumbersOnce(Source& source, const Options& options, const Scan& scan,
             return Status::OutOfMemory;
         }
     }
-    if (options.quotedText && status == Status::Ok) {
-        quoted.unquoted = unquoted.load();
+    if (quotedText && status == Status::Ok) {
+        quoted.unquoted = unquoted.load() || options.quotesAlwaysText;
         try {
             for (std::vector<std::uint64_t>& chunk : quotedTexts)
                 quoted.texts.insert(quoted.texts.end(), chunk.begin(), chunk.end());

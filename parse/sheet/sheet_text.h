@@ -1,0 +1,43 @@
+// A sheet's cells as delimited text, for the table rule to read: what the
+// text reader does once a file's fields are known (the header, text
+// columns, missing marks, the chosen columns and rows, the output types)
+// it then does for a sheet by the very same rules.
+//
+// The text is the table rule's plainest dialect: ',' between fields, '\n'
+// after each row, '.' as the decimal mark, no thousands mark. Each cell
+// becomes one field:
+//   - a number, or a duration (days), in its shortest exact digits, so it
+//     reads back as the very double the sheet stored;
+//   - a boolean as 1 or 0;
+//   - a date as the Dates asked: its text (quoted: "2024-01-05" or
+//     "2024-01-05 12:30:00.25"), datenum, POSIX seconds or serial day (the
+//     1900 system, whatever the workbook's);
+//   - a text quoted, with its quotes doubled: read with
+//     Options::quotesAlwaysText, a text cell "007" stays a text. The texts
+//     "Inf" and "-Inf" are left unquoted: the form an infinity takes in a
+//     sheet, which has none;
+//   - an error cell ("#N/A") and an empty cell as an empty field.
+// A row with no cell is an empty line (EmptyLineRule rules it); a row ends
+// after its last cell that is not empty.
+#ifndef TARNSPLIT_PARSE_SHEET_SHEET_TEXT_H
+#define TARNSPLIT_PARSE_SHEET_SHEET_TEXT_H
+
+#include "cell_range.h"
+#include "sheet_read.h"
+
+#include <string>
+
+namespace tarnsplit::sheet {
+
+enum class SheetDates { Text, Datenum, Posix, Serial };
+
+// The cells of range (clipped to the cells the sheet has) as text into out;
+// used: the part written. A whole range starts at the first row and the
+// first column that hold a cell with a value, as the sheet's used area
+// does. False where out cannot grow (memory).
+bool sheetAsText(const DenseSheet& sheet, const CellRange& range, SheetDates dates, std::string& out,
+                 CellRange& used);
+
+}  // namespace tarnsplit::sheet
+
+#endif

@@ -1,4 +1,4 @@
-# octave_module(TARGET OUTPUT CXXFLAGS LDFLAGS SOURCES...): builds the Octave
+# octave_module(TARGET OUTPUT CXXFLAGS LDFLAGS SOURCES... [-lLIB...]): builds the Octave
 # module OUTPUT with Octave's own mkoctfile, which brings Octave's headers
 # and link flags: a .mex file (the mex interface, mexFunction) or an .oct
 # file (Octave's own functions). Hidden visibility keeps every symbol but
@@ -6,7 +6,16 @@
 find_program(MKOCTFILE mkoctfile REQUIRED)
 
 function(octave_module target output cxxflags ldflags)
-  set(sources ${ARGN})
+  # Libraries (-lz) go after the sources, where the linker wants them.
+  set(sources)
+  set(libraries)
+  foreach(item ${ARGN})
+    if(item MATCHES "^-l")
+      list(APPEND libraries ${item})
+    else()
+      list(APPEND sources ${item})
+    endif()
+  endforeach()
   set(objects ${CMAKE_CURRENT_BINARY_DIR}/${target})
   get_filename_component(folder ${output} DIRECTORY)
   if(output MATCHES "\\.mex$")
@@ -27,7 +36,7 @@ function(octave_module target output cxxflags ldflags)
             "LDFLAGS=${ldflags}"
             ${MKOCTFILE} ${kind}
             -I${PROJECT_SOURCE_DIR}/host ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR} -I${FMT_INCLUDE_DIR}
-            -o ${output} ${sources}
+            -o ${output} ${sources} ${libraries}
     DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_OCT_HEADERS} ${TARNSPLIT_TARNREAD_HEADERS}
             ${TARNSPLIT_TARNWRITE_HEADERS} ${version_scripts}
             ${TARNSPLIT_GENERATED_HEADERS}

@@ -14,6 +14,10 @@
 #include "file_source.h"
 #include "octave_interrupt.h"
 #include "result_matrix.h"
+#include "serial_day.h"
+#ifdef TARNSPLIT_WITH_SHEETS
+#include "sheet_source.h"
+#endif
 #include "table.h"
 #include "table_field.h"
 #include "tarnread_options.h"
@@ -24,6 +28,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <memory>
@@ -32,6 +37,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <strings.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -145,6 +151,42 @@ octave_value typed(const octave_value& values, const std::string& type,
     return values.as_uint32();
 }
 
+// Whether file is read as a workbook: as FileType says, else by its name.
+bool readsWorkbook(const tarnread::CallOptions& call, const std::string& file) {
+    using FileType = tarnread::CallOptions::FileType;
+    if (call.fileType != FileType::ByName) return call.fileType == FileType::Spreadsheet;
+    static const char* const kExtensions[] = {".xlsx", ".xlsm", ".xltx", ".xltm", ".xlsb", ".xls", ".ods"};
+    for (const char* e : kExtensions) {
+        const std::size_t n = std::strlen(e);
+        if (file.size() > n && strcasecmp(file.c_str() + file.size() - n, e) == 0) return true;
+    }
+    return false;
+}
+
+// A workbook's cells are read as the table rule's plainest text: the
+// options that describe a text file's dialect are none of a workbook's.
+void workbookOptions(tarnread::CallOptions& call, const std::string& file) {
+    const char* given = call.given.delimiter     ? "Delimiter"
+                        : call.given.decimal     ? "DecimalSeparator"
+                        : call.given.comment     ? "CommentStyle"
+                        : call.given.fixedStarts ? "ColumnStarts"
+                        : call.encoding          ? "Encoding"
+                        : call.table.thousands   ? "ThousandsSeparator"
+                                                 : nullptr;
+    if (given != nullptr)
+        error_with_id("tarnread:option", "tarnread: %s describes text files; %s is read as a workbook", given,
+                      file.c_str());
+    tarnsplit::table::Options& o = call.table;
+    o.delimiter = ',';
+    o.moreDelimiters.clear();
+    o.decimal = '.';
+    o.comment.clear();
+    o.quotesAlwaysText = true;
+    o.quotedText = false;
+    call.given.delimiter = call.given.decimal = call.given.comment = true;
+    call.sheet = true;
+}
+
 }  // namespace
 
 // The module is compiled with hidden visibility; Octave finds the entry by
@@ -159,6 +201,26 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // The first argument: whether the caller wants the texts (tarnread.m
     // asks isargout), then tarnread's own.
     if (args.length() < 1) print_usage();
+    if (args(0).is_string()) {
+        // ("sheetnames", file): a workbook's sheets' names, in its order.
+        if (args(0).string_value() != "sheetnames" || args.length() != 2 ||
+            !octave_values::fileName(args(1), file))
+            print_usage();
+#ifdef TARNSPLIT_WITH_SHEETS
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+        if (fd < 0) error_with_id("tarnread:open", "sheetnames: cannot open %s: %s", file.c_str(), std::strerror(errno));
+        FileSource fileSource(fd);
+        struct stat status;
+        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+            error_with_id("tarnread:open", "sheetnames: cannot open %s: not a regular file", file.c_str());
+        const std::vector<std::string> names = sheets::sheetNames(fileSource, file);
+        Cell column(static_cast<octave_idx_type>(names.size()), 1);
+        for (std::size_t k = 0; k < names.size(); ++k) column(static_cast<octave_idx_type>(k)) = names[k];
+        return ovl(column);
+#else
+        error_with_id("tarnread:spreadsheet", "sheetnames: this build reads no workbooks (it was built without zlib)");
+#endif
+    }
     const bool textWanted = args(0).is_true();
     const octave_value_list given = args.slice(1, args.length() - 1);
     tarnread::CallOptions call = tarnread::callOptions(given, file);
@@ -180,15 +242,50 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // A file in another encoding than UTF-8 (named, or UTF-16 or UTF-32 by
     // its byte order mark) is decoded into memory first, and read from
     // there; a UTF-8 file is read as it stands, with no copy.
+    std::uint32_t sheetFirstRow = 0;  // a sheet's row of the text's first line
     OctaveInterrupt interrupt("tarnread");
-    unsigned char first[4] = {};
-    const std::int64_t firstBytes = tarnsplit::table::readFully(fileSource, 0, reinterpret_cast<char*>(first), 4);
-    const decoding::Reading reading =
-        decoding::readingOf(call.encoding, first, firstBytes > 0 ? static_cast<std::size_t>(firstBytes) : 0);
-    const bool decode = reading.form != decoding::Form::Utf8;
-    DecodedSource decoded;
-    if (decode) decodeFile(fileSource, reading, call.encoding, decoded, status, fd, file, interrupt);
-    tarnsplit::table::Source& source = decode ? static_cast<tarnsplit::table::Source&>(decoded) : fileSource;
+    const bool workbook = readsWorkbook(call, file);
+    if (!workbook && (!call.range.empty() || !call.sheetName.empty() || call.sheetNumber > 0))
+        error_with_id("tarnread:option", "tarnread: Sheet and Range choose within a workbook; %s is read as text",
+                      file.c_str());
+    std::unique_ptr<tarnsplit::table::Source> memory;  // a decoded text, or a sheet's cells as text
+    bool decode = false;
+    if (workbook) {
+#ifdef TARNSPLIT_WITH_SHEETS
+        workbookOptions(call, file);
+        using Dates = tarnsplit::table::Options::Dates;
+        using tarnsplit::sheet::SheetDates;
+        sheets::Request request{call.sheetName, call.sheetNumber, call.range,
+                                call.serialDates                     ? SheetDates::Serial
+                                : options.dates == Dates::Posix      ? SheetDates::Posix
+                                : options.dates == Dates::Text       ? SheetDates::Text
+                                                                     : SheetDates::Datenum};
+        auto text = std::make_unique<sheets::TextSource>();
+        sheets::Read read;
+        sheets::readSheetText(fileSource, file, request, *text, read);
+        if (changedSince(fd, status)) changed(file);
+        call.sheetRead = read.sheet;
+        call.rangeRead = read.range;
+        call.serialDates = false;  // the cells' own serials: no date columns to convert
+        sheetFirstRow = read.firstRow;
+        memory = std::move(text);
+#else
+        error_with_id("tarnread:spreadsheet", "tarnread: %s is a workbook, and this build of tarnread reads none "
+                      "(it was built without zlib)", file.c_str());
+#endif
+    } else {
+        unsigned char first[4] = {};
+        const std::int64_t firstBytes = tarnsplit::table::readFully(fileSource, 0, reinterpret_cast<char*>(first), 4);
+        const decoding::Reading reading =
+            decoding::readingOf(call.encoding, first, firstBytes > 0 ? static_cast<std::size_t>(firstBytes) : 0);
+        decode = reading.form != decoding::Form::Utf8;
+        if (decode) {
+            auto decoded = std::make_unique<DecodedSource>();
+            decodeFile(fileSource, reading, call.encoding, *decoded, status, fd, file, interrupt);
+            memory = std::move(decoded);
+        }
+    }
+    tarnsplit::table::Source& source = memory ? *memory : static_cast<tarnsplit::table::Source&>(fileSource);
 
     // What the caller did not say, found from a sample of the file.
     int error = 0;
@@ -262,6 +359,16 @@ DEFUN_DLD(__tarnread__, args, nargout,
             for (std::uint64_t c : options.columns) names.push_back(c < scan.names.size() ? scan.names[c] : std::string());
         }
     }
+    if (call.serialDates) {
+        // Dates "serial": the date columns' datenums as serial days.
+        double* const data = matrix->data();
+        for (std::size_t c = 0; c < dateColumns.size(); ++c) {
+            if (!dateColumns[c]) continue;
+            double* const column = data + c * scan.rows;
+            for (std::uint64_t r = 0; r < scan.rows; ++r)
+                if (!std::isnan(column[r])) column[r] = tarnsplit::date::datenumToSerial(column[r]);
+        }
+    }
     const double* const numbers = matrix->data();  // before the value shares it (no copy then)
     octave_value values = typed(matrix->value(), call.outputType, details);
     octave_value_list out = ovl(values, names.empty() ? octave_value(Cell()) : octave_value(tarnread::textRow(names)));
@@ -309,14 +416,16 @@ DEFUN_DLD(__tarnread__, args, nargout,
             changed(file);
         if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
         ColumnVector column(rows);
-        for (octave_idx_type r = 0; r < rows; ++r) column(r) = static_cast<double>(lines[static_cast<std::size_t>(r)]);
+        // A sheet's rows are counted in the sheet.
+        for (octave_idx_type r = 0; r < rows; ++r)
+            column(r) = static_cast<double>(lines[static_cast<std::size_t>(r)] + sheetFirstRow);
         out(4) = octave_value(column);
     }
 
     // Rewritten in place while it was read, with the same records: the
     // matrix may mix the two texts, though every count matched. (A decoded
     // file was checked once decoded: the rest was read from memory.)
-    if (!decode && changedSince(fd, status)) changed(file);
+    if (!memory && changedSince(fd, status)) changed(file);
     return out;
 }
 #pragma GCC visibility pop

@@ -49,6 +49,20 @@ struct CallOptions {
     // The file's encoding, as named; nullptr: UTF-8 (or UTF-16 or UTF-32
     // with their byte order mark).
     const decoding::Encoding* encoding = nullptr;
+    // A workbook or a text file: by the file's name, unless FileType says.
+    enum class FileType { ByName, Text, Spreadsheet } fileType = FileType::ByName;
+    // A workbook's sheet (by name, or by number from 1; neither: the
+    // first) and Range ("B2:D10", "Data!B:D", a defined name).
+    std::string sheetName;
+    std::size_t sheetNumber = 0;
+    std::string range;
+    // Dates "serial": datenums read, then given as the 1900 system's serial
+    // days (serial_day.h).
+    bool serialDates = false;
+    // Set once a workbook is read: the sheet and range read, which the
+    // options as used report in place of the text's dialect.
+    bool sheet = false;
+    std::string sheetRead, rangeRead;
 };
 
 // The classes M may take (OutputType).
@@ -67,7 +81,7 @@ using octave_values::textRow;
 inline const char kOptionNames[] =
     "HeaderLines, VariableNamesLine, VariableUnitsLine, Delimiter, ColumnStarts, DecimalSeparator, ThousandsSeparator, CommentStyle, MissingValues, EmptyValue, "
     "ExponentCharacter, QuotedText, TrimNonNumeric, Columns, Rows, TextColumns, OutputType, Dates, DateColumns, DateFormat, ConsecutiveDelimitersRule, LeadingDelimitersRule, "
-    "TrailingDelimitersRule, EmptyLineRule or Encoding";
+    "TrailingDelimitersRule, EmptyLineRule, Encoding, FileType, Sheet or Range";
 
 using Rule = tarnsplit::table::Options::Rule;
 
@@ -223,10 +237,31 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         columnsOption(value, "Columns", options.columns, call.columnNames);
     } else if (strcasecmp(name.c_str(), "Dates") == 0) {
         const std::string which = isRowText(value) ? value.string_value() : std::string();
-        if (strcasecmp(which.c_str(), "datenum") == 0) options.dates = tarnsplit::table::Options::Dates::Datenum;
-        else if (strcasecmp(which.c_str(), "posix") == 0) options.dates = tarnsplit::table::Options::Dates::Posix;
-        else if (strcasecmp(which.c_str(), "text") == 0) options.dates = tarnsplit::table::Options::Dates::Text;
-        else optionError("Dates must be \"datenum\", \"posix\" (seconds since 1970 UTC) or \"text\"");
+        using Dates = tarnsplit::table::Options::Dates;
+        call.serialDates = strcasecmp(which.c_str(), "serial") == 0;
+        if (strcasecmp(which.c_str(), "datenum") == 0 || call.serialDates) options.dates = Dates::Datenum;
+        else if (strcasecmp(which.c_str(), "posix") == 0) options.dates = Dates::Posix;
+        else if (strcasecmp(which.c_str(), "text") == 0) options.dates = Dates::Text;
+        else optionError("Dates must be \"datenum\", \"posix\" (seconds since 1970 UTC), \"serial\" (a spreadsheet's serial days) or \"text\"");
+    } else if (strcasecmp(name.c_str(), "FileType") == 0) {
+        const std::string which = isRowText(value) ? value.string_value() : std::string();
+        if (strcasecmp(which.c_str(), "text") == 0) call.fileType = CallOptions::FileType::Text;
+        else if (strcasecmp(which.c_str(), "spreadsheet") == 0) call.fileType = CallOptions::FileType::Spreadsheet;
+        else optionError("FileType must be \"text\" or \"spreadsheet\"");
+    } else if (strcasecmp(name.c_str(), "Sheet") == 0) {
+        const double number = isRealScalar(value) ? value.double_value() : 0;
+        if (isRowText(value) && !value.string_value().empty()) {
+            call.sheetName = value.string_value();
+            call.sheetNumber = 0;
+        } else if (number >= 1 && number == std::trunc(number) && number < 1e9) {
+            call.sheetNumber = static_cast<std::size_t>(number);
+            call.sheetName.clear();
+        } else {
+            optionError("Sheet must be a sheet's name or its number (from 1)");
+        }
+    } else if (strcasecmp(name.c_str(), "Range") == 0) {
+        if (!isRowText(value)) optionError("Range must be a text such as \"B2:D10\", \"Data!B:D\" or a defined name");
+        call.range = value.string_value();
     } else if (strcasecmp(name.c_str(), "DateFormat") == 0) {
         if (!(isRowText(value) || (value.is_string() && value.isempty())))
             optionError("DateFormat must be a layout such as \"mm/dd/yyyy\"");
@@ -352,21 +387,29 @@ inline void resolveColumns(CallOptions& call, const std::vector<std::string>& na
 inline octave_scalar_map usedOptions(const CallOptions& call) {
     const tarnsplit::table::Options& o = call.table;
     octave_scalar_map used;
-    if (o.moreDelimiters.empty()) {
+    if (call.sheet) {
+        // A workbook's cells have no dialect: where they were read from.
+        used.assign("FileType", octave_value(std::string("spreadsheet")));
+        used.assign("Sheet", octave_value(call.sheetRead));
+        used.assign("Range", octave_value(call.rangeRead));
+    } else if (o.moreDelimiters.empty()) {
         used.assign("Delimiter", octave_value(std::string(1, o.delimiter)));
     } else {
         std::vector<std::string> all{std::string(1, o.delimiter)};
         for (char more : o.moreDelimiters) all.emplace_back(1, more);
         used.assign("Delimiter", octave_value(textRow(all)));
     }
-    if (o.delimiter == tarnsplit::table::kWhitespace) {
+    if (!call.sheet && o.delimiter == tarnsplit::table::kWhitespace) {
         RowVector starts(static_cast<octave_idx_type>(o.fixedStarts.size()));
         for (std::size_t k = 0; k < o.fixedStarts.size(); ++k) starts(k) = static_cast<double>(o.fixedStarts[k] + 1);
         used.assign("ColumnStarts", octave_value(starts));
     }
     if (call.encoding != nullptr) used.assign("Encoding", octave_value(std::string(call.encoding->name)));
-    used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
-    used.assign("ThousandsSeparator", octave_value(o.thousands ? std::string(1, o.thousands) : std::string()));
+    if (!call.sheet) {
+        used.assign("DecimalSeparator", octave_value(std::string(1, o.decimal)));
+        used.assign("ThousandsSeparator", octave_value(o.thousands ? std::string(1, o.thousands) : std::string()));
+        used.assign("CommentStyle", octave_value(o.comment));
+    }
     if (call.outputType != "double") used.assign("OutputType", octave_value(call.outputType));
     if (o.exponents != tarnsplit::table::Options().exponents)
         used.assign("ExponentCharacter", octave_value(o.exponents));
@@ -375,7 +418,6 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
     used.assign("HeaderLines", octave_value(static_cast<double>(o.headerLines)));
     if (o.namesLine != 0) used.assign("VariableNamesLine", octave_value(static_cast<double>(o.namesLine)));
     if (o.unitsLine != 0) used.assign("VariableUnitsLine", octave_value(static_cast<double>(o.unitsLine)));
-    used.assign("CommentStyle", octave_value(o.comment));
     used.assign("MissingValues", octave_value(textRow(o.missing)));
     used.assign("EmptyValue", octave_value(o.emptyValue));
     if (call.texts != CallOptions::Texts::OfText)
@@ -389,7 +431,8 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
         used.assign("Rows", octave_value(range));
     }
     using Dates = tarnsplit::table::Options::Dates;
-    used.assign("Dates", octave_value(std::string(o.dates == Dates::Datenum ? "datenum"
+    used.assign("Dates", octave_value(std::string(call.serialDates            ? "serial"
+                                                  : o.dates == Dates::Datenum ? "datenum"
                                                   : o.dates == Dates::Posix ? "posix"
                                                                             : "text")));
     if (o.dates != Dates::Text) {

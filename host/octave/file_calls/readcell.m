@@ -69,7 +69,7 @@ function C = readcell (filename, varargin)
   endif
   opts = read_options ("readcell", filename, varargin);
   opts.missingGiven = true;  # only the TreatAsMissing texts are missing
-  if (strcmp (opts.datetimeType, "exceldatenum"))
+  if (strcmp (opts.datetimeType, "exceldatenum") && ! opts.spreadsheet)
     ## The date columns as found under the header, which every line read
     ## here would hide: given, their dates are serial days from the first
     ## line on, and the header's names stay texts.

@@ -15,6 +15,8 @@ function list = option_list (caller)
   switch (caller)
     case {"readmatrix", "readcell", "readvars"}
       list = {"FileType",                  "applied", "";
+              "Sheet",                     "applied", "";
+              "UseExcel",                  "checked", "workbooks are read by this package's own reader, never by a spreadsheet program";
               "NumHeaderLines",            "applied", "";
               "VariableNamesLine",         "applied", "";
               "VariableUnitsLine",         "applied", "";

@@ -9,7 +9,7 @@ function opts = read_options (caller, file, args)
                  "missingRule", "fill", "importErrorRule", "fill", "outputType", "double",
                  "expectedNumVariables", [],
                  "treatAsMissing", {{}}, "missingGiven", false, "datetimeType", "datetime",
-                 "linesGiven", false);
+                 "linesGiven", false, "spreadsheet", false);
   if (! (ischar (file) && isrow (file)))
     option_error (caller, "FILENAME must be a file name, a text of one row");
   endif
@@ -19,6 +19,7 @@ function opts = read_options (caller, file, args)
   spreadsheet = any (strcmpi (file_extension (file),
                               {".xls", ".xlsx", ".xlsm", ".xlsb", ".xltx", ".xltm", ".ods"}));
   delimiter = {};
+  range = [];
   list = option_list (caller);
   for k = 1:2:numel (args)
     name = args{k};
@@ -49,7 +50,17 @@ function opts = read_options (caller, file, args)
         opts.tarnread(end+1:end+2) = {list{row, 1}, count_value(caller, name, value)};
         opts.linesGiven = true;
       case "range"
-        opts.range = range_value (caller, value);
+        range = value;  # a workbook's is read by tarnread, a text file's here
+      case "sheet"
+        if (! ((ischar (value) && isrow (value))
+               || (isnumeric (value) && isscalar (value) && isreal (value) && value >= 1 && value == fix (value))))
+          option_error (caller, "Sheet must be a sheet's name or its number (from 1)");
+        endif
+        opts.tarnread(end+1:end+2) = {"Sheet", value};
+      case "useexcel"
+        if (! (isscalar (value) && (islogical (value) || isnumeric (value))))
+          option_error (caller, "UseExcel must be true or false");
+        endif
       case "delimiter"
         delimiter = delimiter_value (caller, value);
       case "whitespace"
@@ -114,10 +125,12 @@ function opts = read_options (caller, file, args)
   endfor
   ## Dates as the other host gives them without its datetime type: NaN in
   ## a matrix, texts in cells, datenums from readvars (tarnread's own);
-  ## spreadsheet serial days with "exceldatenum" (read_table).
+  ## spreadsheet serial days with "exceldatenum" (tarnread's Dates "serial").
   if (strcmp (opts.datetimeType, "text")
       || (strcmp (opts.datetimeType, "datetime") && ! strcmp (caller, "readvars")))
     opts.tarnread(end+1:end+2) = {"Dates", "text"};
+  elseif (strcmp (opts.datetimeType, "exceldatenum"))
+    opts.tarnread(end+1:end+2) = {"Dates", "serial"};
   endif
   ## Fortran's exponents too, as the other host's text import reads them.
   opts.tarnread(end+1:end+2) = {"ExponentCharacter", "eEdD"};
@@ -133,10 +146,19 @@ function opts = read_options (caller, file, args)
   elseif (! isempty (delimiter))
     opts.tarnread(end+1:end+2) = {"Delimiter", delimiter};
   endif
+  opts.spreadsheet = spreadsheet;
   if (spreadsheet)
-    error ([caller ":spreadsheet"],
-           "%s: reads delimited text files only (FileType \"text\"); Octave's io package reads spreadsheets (pkg load io; xlsread, odsread)",
-           caller);
+    opts.tarnread(end+1:end+2) = {"FileType", "spreadsheet"};
+    if (! isempty (range))
+      opts.tarnread(end+1:end+2) = {"Range", sheet_range(caller, range)};
+    endif
+  else
+    if (any (strcmpi (args(1:2:end), "sheet")))
+      option_error (caller, "Sheet chooses a workbook's sheet; %s is read as text (FileType \"spreadsheet\" reads it as a workbook)", file);
+    endif
+    if (! isempty (range))
+      opts.range = range_value (caller, range);
+    endif
   endif
 endfunction
 
@@ -252,6 +274,33 @@ function r = range_value (caller, value)
   if (r(3) < r(1) || r(4) < r(2))
     bad ();
   endif
+endfunction
+
+## A workbook's Range as tarnread takes it: a text as given (tarnread reads
+## "B2:D10", "Data!B:D" and defined names), [r c] or [r1 c1 r2 c2] as
+## "B2" or "B2:D10".
+function r = sheet_range (caller, value)
+  if (ischar (value) && isrow (value))
+    r = value;
+    return;
+  endif
+  if (! (isnumeric (value) && isreal (value) && any (numel (value) == [2 4])
+         && all (value(:) >= 1 & value(:) == fix (value(:)))))
+    option_error (caller, "Range must be \"B2:D10\", \"B2\", \"B:D\", \"2:10\", \"Sheet!B2:D10\", a defined name, [r c] or [r1 c1 r2 c2]");
+  endif
+  v = double (value(:).');
+  r = sprintf ("%s%d", column_letters (v(2)), v(1));
+  if (numel (v) == 4)
+    r = sprintf ("%s:%s%d", r, column_letters (v(4)), v(3));
+  endif
+endfunction
+
+function s = column_letters (n)
+  s = "";
+  while (n > 0)
+    s = [char(65 + mod(n - 1, 26)) s];
+    n = fix ((n - 1) / 26);
+  endwhile
 endfunction
 
 ## "A" is 1, "Z" 26, "AA" 27.

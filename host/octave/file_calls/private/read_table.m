@@ -61,9 +61,6 @@ function t = read_table (opts, file, header, text)
     rethrow_as (opts.caller, err);
   end_try_catch
 
-  if (strcmp (opts.datetimeType, "exceldatenum"))
-    t = serial_days (t, text);
-  endif
   if (! isempty (opts.range))
     r = 1:min (rows (t.M), opts.range(3) - max (opts.range(1), 1) + 1);
     c = opts.range(2):min (columns (t.M), opts.range(4));
@@ -91,27 +88,6 @@ function [line, field, file] = place (caller, file, args, r, c)
   end_try_catch
   line = lines(end);
   field = c;
-endfunction
-
-## The date columns' datenums as spreadsheet serial days (1900 system):
-## days since 30 December 1899, a datenum less 693960, exactly; before 1
-## March 1900 one more less, since the system counts a 29 February 1900
-## (serial 60) that the calendar lacks: 1900-01-01 is serial 1.  Empty and
-## missing fields keep their NaN and its mark.
-function t = serial_days (t, text)
-  if (! isfield (t.used, "DateColumns"))
-    return;
-  endif
-  for c = t.used.DateColumns
-    days = t.M(:, c);
-    dated = ! isnan (days);
-    days(dated) -= 693960;
-    days(dated & days < 61) -= 1;  # 1900-03-01 is serial 61
-    t.M(:, c) = days;
-    if (strcmp (text, "cells"))
-      t.text(dated, c) = num2cell (days(dated));
-    endif
-  endfor
 endfunction
 
 ## A quiet NaN with a payload no reader makes: the value of empty fields

@@ -1,0 +1,194 @@
+// A workbook's sheet for tarnread: the sheet chosen by name or number, the
+// part of it a Range asks for, its cells as the table rule's text
+// (parse/sheet/sheet_text.h), held in memory as the source the rule then
+// reads as it reads a file. Every failure ends the call with an error that
+// names the file.
+#ifndef TARNSPLIT_HOST_OCTAVE_SHEET_SOURCE_H
+#define TARNSPLIT_HOST_OCTAVE_SHEET_SOURCE_H
+
+#include "cell_range.h"
+#include "sheet_read.h"
+#include "sheet_text.h"
+#include "table.h"
+
+#include <octave/oct.h>
+
+#include <cstring>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <strings.h>
+
+namespace sheets {
+
+// The extensions read as workbooks, and the binary one refused.
+inline bool isWorkbookName(const std::string& file) {
+    static const char* const kExtensions[] = {".xlsx", ".xlsm", ".xltx", ".xltm", ".xlsb", ".xls", ".ods"};
+    for (const char* e : kExtensions) {
+        const std::size_t n = std::strlen(e);
+        if (file.size() > n && strcasecmp(file.c_str() + file.size() - n, e) == 0) return true;
+    }
+    return false;
+}
+
+inline bool endsWith(const std::string& file, const char* extension) {
+    const std::size_t n = std::strlen(extension);
+    return file.size() > n && strcasecmp(file.c_str() + file.size() - n, extension) == 0;
+}
+
+// Text held in memory, read as a file is.
+class TextSource : public tarnsplit::table::Source {
+public:
+    std::string text;
+    std::int64_t read(std::uint64_t offset, char* buffer, std::size_t n) override {
+        if (offset >= text.size()) return 0;
+        const std::size_t got = std::min<std::size_t>(n, text.size() - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, text.data() + offset, got);
+        return static_cast<std::int64_t>(got);
+    }
+    std::uint64_t size() override { return text.size(); }
+};
+
+struct Request {
+    std::string sheetName;    // by name, where not empty
+    std::size_t sheetNumber = 0;  // by number, from 1; 0: by name, or the first
+    std::string range;        // as the caller wrote it; empty: the used area
+    tarnsplit::sheet::SheetDates dates = tarnsplit::sheet::SheetDates::Datenum;
+};
+
+// What was read: the sheet's name and the range as "A1:C10".
+struct Read {
+    std::string sheet;
+    std::string range;
+    std::uint32_t firstRow = 0;  // of the text's first line, from 0
+};
+
+inline std::string columnLetters(std::uint32_t col) {
+    std::string letters;
+    for (std::uint32_t n = col + 1; n > 0; n = (n - 1) / 26) letters.insert(letters.begin(), char('A' + (n - 1) % 26));
+    return letters;
+}
+
+inline std::string rangeText(const tarnsplit::sheet::CellRange& r) {
+    return columnLetters(r.firstCol) + std::to_string(r.firstRow + 1) + ":" + columnLetters(r.lastCol) +
+           std::to_string(r.lastRow + 1);
+}
+
+[[noreturn]] inline void failed(tarnsplit::sheet::Status status, const std::string& file) {
+    using tarnsplit::sheet::Status;
+    switch (status) {
+        case Status::Encrypted:
+            error_with_id("tarnread:encrypted", "tarnread: %s is encrypted (protected by a password): save it without one",
+                          file.c_str());
+        case Status::Compound:
+            error_with_id("tarnread:spreadsheet",
+                          "tarnread: %s is a binary workbook (.xls), which is not read: save it as .xlsx or .ods",
+                          file.c_str());
+        case Status::OutOfMemory: throw std::bad_alloc();
+        case Status::ReadError:
+            error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(errno));
+        default:
+            error_with_id("tarnread:spreadsheet", "tarnread: %s is not a workbook that can be read (%s)", file.c_str(),
+                          tarnsplit::sheet::statusText(status));
+    }
+}
+
+// The archive opened and its table of contents read; a binary .xlsb, whose
+// parts are no XML, refused by name.
+inline void openWorkbook(tarnsplit::table::Source& file, const std::string& name, tarnsplit::sheet::ZipArchive& zip,
+                         tarnsplit::sheet::Workbook& book) {
+    using tarnsplit::sheet::Status;
+    const bool binary = endsWith(name, ".xlsb");
+    Status s = zip.open(file);
+    if (s == Status::Ok && (binary || zip.find("xl/workbook.bin") != nullptr))
+        error_with_id("tarnread:spreadsheet",
+                      "tarnread: %s is a binary workbook (.xlsb), which is not read: save it as .xlsx, .xlsm or .ods",
+                      name.c_str());
+    if (s == Status::Ok) s = readWorkbook(zip, book);
+    if (s != Status::Ok) failed(s, name);
+}
+
+inline std::vector<std::string> sheetNames(tarnsplit::table::Source& file, const std::string& name) {
+    tarnsplit::sheet::ZipArchive zip;
+    tarnsplit::sheet::Workbook book;
+    openWorkbook(file, name, zip, book);
+    std::vector<std::string> names;
+    for (const tarnsplit::sheet::SheetEntry& s : book.sheets) names.push_back(s.name);
+    return names;
+}
+
+// The sheet named (ASCII case ignored, as spreadsheet programs match
+// names), its index.
+inline std::size_t sheetIndex(const tarnsplit::sheet::Workbook& book, const std::string& name, const std::string& file) {
+    for (std::size_t k = 0; k < book.sheets.size(); ++k)
+        if (book.sheets[k].name == name) return k;
+    for (std::size_t k = 0; k < book.sheets.size(); ++k)
+        if (strcasecmp(book.sheets[k].name.c_str(), name.c_str()) == 0) return k;
+    error_with_id("tarnread:sheet", "tarnread: %s has no sheet named '%s'", file.c_str(), name.c_str());
+}
+
+// The sheet and range a Range names: "B2:D10", "Data!B2:D10", or a
+// defined name standing for one (the sheet's own names before the
+// workbook's).
+inline void resolveRange(const tarnsplit::sheet::Workbook& book, Request& request, const std::string& file,
+                         tarnsplit::sheet::CellRange& range) {
+    std::string text = request.range;
+    for (int depth = 0; depth < 2; ++depth) {
+        std::string sheet;
+        std::string_view reference;
+        if (tarnsplit::sheet::splitSheetReference(text, sheet, reference) &&
+            tarnsplit::sheet::parseCellRange(reference, range)) {
+            if (!sheet.empty()) {
+                if (!request.sheetName.empty() && strcasecmp(request.sheetName.c_str(), sheet.c_str()) != 0)
+                    error_with_id("tarnread:option", "tarnread: Range names sheet '%s' but Sheet is '%s'",
+                                  sheet.c_str(), request.sheetName.c_str());
+                request.sheetName = sheet;
+                request.sheetNumber = 0;
+            }
+            return;
+        }
+        if (depth > 0) break;
+        const tarnsplit::sheet::DefinedName* found = nullptr;
+        for (const tarnsplit::sheet::DefinedName& n : book.names)
+            if (strcasecmp(n.name.c_str(), text.c_str()) == 0 && (found == nullptr || found->localSheet >= 0)) found = &n;
+        if (found == nullptr) break;
+        text = found->formula;
+    }
+    error_with_id("tarnread:option",
+                  "tarnread: Range '%s' of %s is no range (\"B2:D10\", \"B2\", \"B:D\", \"2:10\", \"Sheet!B2:D10\") nor a "
+                  "name the workbook defines as one",
+                  request.range.c_str(), file.c_str());
+}
+
+// The sheet asked for, its cells as text into out.
+inline void readSheetText(tarnsplit::table::Source& file, const std::string& name, Request request, TextSource& out,
+                          Read& read) {
+    tarnsplit::sheet::ZipArchive zip;
+    tarnsplit::sheet::Workbook book;
+    openWorkbook(file, name, zip, book);
+    tarnsplit::sheet::CellRange range;
+    if (!request.range.empty()) resolveRange(book, request, name, range);
+    std::size_t index = 0;
+    if (!request.sheetName.empty()) {
+        index = sheetIndex(book, request.sheetName, name);
+    } else if (request.sheetNumber > 0) {
+        if (request.sheetNumber > book.sheets.size())
+            error_with_id("tarnread:sheet", "tarnread: %s has %zu sheet%s, not %zu", name.c_str(), book.sheets.size(),
+                          book.sheets.size() == 1 ? "" : "s", request.sheetNumber);
+        index = request.sheetNumber - 1;
+    }
+    if (book.sheets.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
+    tarnsplit::sheet::DenseSheet sheet;
+    const tarnsplit::sheet::Status s = readSheet(zip, book, index, tarnsplit::sheet::SheetLimits(), sheet);
+    if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
+    tarnsplit::sheet::CellRange used;
+    if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used)) throw std::bad_alloc();
+    read.sheet = book.sheets[index].name;
+    read.range = rangeText(used);
+    read.firstRow = used.firstRow;
+}
+
+}  // namespace sheets
+
+#endif

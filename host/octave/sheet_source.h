@@ -85,6 +85,10 @@ inline std::string rangeText(const tarnsplit::sheet::CellRange& r) {
             error_with_id("tarnread:spreadsheet",
                           "tarnread: %s is a binary workbook (.xls), which is not read: save it as .xlsx or .ods",
                           file.c_str());
+        case Status::NotZip:
+            error_with_id("tarnread:spreadsheet",
+                          "tarnread: %s is not a workbook (no zip archive), but its name or FileType has it read as one",
+                          file.c_str());
         case Status::OutOfMemory: throw std::bad_alloc();
         case Status::ReadError:
             error_with_id("tarnread:read", "tarnread: cannot read %s: %s", file.c_str(), std::strerror(errno));

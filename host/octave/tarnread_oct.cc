@@ -172,6 +172,8 @@ void workbookOptions(tarnread::CallOptions& call, const std::string& file) {
                         : call.given.fixedStarts ? "ColumnStarts"
                         : call.encoding          ? "Encoding"
                         : call.table.thousands   ? "ThousandsSeparator"
+                        : call.dateColumnsGiven  ? "DateColumns"
+                        : !call.table.dateFormat.empty() ? "DateFormat"
                                                  : nullptr;
     if (given != nullptr)
         error_with_id("tarnread:option", "tarnread: %s describes text files; %s is read as a workbook", given,

@@ -435,7 +435,7 @@ inline octave_scalar_map usedOptions(const CallOptions& call) {
                                                   : o.dates == Dates::Datenum ? "datenum"
                                                   : o.dates == Dates::Posix ? "posix"
                                                                             : "text")));
-    if (o.dates != Dates::Text) {
+    if (o.dates != Dates::Text && !call.sheet) {  // a sheet's dates are its date cells
         if (!o.dateFormat.empty()) used.assign("DateFormat", octave_value(o.dateFormat));
         RowVector numbers(static_cast<octave_idx_type>(o.dateColumns.size()));
         for (std::size_t k = 0; k < o.dateColumns.size(); ++k) numbers(k) = static_cast<double>(o.dateColumns[k] + 1);

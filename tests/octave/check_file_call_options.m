@@ -28,6 +28,9 @@ function check_file_call_options ()
   reads = {
     D, ".xlsx", {"FileType", "text"},  [1 2; 3 NaN], {"x", "y"; 1, 2; 3, NaN}, {[1; 3], [2; NaN]};
     D, ".csv", {"FileType", "spreadsheet"}, E("FileType"), E("FileType"), E("FileType");
+    D, ".csv", {"Sheet", 1},           E("Sheet"), E("Sheet"), E("Sheet");
+    D, ".csv", {"UseExcel", true},     [1 2; 3 NaN], {"x", "y"; 1, 2; 3, NaN}, {[1; 3], [2; NaN]};
+    D, ".csv", {"UseExcel", "yes"},    E("UseExcel"), E("UseExcel"), E("UseExcel");
     D, ".csv", {"NumHeaderLines", 2},  [3 NaN], {3, NaN}, {3, NaN};
     D, ".csv", {"Range", "A3"},        [3 NaN], {3, NaN}, {3, NaN};
     "1,2\nx,y\n3,4\n", ".csv", {"VariableNamesLine", 2}, [3 4], {3, 4}, {3, 4};

@@ -199,7 +199,7 @@ endfunction
 %! end_unwind_protect
 
 %!error <readmatrix's options> readcell ("x.csv", "OutputType", "single")
-%!error <io package> readcell ("x.ods")
+%!error <cannot open> readcell ("x.xlsx")
 
 %!demo
 %! f = [tempname() ".csv"];

@@ -11,6 +11,16 @@
 ## number (a text, a date) is NaN.  Numbers are read exactly, Fortran's
 ## exponents too (@qcode{"1.5D+03"} as @qcode{"1.5e+03"}).
 ##
+## A workbook (.xlsx, .xlsm, .xltx, .xltm) is read from its first sheet, or
+## the @qcode{"Sheet"} named, from its first row and column with a value:
+## each number cell is the very double the workbook stores, a text cell is
+## NaN (even "007"), a boolean 1 or 0, an error cell (@qcode{"#N/A"}) and
+## an empty one NaN, a formula its cached value (NaN where the program that
+## wrote it kept none), a date cell NaN as a date text is (a serial day with
+## @qcode{"DatetimeType"} @qcode{"exceldatenum"}).  The header is found as
+## in a text file; an empty row is an empty line; infinities, which sheets
+## cannot hold, are read from the texts @qcode{"Inf"} and @qcode{"-Inf"}.
+##
 ## @example
 ## @group
 ## ## data.csv:  Time,Temp,Site
@@ -51,6 +61,10 @@
 ## counted up to the range's first; below it, each record is a row (comment
 ## lines are none, nor are blank ones unless @qcode{"EmptyLineRule"} is
 ## @qcode{"read"}).
+## In a workbook: its cells, @qcode{"B2:D10"}, @qcode{"B2"}, @qcode{"B:D"},
+## @qcode{"2:10"}, @code{[r c]}, @code{[r1 c1 r2 c2]}, with a sheet
+## (@qcode{"Data!B2:D10"}, @qcode{"'Q1 2024'!B:D"}) or a name the workbook
+## defines for such a range; the header is found within the range.
 ## @item @qcode{"Delimiter"}
 ## One character, an escape such as @qcode{'\t'}, or a name:
 ## @qcode{"comma"}, @qcode{"space"}, @qcode{"tab"}, @qcode{"semi"},
@@ -115,10 +129,17 @@
 ## found on the fields so read: @qcode{"item,price"} above
 ## @qcode{"apple,$1.50"} is the header.
 ## @item @qcode{"FileType"}
-## @qcode{"text"} or @qcode{"delimitedtext"}.  Spreadsheets
-## (@qcode{"spreadsheet"}, or a name ending in .xlsx, .xls, .ods) are
-## refused (@qcode{"readmatrix:spreadsheet"}): Octave's io package reads
-## them.
+## @qcode{"text"} or @qcode{"delimitedtext"}, or @qcode{"spreadsheet"}: a
+## workbook, as a name ending in .xlsx, .xlsm, .xltx or .xltm is read
+## (below).  Binary workbooks (.xls, .xlsb) are refused
+## (@qcode{"readmatrix:spreadsheet"}), as are encrypted ones
+## (@qcode{"readmatrix:encrypted"}).
+## @item @qcode{"Sheet"}
+## A workbook's sheet, by name or number (default the first);
+## @code{sheetnames} lists them.
+## @item @qcode{"UseExcel"}
+## Taken and changes nothing: workbooks are read by this package's own
+## reader.
 ## @item @qcode{"Encoding"}
 ## The file's: UTF-8 (default), UTF-16 and UTF-32 (either byte order, with
 ## or without a byte order mark), ISO-8859-x, Windows-125x, Shift_JIS,
@@ -422,7 +443,8 @@ endfunction
 %!            {"NumHeaderLines", -1},              "readmatrix:option", "integer >= 0";
 %!            {"Bogus", 1},                        "readmatrix:option", "unknown option 'Bogus'";
 %!            {"Delimiter"},                       "readmatrix:option", "has no value";
-%!            {"FileType", "spreadsheet"},         "readmatrix:spreadsheet", "io package";
+%!            {"FileType", "spreadsheet"},         "readmatrix:spreadsheet", "not a workbook";
+%!            {"Sheet", 2},                        "readmatrix:option", "Sheet chooses a workbook's sheet";
 %!            {"DecimalSeparator", "x"},           "readmatrix:option", "DecimalSeparator"};
 %!   for k = 1:rows (cases)
 %!     try
@@ -436,7 +458,7 @@ endfunction
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect
-%! fail ("readmatrix ('book.xlsx')", "io package");
+%! fail ("readmatrix ('book.xlsx')", "readmatrix: cannot open");
 %! fail ("readmatrix ([tempname() '.csv'])", "readmatrix: cannot open");
 
 ## The rules given as "error": the first line that breaks one, named.

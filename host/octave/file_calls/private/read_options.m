@@ -153,6 +153,7 @@ function opts = read_options (caller, file, args)
       opts.tarnread(end+1:end+2) = {"Range", sheet_range(caller, range)};
     endif
   else
+    opts.tarnread(end+1:end+2) = {"FileType", "text"};  # whatever the name
     if (any (strcmpi (args(1:2:end), "sheet")))
       option_error (caller, "Sheet chooses a workbook's sheet; %s is read as text (FileType \"spreadsheet\" reads it as a workbook)", file);
     endif

@@ -1,0 +1,82 @@
+function check_sheets (folder)
+  ## Workbooks read by tarnread and the file calls: cases.xlsx (made by
+  ## tests/sheets/made/make_cases.py, a cell for each rule) and workbooks
+  ## that spreadsheet programs wrote; then files that are no workbook.
+  f = fullfile (folder, "made", "cases.xlsx");
+  nan = NaN;
+
+  ## The first sheet under its header: exact numbers, a text cell NaN
+  ## (however it looks), booleans 1 and 0, an error cell NaN, a date's
+  ## datenum, -Inf from its text; the empty row 4 is skipped.
+  [M, names, ~, used] = tarnread (f);
+  assert (names, {"x", "code", "when", "ok", "big"});
+  assert (isequaln (M, [0.1 + 0.2, nan, 738157, 1, 2^53;
+                        -0,        nan, 738157.5, 0, nan;
+                        5e-324,    nan, 694020, nan, -Inf]));
+  assert (1 / M(2, 1), -Inf);  # -0 kept
+  assert ([used.FileType "|" used.Sheet "|" used.Range], "spreadsheet|Data|A1:E5");
+  ## The options as used read the same again.
+  assert (isequaln (tarnread (f, used), M));
+
+  ## Each reader, each date form: {call, expected}
+  cases = {
+    @() readcell(f)(2:end, 2:3), {"007", "2021-01-01"; "1e5", "2021-01-01 12:00:00"; "say \"hi\", twice", "1900-02-28"};
+    @() readmatrix(f)(:, 3), [nan; nan; nan];
+    @() readmatrix(f, "DatetimeType", "exceldatenum")(:, 3), [44197; 44197.5; 60];
+    @() tarnread(f, "Dates", "serial")(:, 3), [44197; 44197.5; 60];
+    @() tarnread(f, "Dates", "posix")(1:2, 3), [1609459200; 1609502400];
+    @() readvars(f), [0.1 + 0.2; -0; 5e-324];
+    @() readmatrix(f, "Sheet", "Q1 2024"), [1 2; 3 4];
+    @() readmatrix(f, "Sheet", 2, "Range", "D3:D4"), [2; 4];
+    @() readmatrix(f, "Range", "'Q1 2024'!C4:D4"), [3 4];
+    @() readmatrix(f, "Range", "Block"), [1 2; 3 4];
+    @() readmatrix(f, "Range", [2 1 3 1]), [0.1 + 0.2; -0];
+    @() readmatrix(f, "Range", "A:A"), [0.1 + 0.2; -0; 5e-324];
+    @() readmatrix(f, "Sheet", 2, "OutputType", "int32"), int32([1 2; 3 4]);
+    @() sheetnames(f), {"Data"; "Q1 2024"};
+    ## Workbooks that other programs wrote.
+    @() readmatrix(fullfile(folder, "nonstandard-xml-ns-prefix.xlsx")), [1 3; 2 4];
+    @() tarnread(fullfile(folder, "date_1904.xlsx"), "Dates", "serial")(1:2, 1), [44197; 44198];
+    @() readcell(fullfile(folder, "inlineStr_cdata.xlsx")), {"Hello CDATA", "World"; "12345", "NormalText"};
+  };
+  for k = 1:rows (cases)
+    got = cases{k, 1}();
+    assert (isequaln (got, cases{k, 2}), "case %d: %s", k, func2str (cases{k, 1}));
+    assert (class (got), class (cases{k, 2}));
+  endfor
+
+  ## Refused, each with its own error: {call, identifier, text in the message}
+  bad = [tempname() ".xlsx"];
+  fid = fopen (bad, "w");
+  fwrite (fid, fileread (f)(1:1000));  # cut short: no directory
+  fclose (fid);
+  csv = [tempname() ".csv"];
+  fid = fopen (csv, "w");
+  fputs (fid, "a,b\n1,2\n");
+  fclose (fid);
+  unwind_protect
+    refusals = {
+      @() tarnread(bad),                               "tarnread:spreadsheet", "not a workbook";
+      @() readmatrix(f, "Sheet", "Nope"),              "readmatrix:sheet",     "no sheet named 'Nope'";
+      @() readmatrix(f, "Sheet", 3),                   "readmatrix:sheet",     "has 2 sheets, not 3";
+      @() readmatrix(f, "Range", "NoSuchName"),        "readmatrix:option",    "Range 'NoSuchName'";
+      @() readmatrix(f, "Range", "Data!A1:B2", "Sheet", "Q1 2024"), "readmatrix:option", "Range names sheet";
+      @() tarnread(f, "Delimiter", ";"),               "tarnread:option",      "Delimiter describes text files";
+      @() tarnread(csv, "Sheet", 1),                   "tarnread:option",      "Sheet and Range";
+      @() tarnread(csv, "FileType", "spreadsheet"),    "tarnread:spreadsheet", "no zip archive";
+      @() sheetnames(csv),                             "sheetnames:spreadsheet", "not a workbook";
+    };
+    for k = 1:rows (refusals)
+      try
+        refusals{k, 1}();
+        error ("check_sheets:none", "no error for refusal %d", k);
+      catch err
+        assert (strcmp (err.identifier, refusals{k, 2}), "refusal %d: %s: %s", k, err.identifier, err.message);
+        assert (! isempty (strfind (err.message, refusals{k, 3})), "refusal %d: %s", k, err.message);
+      end_try_catch
+    endfor
+  unwind_protect_cleanup
+    unlink (bad);
+    unlink (csv);
+  end_unwind_protect
+endfunction

@@ -63,7 +63,7 @@ function check_pkg_test_and_news (work, version)
            + test_blocks (which ("tarnwrite.m"));
   ## pkg test runs the file calls' too, in their own folder.
   calls = glob (fullfile (fileparts (which ("tarnread.m")), "file_calls", "*.m"));
-  assert (numel (calls) == 5, "the file calls are not installed: %s", strjoin (calls', " "));
+  assert (numel (calls) == 6, "the file calls are not installed: %s", strjoin (calls', " "));
   blocks += sum (cellfun (@test_blocks, calls));
   here = pwd ();
   mkdir (fullfile (work, "pkg-test"));

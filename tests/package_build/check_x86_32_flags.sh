@@ -40,10 +40,19 @@ if echo '#include "file_source.h"' | i686-linux-gnu-g++ -msse2 -mfpmath=sse -std
 fi
 echo "ok   32-bit x86: 64-bit file offsets in the package's build, refused without them"
 
-# The rule's sources: all the package's but the entry point.
+# The rule's sources: all the package's but the entry point, in an archive,
+# so that the driver takes only what it calls (the workbook reader's zlib is
+# not there for this target).
 rule=$(ls "$src"/*.cpp | grep -v '/mex_function\.cpp$')
+mkdir -p "$work/objects"
+for source in $rule; do
+    # shellcheck disable=SC2086
+    i686-linux-gnu-g++ $x86_32 -c -I"$src" -o "$work/objects/$(basename "$source" .cpp).o" "$source"
+done
+rm -f "$work/rule.a"
+i686-linux-gnu-ar rcs "$work/rule.a" "$work"/objects/*.o
 # shellcheck disable=SC2086
-i686-linux-gnu-g++ $x86_32 -static -I"$src" -I"$here/../support" -o "$work/x87-driver" "$here/x87_driver.cpp" $rule
+i686-linux-gnu-g++ $x86_32 -static -I"$src" -I"$here/../support" -o "$work/x87-driver" "$here/x87_driver.cpp" "$work/rule.a"
 
 # Numbers of at most 16 digits times 10^1 .. 10^22, which an x87 build reads
 # wrongly, between ones that only the precision setting would change.

@@ -4,6 +4,7 @@
 #include "cell_range.h"
 #include "sheet_text.h"
 #include "table_of.h"
+#include "zip_maker.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,60 @@ TEST(SheetText, ReadByTheTableRuleAsTheCellsWere) {
         else EXPECT_EQ(read.values[k], expected[k]) << k;
     }
     EXPECT_EQ(read.texts[0], (std::vector<std::string>{"007", "1,5", "2020-01-01"}));
+}
+
+// A workbook of one sheet holding sheetData, shared strings "s0", "s1".
+std::string workbookOf(const std::string& sheetData) {
+    return zip_maker::makeZip({
+        {"xl/workbook.xml", "<workbook><sheets><sheet name=\"S\" r:id=\"rId1\"/></sheets></workbook>"},
+        {"xl/_rels/workbook.xml.rels",
+         "<Relationships><Relationship Id=\"rId1\" Type=\"x/worksheet\" Target=\"worksheets/sheet1.xml\"/>"
+         "<Relationship Id=\"rId3\" Type=\"x/sharedStrings\" Target=\"sharedStrings.xml\"/></Relationships>"},
+        {"xl/sharedStrings.xml", "<sst><si><t>s0</t></si><si><t>s1</t></si></sst>"},
+        {"xl/worksheets/sheet1.xml", "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>"},
+    });
+}
+
+// The text made as the cells stream by is the text of the cells placed
+// first, for cells in order, out of order, given twice, within a range.
+TEST(SheetText, StreamedAsPlaced) {
+    const char* const kSheets[] = {
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>0</v></c></row><row r=\"3\"><c r=\"B3\"><v>2</v></c></row>",
+        // leading empty rows and columns, a text across lines among them
+        "<row r=\"4\"><c r=\"D4\" t=\"inlineStr\"><is><t>a\nb,\"c\"</t></is></c><c r=\"E4\"><v>3</v></c></row>"
+        "<row r=\"6\"><c r=\"C6\"><v>4</v></c><c r=\"F6\" t=\"e\"><v>#N/A</v></c></row><row r=\"7\"><c r=\"E7\"><v>5</v></c></row>",
+        // out of order, then a cell given twice
+        "<row r=\"2\"><c r=\"B2\"><v>4</v></c><c r=\"A2\"><v>3</v></c></row><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
+        "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
+        "",
+    };
+    const char* const kRanges[] = {"", "B2:E6", "C:D", "5:9", "E4"};
+    for (const char* data : kSheets) {
+        const std::string bytes = workbookOf(data);
+        MemorySource source(bytes);
+        ZipArchive zip;
+        ASSERT_EQ(zip.open(source), Status::Ok);
+        Workbook book;
+        ASSERT_EQ(readWorkbook(zip, book), Status::Ok);
+        for (const char* rangeText : kRanges) {
+            CellRange range;
+            if (*rangeText) {
+                ASSERT_TRUE(parseCellRange(rangeText, range));
+            }
+            DenseSheet sheet;
+            ASSERT_EQ(readSheet(zip, book, 0, SheetLimits(), sheet), Status::Ok);
+            std::string placed, streamed;
+            CellRange placedUsed, streamedUsed;
+            ASSERT_TRUE(sheetAsText(sheet, range, SheetDates::Datenum, placed, placedUsed));
+            ASSERT_EQ(readSheetAsText(zip, book, 0, SheetLimits(), range, SheetDates::Datenum, streamed, streamedUsed),
+                      Status::Ok);
+            // The placed text may end with empty lines for rows of errors alone.
+            while (placed.size() > 1 && placed.back() == '\n' && placed[placed.size() - 2] == '\n') placed.pop_back();
+            EXPECT_EQ(streamed, placed) << data << " in " << rangeText;
+            EXPECT_EQ(streamedUsed.firstRow, placedUsed.firstRow) << data << " in " << rangeText;
+            EXPECT_EQ(streamedUsed.firstCol, placedUsed.firstCol) << data << " in " << rangeText;
+        }
+    }
 }
 
 struct RangeCase {

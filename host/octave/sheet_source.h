@@ -183,11 +183,10 @@ inline void readSheetText(tarnsplit::table::Source& file, const std::string& nam
         index = request.sheetNumber - 1;
     }
     if (book.sheets.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
-    tarnsplit::sheet::DenseSheet sheet;
-    const tarnsplit::sheet::Status s = readSheet(zip, book, index, tarnsplit::sheet::SheetLimits(), sheet);
-    if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
     tarnsplit::sheet::CellRange used;
-    if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used)) throw std::bad_alloc();
+    const tarnsplit::sheet::Status s = tarnsplit::sheet::readSheetAsText(
+        zip, book, index, tarnsplit::sheet::SheetLimits(), range, request.dates, out.text, used);
+    if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
     read.sheet = book.sheets[index].name;
     read.range = rangeText(used);
     read.firstRow = used.firstRow;

@@ -95,17 +95,8 @@ Status DenseBuilder::finish(DenseSheet& sheet) {
     return Status::Ok;
 }
 
-Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_t index, const SheetLimits& limits,
-                 DenseSheet& sheet) {
-    if (index >= workbook.sheets.size()) return Status::NoSuchSheet;
-    const SheetEntry& entry = workbook.sheets[index];
-    sheet = DenseSheet();
-    sheet.date1904 = workbook.date1904;
-    // A chart sheet, or a sheet whose part is gone, holds no cells.
-    if (entry.chart) return Status::Ok;
-    if (entry.part.empty()) return Status::MissingPart;
-
-    Styles styles;
+Status readSheetParts(const ZipArchive& archive, const Workbook& workbook, const SheetLimits& limits, Styles& styles,
+                      std::vector<std::string>& shared) {
     if (!workbook.stylesPart.empty()) {
         EntryStream stream;
         if (const Status s = openPart(archive, workbook.stylesPart, limits.maxPartBytes, stream); s != Status::Ok)
@@ -114,7 +105,6 @@ Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_
         if (const Status s = readStyles(xml, styles); s != Status::Ok) return s;
         if (const Status s = drain(stream); s != Status::Ok) return s;
     }
-    std::vector<std::string> shared;
     if (!workbook.sharedStringsPart.empty()) {
         EntryStream stream;
         if (const Status s = openPart(archive, workbook.sharedStringsPart, limits.maxPartBytes, stream); s != Status::Ok)
@@ -124,15 +114,38 @@ Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_
         if (const Status s = readSharedStrings(xml, shared, most); s != Status::Ok) return s;
         if (const Status s = drain(stream); s != Status::Ok) return s;
     }
-    const std::size_t sharedCount = shared.size();
-    DenseBuilder builder(std::move(shared), limits.maxCells);
+    return Status::Ok;
+}
+
+Status scanSheetPart(const ZipArchive& archive, const SheetEntry& entry, const SheetLimits& limits,
+                     const Styles& styles, std::size_t sharedCount, const CellVisitor& visit) {
+    // A chart sheet holds no cells; a sheet whose part is gone is refused.
+    if (entry.chart) return Status::Ok;
+    if (entry.part.empty()) return Status::MissingPart;
     EntryStream stream;
     if (const Status s = openPart(archive, entry.part, limits.maxPartBytes, stream); s != Status::Ok) return s;
     XmlReader xml(fillFrom(stream), limits.xmlWindow);
-    if (const Status s = scanSheet(xml, styles, sharedCount, [&](const Cell& c) { return builder.add(c); });
+    if (const Status s = scanSheet(xml, styles, sharedCount, visit); s != Status::Ok) return s;
+    return drain(stream);
+}
+
+Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_t index, const SheetLimits& limits,
+                 DenseSheet& sheet) {
+    if (index >= workbook.sheets.size()) return Status::NoSuchSheet;
+    const SheetEntry& entry = workbook.sheets[index];
+    sheet = DenseSheet();
+    sheet.date1904 = workbook.date1904;
+    if (entry.chart) return Status::Ok;
+    if (entry.part.empty()) return Status::MissingPart;
+    Styles styles;
+    std::vector<std::string> shared;
+    if (const Status s = readSheetParts(archive, workbook, limits, styles, shared); s != Status::Ok) return s;
+    const std::size_t sharedCount = shared.size();
+    DenseBuilder builder(std::move(shared), limits.maxCells);
+    if (const Status s = scanSheetPart(archive, entry, limits, styles, sharedCount,
+                                       [&](const Cell& c) { return builder.add(c); });
         s != Status::Ok)
         return s;
-    if (const Status s = drain(stream); s != Status::Ok) return s;
     return builder.finish(sheet);
 }
 

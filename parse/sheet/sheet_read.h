@@ -51,6 +51,15 @@ struct DenseSheet {
 Status readSheet(const ZipArchive& archive, const Workbook& workbook, std::size_t index, const SheetLimits& limits,
                  DenseSheet& sheet);
 
+// The two parts every sheet of a workbook reads by: its number formats (which
+// cells are dates) and its shared strings.
+Status readSheetParts(const ZipArchive& archive, const Workbook& workbook, const SheetLimits& limits, Styles& styles,
+                      std::vector<std::string>& shared);
+
+// The cells of the sheet's part, each visited in the part's order.
+Status scanSheetPart(const ZipArchive& archive, const SheetEntry& entry, const SheetLimits& limits,
+                     const Styles& styles, std::size_t sharedCount, const CellVisitor& visit);
+
 // The cells a scan gave, placed: what readSheet does after the scan, apart
 // for the tests.
 class DenseBuilder {

@@ -26,6 +26,7 @@ enum class Status {
     BadSharedString,// a shared-string index beyond the table
     NoSuchSheet,    // the sheet asked for is not in the workbook
     OutOfMemory,
+    Unordered,      // cells not in row order (a scan that needs them so stops; the caller places them)
 };
 
 // A short English phrase for each, for messages and test output.
@@ -50,6 +51,7 @@ inline const char* statusText(Status s) {
         case Status::BadSharedString: return "shared string index out of range";
         case Status::NoSuchSheet: return "no such sheet";
         case Status::OutOfMemory: return "out of memory";
+        case Status::Unordered: return "cells out of order";
     }
     return "unknown";
 }

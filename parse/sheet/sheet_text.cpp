@@ -52,27 +52,150 @@ void appendDate(std::string& out, double serial, bool date1904, SheetDates dates
     }
 }
 
-void appendCell(std::string& out, const DenseSheet& sheet, std::uint32_t r, std::uint32_t c, SheetDates dates) {
-    const std::size_t k = sheet.at(r, c);
-    switch (sheet.kinds[k]) {
+void appendValue(std::string& out, CellKind kind, double value, std::string_view text, bool date1904,
+                 SheetDates dates) {
+    switch (kind) {
         case CellKind::Empty:
         case CellKind::Error: return;
         case CellKind::Number:
         case CellKind::Duration:
-        case CellKind::Boolean: appendNumber(out, sheet.values[k]); return;
-        case CellKind::Date: appendDate(out, sheet.values[k], sheet.date1904, dates); return;
+        case CellKind::Boolean: appendNumber(out, value); return;
+        case CellKind::Date: appendDate(out, value, date1904, dates); return;
         case CellKind::SharedString:
         case CellKind::InlineString:
-        case CellKind::FormulaText: {
-            const std::string_view text = sheet.text(r, c);
+        case CellKind::FormulaText:
             if (text == "Inf" || text == "-Inf") out.append(text);
             else appendQuoted(out, text);
             return;
-        }
     }
 }
 
+void appendCell(std::string& out, const DenseSheet& sheet, std::uint32_t r, std::uint32_t c, SheetDates dates) {
+    const std::size_t k = sheet.at(r, c);
+    appendValue(out, sheet.kinds[k], sheet.values[k], sheet.text(r, c), sheet.date1904, dates);
+}
+
+// The text made as cells stream by in row order. Rows count from the
+// range's first (or, for the whole sheet, from the first row with a value);
+// columns from the range's first, or from A and the empty leading columns
+// of every line cut once the first column with a value is known.
+class StreamedText {
+public:
+    StreamedText(const std::vector<std::string>& shared, bool date1904, const CellRange& range, SheetDates dates,
+                 std::string& out)
+        : shared_(shared), date1904_(date1904), range_(range), dates_(dates), whole_(range.whole()), out_(out) {}
+
+    Status add(const Cell& cell) {
+        if (!hasValue(cell.kind)) return Status::Ok;
+        if (cell.row < range_.firstRow || cell.row > range_.lastRow || cell.col < range_.firstCol ||
+            cell.col > range_.lastCol)
+            return Status::Ok;
+        if (started_ && (cell.row < row_ || (cell.row == row_ && cell.col <= col_))) return Status::Unordered;
+        try {
+            if (!started_) {
+                started_ = true;
+                firstRow_ = whole_ ? cell.row : range_.firstRow;
+                row_ = firstRow_;
+                minCol_ = lastCol_ = cell.col;
+                lineStart_ = true;
+                out_.reserve(std::size_t{1} << 16);
+            }
+            if (cell.row != row_) {
+                out_.append(cell.row - row_, '\n');
+                row_ = cell.row;
+                lineStart_ = true;
+            }
+            if (lineStart_) {
+                // The row's first cell: empty fields from the first column.
+                out_.append(cell.col - range_.firstCol, ',');
+                minCol_ = std::min(minCol_, cell.col);
+                lineStart_ = false;
+            } else {
+                out_.append(cell.col - col_, ',');
+            }
+            col_ = cell.col;
+            lastCol_ = std::max(lastCol_, cell.col);
+            const std::string_view text =
+                cell.kind == CellKind::SharedString ? std::string_view(shared_[static_cast<std::size_t>(cell.value)])
+                                                    : std::string_view(cell.text);
+            appendValue(out_, cell.kind, cell.value, text, date1904_, dates_);
+        } catch (const std::bad_alloc&) {
+            return Status::OutOfMemory;
+        }
+        return Status::Ok;
+    }
+
+    // The text ended; used, the part written.
+    void finish(CellRange& used) {
+        used = range_;
+        if (!started_) {
+            out_.clear();
+            used.lastRow = used.firstRow;
+            used.lastCol = used.firstCol;
+            return;
+        }
+        out_.push_back('\n');
+        used.firstRow = firstRow_;
+        used.lastRow = row_;
+        used.lastCol = lastCol_;
+        if (whole_ && minCol_ > 0) {
+            // Every line starts with at least minCol_ empty fields: cut them.
+            std::size_t to = 0;
+            for (std::size_t from = 0; from < out_.size();) {
+                if (out_[from] == '\n') {  // an empty line stays one
+                    out_[to++] = out_[from++];
+                    continue;
+                }
+                from += minCol_;
+                // The quoted texts may hold line ends: copy the line, quote by quote.
+                bool quoted = false;
+                while (from < out_.size()) {
+                    const char c = out_[from++];
+                    out_[to++] = c;
+                    if (c == '"') quoted = !quoted;
+                    else if (c == '\n' && !quoted) break;
+                }
+            }
+            out_.resize(to);
+            used.firstCol = minCol_;
+        }
+    }
+
+private:
+    const std::vector<std::string>& shared_;
+    bool date1904_;
+    CellRange range_;
+    SheetDates dates_;
+    bool whole_;
+    std::string& out_;
+    bool started_ = false, lineStart_ = false;
+    std::uint32_t firstRow_ = 0, row_ = 0, col_ = 0, lastCol_ = 0, minCol_ = 0;
+};
+
 }  // namespace
+
+Status readSheetAsText(const ZipArchive& archive, const Workbook& workbook, std::size_t index,
+                       const SheetLimits& limits, const CellRange& range, SheetDates dates, std::string& out,
+                       CellRange& used) {
+    out.clear();
+    if (index >= workbook.sheets.size()) return Status::NoSuchSheet;
+    Styles styles;
+    std::vector<std::string> shared;
+    if (const Status s = readSheetParts(archive, workbook, limits, styles, shared); s != Status::Ok) return s;
+    StreamedText text(shared, workbook.date1904, range, dates, out);
+    const Status s = scanSheetPart(archive, workbook.sheets[index], limits, styles, shared.size(),
+                                   [&](const Cell& c) { return text.add(c); });
+    if (s != Status::Unordered) {
+        if (s == Status::Ok) text.finish(used);
+        return s;
+    }
+    // Cells out of order, or one given twice: placed first.
+    out.clear();
+    out.shrink_to_fit();
+    DenseSheet sheet;
+    if (const Status again = readSheet(archive, workbook, index, limits, sheet); again != Status::Ok) return again;
+    return sheetAsText(sheet, range, dates, out, used) ? Status::Ok : Status::OutOfMemory;
+}
 
 bool sheetAsText(const DenseSheet& sheet, const CellRange& range, SheetDates dates, std::string& out,
                  CellRange& used) {

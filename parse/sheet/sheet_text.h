@@ -31,6 +31,14 @@ namespace tarnsplit::sheet {
 
 enum class SheetDates { Text, Datenum, Posix, Serial };
 
+// The sheet at index (from 0) of the workbook, its cells in range, as text
+// into out: what readSheet then sheetAsText give, made as the cells stream
+// by where they come in row order (as writers write them), so that no cell
+// is held; placed first where they do not.
+Status readSheetAsText(const ZipArchive& archive, const Workbook& workbook, std::size_t index,
+                       const SheetLimits& limits, const CellRange& range, SheetDates dates, std::string& out,
+                       CellRange& used);
+
 // The cells of range (clipped to the cells the sheet has) as text into out;
 // used: the part written. A whole range starts at the first row and the
 // first column that hold a cell with a value, as the sheet's used area

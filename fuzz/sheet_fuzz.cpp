@@ -2,12 +2,14 @@
 // and the sizes, the rest is the input.
 //   even: a workbook; the zip walk, the workbook's parts and each of its
 //         first sheets read whole, through short reads of 1-16 bytes and
-//         (high bit) an XML window of 3 bytes;
+//         (high bit) an XML window of 3 bytes; each also as text, streamed,
+//         which must equal the text of its cells placed;
 //   odd:  a worksheet part alone, its cells scanned through a tiny window,
 //         with a fixed styles part and two shared strings.
 // Any sanitizer report, a hang or a blow-up past the limits is a finding;
 // every status is a defined answer.
 #include "sheet_read.h"
+#include "sheet_text.h"
 #include "table_of.h"
 
 #include <cstdint>
@@ -54,6 +56,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         if (readSheet(zip, book, i, limits, sheet) == Status::Ok) {
             for (const std::uint32_t t : sheet.textOf)
                 if (t != DenseSheet::kNoText && t >= sheet.texts.size()) __builtin_trap();
+            std::string placed, streamed;
+            CellRange placedUsed, streamedUsed;
+            if (!sheetAsText(sheet, CellRange(), SheetDates::Text, placed, placedUsed)) continue;
+            if (readSheetAsText(zip, book, i, limits, CellRange(), SheetDates::Text, streamed, streamedUsed) !=
+                Status::Ok)
+                __builtin_trap();
+            // Rows of error cells alone end the placed text with empty lines.
+            while (placed.size() > 1 && placed.back() == '\n' && placed[placed.size() - 2] == '\n') placed.pop_back();
+            if (streamed != placed) __builtin_trap();
         }
     }
     return 0;

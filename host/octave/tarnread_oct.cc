@@ -163,6 +163,7 @@ bool readsWorkbook(const tarnread::CallOptions& call, const std::string& file) {
     return false;
 }
 
+#ifdef TARNSPLIT_WITH_SHEETS
 // A workbook's cells are read as the table rule's plainest text: the
 // options that describe a text file's dialect are none of a workbook's.
 void workbookOptions(tarnread::CallOptions& call, const std::string& file) {
@@ -184,10 +185,14 @@ void workbookOptions(tarnread::CallOptions& call, const std::string& file) {
     o.decimal = '.';
     o.comment.clear();
     o.quotesAlwaysText = true;
+    // An error cell's value is missing, whatever MissingValues says.
+    if (std::find(o.missing.begin(), o.missing.end(), tarnsplit::sheet::kErrorText) == o.missing.end())
+        o.missing.push_back(tarnsplit::sheet::kErrorText);
     o.quotedText = false;
     call.given.delimiter = call.given.decimal = call.given.comment = true;
     call.sheet = true;
 }
+#endif
 
 }  // namespace
 

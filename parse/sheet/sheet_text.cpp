@@ -12,7 +12,8 @@ namespace tarnsplit::sheet {
 
 namespace {
 
-bool hasValue(CellKind kind) { return kind != CellKind::Empty && kind != CellKind::Error; }
+// An error cell is a cell of the table, its value missing.
+bool hasValue(CellKind kind) { return kind != CellKind::Empty; }
 
 void appendNumber(std::string& out, double value) {
     char buffer[write::kRoom];
@@ -55,8 +56,8 @@ void appendDate(std::string& out, double serial, bool date1904, SheetDates dates
 void appendValue(std::string& out, CellKind kind, double value, std::string_view text, bool date1904,
                  SheetDates dates) {
     switch (kind) {
-        case CellKind::Empty:
-        case CellKind::Error: return;
+        case CellKind::Empty: return;
+        case CellKind::Error: out.append(kErrorText); return;
         case CellKind::Number:
         case CellKind::Duration:
         case CellKind::Boolean: appendNumber(out, value); return;

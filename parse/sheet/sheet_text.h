@@ -16,7 +16,9 @@
 //     Options::quotesAlwaysText, a text cell "007" stays a text. The texts
 //     "Inf" and "-Inf" are left unquoted: the form an infinity takes in a
 //     sheet, which has none;
-//   - an error cell ("#N/A") and an empty cell as an empty field.
+//   - an error cell ("#DIV/0!") as kErrorText unquoted, which the reader
+//     is to take as a missing text (a cell of the table, its value
+//     missing), and an empty cell as an empty field.
 // A row with no cell is an empty line (EmptyLineRule rules it); a row ends
 // after its last cell that is not empty.
 #ifndef TARNSPLIT_PARSE_SHEET_SHEET_TEXT_H
@@ -30,6 +32,8 @@
 namespace tarnsplit::sheet {
 
 enum class SheetDates { Text, Datenum, Posix, Serial };
+
+constexpr const char* kErrorText = "#N/A";
 
 // The sheet at index (from 0) of the workbook, its cells in range, as text
 // into out: what readSheet then sheetAsText give, made as the cells stream

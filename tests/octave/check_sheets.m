@@ -18,7 +18,8 @@ function check_sheets (folder)
   ## The options as used read the same again.
   assert (isequaln (tarnread (f, used), M));
 
-  ## Each reader, each date form: {call, expected}
+  ## Each reader, each date form: {call, expected}; error cells are
+  ## missing values, whatever TreatAsMissing says.
   cases = {
     @() readcell(f)(2:end, 2:3), {"007", "2021-01-01"; "1e5", "2021-01-01 12:00:00"; "say \"hi\", twice", "1900-02-28"};
     @() readmatrix(f)(:, 3), [nan; nan; nan];
@@ -37,6 +38,8 @@ function check_sheets (folder)
     ## Workbooks that other programs wrote.
     @() readmatrix(fullfile(folder, "nonstandard-xml-ns-prefix.xlsx")), [1 3; 2 4];
     @() tarnread(fullfile(folder, "date_1904.xlsx"), "Dates", "serial")(1:2, 1), [44197; 44198];
+    @() readcell(fullfile(folder, "errors.xlsx")), num2cell(NaN(7, 1));
+    @() readcell(fullfile(folder, "errors.xlsx"), "TreatAsMissing", "x"), num2cell(NaN(7, 1));
     @() readcell(fullfile(folder, "inlineStr_cdata.xlsx")), {"Hello CDATA", "World"; "12345", "NormalText"};
   };
   for k = 1:rows (cases)

@@ -89,6 +89,13 @@ double serialToDatenum(double serial, bool date1904) {
     return serial < 61 ? serial + 693961 - (serial >= 60 ? 1 : 0) : serial + 693960;
 }
 
+double datenumToSerial(double datenum) {
+    // Serials 1-59 are datenum 693962-694020 (to 1900-02-28), 61 on are
+    // 694021 on; each subtraction is exact (the serial has the datenum's
+    // fraction bits and a smaller exponent).
+    return datenum < 694021 ? datenum - 693961 : datenum - 693960;
+}
+
 Status readWorkbook(const ZipArchive& archive, Workbook& workbook) {
     workbook = Workbook();
     try {

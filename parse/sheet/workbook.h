@@ -55,6 +55,12 @@ std::string resolveTarget(std::string_view folder, std::string_view target);
 // from the true calendar.
 double serialToDatenum(double serial, bool date1904);
 
+// Its inverse in the 1900 system, for writing: a datenum as the serial
+// that reads back to it. The phantom day 60 is never given; a date before
+// 1900-01-01 gives a serial below 1 (negative before 1899-12-31), as the
+// reading above takes it back.
+double datenumToSerial(double datenum);
+
 }  // namespace tarnsplit::sheet
 
 #endif

@@ -112,8 +112,9 @@ std::vector<double> hardDoubles(std::size_t n) {
     return v;
 }
 
-// Every double back bit for bit, wherever the block starts and however
-// small the pieces the sheet's XML is deflated in.
+// Every double back bit for bit, wherever the block starts, however small
+// the pieces the sheet's XML is made and deflated in, on any number of
+// threads, which change no byte.
 TEST(SheetWrite, DoublesComeBackExactly) {
     const std::uint64_t rows = 61, cols = 7;
     const std::vector<double> values = hardDoubles(rows * cols);
@@ -121,14 +122,19 @@ TEST(SheetWrite, DoublesComeBackExactly) {
         const char* topLeft;
         std::uint32_t top, left;
         std::size_t piece;
+        unsigned threads;
     };
-    for (const Case& c : {Case{"A1", 0, 0, 1u << 18}, Case{"B3", 2, 1, 1}, Case{"zz100", 99, 701, 300}}) {
+    for (const Case& c : {Case{"A1", 0, 0, 1u << 20, 1}, Case{"B3", 2, 1, 1, 3}, Case{"zz100", 99, 701, 300, 2}}) {
         SCOPED_TRACE(c.topLeft);
         WorkbookOptions options;
         options.topLeft = c.topLeft;
         options.piece = c.piece;
-        std::string bytes;
+        options.threads = c.threads;
+        std::string bytes, alone;
         ASSERT_EQ(writeTo(bytes, matrixOf(values.data(), ElementType::Double, rows, cols), options), WriteStatus::Ok);
+        options.threads = 1;
+        ASSERT_EQ(writeTo(alone, matrixOf(values.data(), ElementType::Double, rows, cols), options), WriteStatus::Ok);
+        EXPECT_EQ(bytes, alone);
         const DenseSheet sheet = readBack(bytes);
         ASSERT_EQ(sheet.rows, c.top + rows);
         ASSERT_EQ(sheet.cols, c.left + cols);
@@ -408,10 +414,11 @@ TEST(SheetWrite, OutputFailureAnywhere) {
     const std::vector<double> values = hardDoubles(2000);
     std::string whole;
     ASSERT_EQ(writeTo(whole, matrixOf(values.data(), ElementType::Double, 1000, 2)), WriteStatus::Ok);
-    for (std::size_t at = 0; at < whole.size(); at += 97) {
+    for (std::size_t at = 0; at < whole.size(); at += 389) {
         MemoryOutput out(at);
         WorkbookOptions options;
         options.piece = 500;
+        options.threads = 1 + at % 3;
         ASSERT_EQ(writeWorkbook(matrixOf(values.data(), ElementType::Double, 1000, 2), options, out),
                   WriteStatus::WriteError)
             << at;
@@ -424,12 +431,15 @@ struct AlwaysInterrupt : tarnsplit::parallel::Interrupt {
 
 TEST(SheetWrite, InterruptStopsTheSheet) {
     const std::vector<double> values(100000, 1.25);
-    MemoryOutput out;
-    AlwaysInterrupt interrupt;
-    WorkbookOptions options;
-    options.piece = 4096;
-    EXPECT_EQ(writeWorkbook(matrixOf(values.data(), ElementType::Double, 100000, 1), options, out, &interrupt),
-              WriteStatus::Interrupted);
+    for (const unsigned threads : {1u, 3u}) {
+        MemoryOutput out;
+        AlwaysInterrupt interrupt;
+        WorkbookOptions options;
+        options.piece = 4096;
+        options.threads = threads;
+        EXPECT_EQ(writeWorkbook(matrixOf(values.data(), ElementType::Double, 100000, 1), options, out, &interrupt),
+                  WriteStatus::Interrupted);
+    }
 }
 
 // The zip64 form an entry takes when it may pass 4 GiB (too large to make

@@ -1,6 +1,7 @@
-// The worksheet part of a new workbook, streamed: its XML is made row by
-// row into a buffer that goes to the zip writer (and so through deflate)
-// each time it fills, so that a sheet of any size holds one buffer.
+// The worksheet part of a new workbook, streamed: its XML is made in
+// pieces of rows, each deflated as soon as it is made, on as many threads
+// as are given, and handed to the zip writer in order; a sheet of any size
+// holds a few pieces at a time.
 #ifndef TARNSPLIT_PARSE_SHEET_SHEET_XML_H
 #define TARNSPLIT_PARSE_SHEET_SHEET_XML_H
 
@@ -34,10 +35,18 @@ struct SheetCells {
 // choosing the zip64 form before writing.
 std::uint64_t sheetXmlBound(std::uint64_t rows, std::uint64_t cols);
 
+struct SheetXmlSizes {
+    // How much XML a piece aims at: the rows of one are made and deflated
+    // by one thread.
+    std::size_t piece = std::size_t{1} << 20;
+    unsigned threads = parallel::kThreadsFromEnvironment;
+    int level = 1;  // zlib's
+};
+
 // The part's XML into zip (the entry begun). Interrupted (returned as
 // ZipWriter::Status::Ok with interrupted set) when interrupt asks, checked
-// once per buffer.
-ZipWriter::Status writeSheetXml(const SheetCells& cells, ZipWriter& zip, std::size_t bufferBytes,
+// between pieces. Whatever it returns, every thread it started has ended.
+ZipWriter::Status writeSheetXml(const SheetCells& cells, ZipWriter& zip, const SheetXmlSizes& sizes,
                                 parallel::Interrupt* interrupt, bool& interrupted);
 
 // "A" for column 0, "XFD" for 16383.

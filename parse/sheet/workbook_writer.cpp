@@ -221,7 +221,11 @@ WriteStatus writeWorkbook(const write::Matrix& matrix, const WorkbookOptions& op
         }
         if (s == ZipWriter::Status::Ok) s = zip.begin(kSheetPart, sheetXmlBound(rows, cols) > kMost32);
         bool interrupted = false;
-        if (s == ZipWriter::Status::Ok) s = writeSheetXml(cells, zip, options.piece, interrupt, interrupted);
+        SheetXmlSizes sizes;
+        sizes.piece = options.piece;
+        sizes.threads = options.threads;
+        sizes.level = options.level;
+        if (s == ZipWriter::Status::Ok) s = writeSheetXml(cells, zip, sizes, interrupt, interrupted);
         if (s == ZipWriter::Status::Ok && interrupted) return WriteStatus::Interrupted;
         if (s == ZipWriter::Status::Ok) s = zip.end();
         if (s == ZipWriter::Status::Ok) s = zip.finish();

@@ -60,9 +60,12 @@ struct WorkbookOptions {
     std::string missing;
     // zlib's level: 1 is fastest, and the sheet's XML packs well at it.
     int level = 1;
-    // How much sheet XML is made before it is deflated. Tests make it
-    // tiny, so that pieces end anywhere.
-    std::size_t piece = std::size_t{1} << 18;
+    // The sheet's XML is made and deflated in pieces of about this many
+    // bytes, on up to `threads` threads (parallel::threadsFor); the bytes
+    // written depend on the piece size, never on the threads. Tests make
+    // pieces tiny, so that they end anywhere.
+    std::size_t piece = std::size_t{1} << 20;
+    unsigned threads = parallel::kThreadsFromEnvironment;
 };
 
 // Where a refused text is (zero-based, in the matrix).

@@ -71,6 +71,7 @@ ZipWriter::Status ZipWriter::begin(std::string_view name, bool mayPass4GiB) {
             return fail(Status::OutOfMemory);
         }
         current_ = Record{std::string(name), 0, 0, 0, offset_, mayPass4GiB};
+        dirty_ = false;
         std::string h;
         put32(h, kLocalSignature);
         put16(h, mayPass4GiB ? 45 : 20);
@@ -115,6 +116,7 @@ ZipWriter::Status ZipWriter::deflateSome(const unsigned char* in, std::size_t si
             const std::size_t made = buffer_.size() - z_->avail_out;
             current_.compressed += made;
             if (const Status s = emit(buffer_.data(), made); s != Status::Ok) return s;
+            if (r == Z_BUF_ERROR) break;  // nothing to do: a flush with nothing pending
             if (f == Z_FINISH ? r == Z_STREAM_END : (z_->avail_in == 0 && z_->avail_out != 0)) break;
         }
         in += slice;
@@ -128,6 +130,7 @@ ZipWriter::Status ZipWriter::write(const char* bytes, std::size_t size) {
     if (!open_) return fail(Status::Misuse);
     if (size == 0) return Status::Ok;
     const auto* in = reinterpret_cast<const unsigned char*>(bytes);
+    dirty_ = true;
     current_.size += size;
     if (!current_.zip64 && current_.size > kMax32) return fail(Status::TooLarge);
     // crc32 too counts in uInt.
@@ -137,6 +140,24 @@ ZipWriter::Status ZipWriter::write(const char* bytes, std::size_t size) {
         at += slice;
     }
     return deflateSome(in, size, Z_NO_FLUSH);
+}
+
+ZipWriter::Status ZipWriter::writeDeflated(const unsigned char* bytes, std::size_t size, std::uint32_t crc,
+                                           std::uint64_t inflated) {
+    if (status_ != Status::Ok) return status_;
+    if (!open_) return fail(Status::Misuse);
+    if (dirty_) {
+        // What the entry's own stream holds goes out first, ending on a
+        // byte, its history dropped: nothing after refers back past the
+        // piece.
+        if (const Status s = deflateSome(nullptr, 0, Z_FULL_FLUSH); s != Status::Ok) return s;
+        dirty_ = false;
+    }
+    current_.size += inflated;
+    if (!current_.zip64 && current_.size > kMax32) return fail(Status::TooLarge);
+    current_.crc = static_cast<std::uint32_t>(crc32_combine(current_.crc, crc, static_cast<z_off_t>(inflated)));
+    current_.compressed += size;
+    return emit(bytes, size);
 }
 
 ZipWriter::Status ZipWriter::end() {
@@ -242,6 +263,45 @@ ZipWriter::Status ZipWriter::finish() {
     } catch (const std::bad_alloc&) {
         return fail(Status::OutOfMemory);
     }
+}
+
+PieceDeflater::~PieceDeflater() {
+    if (z_) {
+        deflateEnd(z_);
+        delete z_;
+    }
+}
+
+bool PieceDeflater::deflatePiece(const char* in, std::size_t size, std::vector<unsigned char>& out, std::uint32_t& crc) {
+    if (!z_) {
+        z_ = new z_stream();
+        if (deflateInit2(z_, level_, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK) {
+            delete z_;
+            z_ = nullptr;
+            return false;
+        }
+    } else if (deflateReset(z_) != Z_OK) {
+        return false;
+    }
+    // A piece is far below zlib's uInt counts (the sheet writer's pieces
+    // are megabytes): deflateBound's room, plus the sync flush's marker,
+    // takes it in one call; more is made if ever it does not.
+    out.resize(deflateBound(z_, static_cast<uLong>(size)) + 16);
+    z_->next_in = reinterpret_cast<unsigned char*>(const_cast<char*>(in));
+    z_->avail_in = static_cast<uInt>(size);
+    std::size_t made = 0;
+    for (;;) {
+        z_->next_out = out.data() + made;
+        z_->avail_out = static_cast<uInt>(out.size() - made);
+        const int r = deflate(z_, Z_SYNC_FLUSH);
+        if (r != Z_OK && r != Z_BUF_ERROR) return false;
+        made = out.size() - z_->avail_out;
+        if (z_->avail_in == 0 && z_->avail_out != 0) break;
+        out.resize(out.size() * 2);
+    }
+    out.resize(made);
+    crc = static_cast<std::uint32_t>(crc32(0, reinterpret_cast<const unsigned char*>(in), static_cast<uInt>(size)));
+    return true;
 }
 
 }  // namespace tarnsplit::sheet

@@ -38,6 +38,10 @@ public:
     // Some of the entry's bytes, deflated into the output as zlib gives them.
     Status write(const char* bytes, std::size_t size);
     Status write(std::string_view text) { return write(text.data(), text.size()); }
+    // Bytes deflated elsewhere (PieceDeflater): a run of raw deflate blocks
+    // that refer to nothing before them and end on a byte, given with the
+    // CRC-32 and size of what they inflate to.
+    Status writeDeflated(const unsigned char* bytes, std::size_t size, std::uint32_t crc, std::uint64_t inflated);
     Status end();
     // The central directory and end records; no entry may be open.
     Status finish();
@@ -63,6 +67,7 @@ private:
 
     write::Output& out_;
     int level_;
+    bool dirty_ = false;  // the entry's own stream took bytes since it last started afresh
     z_stream_s* z_ = nullptr;
     std::vector<unsigned char> buffer_;
     std::vector<Record> records_;
@@ -70,6 +75,25 @@ private:
     bool open_ = false;
     Record current_{};
     Status status_ = Status::Ok;
+};
+
+// Pieces of an entry deflated apart (on other threads), for
+// ZipWriter::writeDeflated: each its own run of blocks, ended by a sync
+// flush, so that the runs joined in order are one deflate stream.
+class PieceDeflater {
+public:
+    explicit PieceDeflater(int level = 1) : level_(level) {}
+    ~PieceDeflater();
+    PieceDeflater(const PieceDeflater&) = delete;
+    PieceDeflater& operator=(const PieceDeflater&) = delete;
+
+    // in deflated into out (resized to fit), with in's CRC-32. False when
+    // zlib cannot start (memory).
+    bool deflatePiece(const char* in, std::size_t size, std::vector<unsigned char>& out, std::uint32_t& crc);
+
+private:
+    int level_;
+    z_stream_s* z_ = nullptr;
 };
 
 }  // namespace tarnsplit::sheet

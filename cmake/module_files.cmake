@@ -43,7 +43,7 @@ set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_
 set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_archive.h ${parse}/sheet/entry_stream.h
   ${parse}/sheet/xml_reader.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
   ${parse}/sheet/cell_ref.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h
-  ${parse}/sheet/zip_writer.h ${parse}/sheet/text_escape.h ${parse}/sheet/workbook_parts.h ${parse}/sheet/sheet_xml.h
+  ${parse}/sheet/zip_format.h ${parse}/sheet/zip_writer.h ${parse}/sheet/text_escape.h ${parse}/sheet/workbook_parts.h ${parse}/sheet/sheet_xml.h
   ${parse}/sheet/workbook_writer.h)
 
 # What each module compiles: the list rule for mexFunction (the DLL, the

@@ -1,5 +1,7 @@
 #include "zip_writer.h"
 
+#include "zip_format.h"
+
 #include <zlib.h>
 
 #include <new>
@@ -7,12 +9,7 @@
 namespace tarnsplit::sheet {
 namespace {
 
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
-constexpr std::uint32_t kDescriptorSignature = 0x08074b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kEnd64Signature = 0x06064b50;
-constexpr std::uint32_t kLocator64Signature = 0x07064b50;
+using namespace zip;
 constexpr std::uint64_t kMax32 = 0xFFFFFFFFu;
 // Sizes and CRC follow the data (bit 3): the output is never sought back.
 constexpr std::uint16_t kFlags = 0x0008;
@@ -88,7 +85,7 @@ ZipWriter::Status ZipWriter::begin(std::string_view name, bool mayPass4GiB) {
         if (mayPass4GiB) {
             // The zip64 extra, its sizes zero until the descriptor: what
             // tells a reader that the descriptor's sizes are 8 bytes each.
-            put16(h, 1);
+            put16(h, kZip64Extra);
             put16(h, 16);
             put64(h, 0);
             put64(h, 0);
@@ -204,7 +201,7 @@ ZipWriter::Status ZipWriter::finish() {
             const bool offset64 = r.offset >= kMax32;
             std::string extra;
             if (sizes64 || offset64) {
-                put16(extra, 1);
+                put16(extra, kZip64Extra);
                 put16(extra, (sizes64 ? 16 : 0) + (offset64 ? 8 : 0));
                 if (sizes64) {
                     put64(extra, r.size);
@@ -236,7 +233,7 @@ ZipWriter::Status ZipWriter::finish() {
         const std::uint64_t size = dir.size();
         if (start >= kMax32 || size >= kMax32 || count >= 0xFFFF) {
             const std::uint64_t end64 = start + size;
-            put32(dir, kEnd64Signature);
+            put32(dir, kZip64EndSignature);
             put64(dir, 44);  // the record's size after this field
             put16(dir, 45);
             put16(dir, 45);
@@ -246,7 +243,7 @@ ZipWriter::Status ZipWriter::finish() {
             put64(dir, count);
             put64(dir, size);
             put64(dir, start);
-            put32(dir, kLocator64Signature);
+            put32(dir, kZip64LocatorSignature);
             put32(dir, 0);
             put64(dir, end64);
             put32(dir, 1);

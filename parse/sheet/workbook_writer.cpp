@@ -135,6 +135,8 @@ const char* sheetNameProblem(const std::string& name) {
         if (std::strchr(":\\/?*[]", c) && c != '\0') return "it holds one of : \\ / ? * [ ]";
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) return "it holds a control character";
     }
+    if (name.find("\xEF\xBF\xBE") != std::string::npos || name.find("\xEF\xBF\xBF") != std::string::npos)
+        return "it holds a character XML cannot hold (U+FFFE, U+FFFF)";
     if (name.front() == '\'' || name.back() == '\'') return "it starts or ends with an apostrophe";
     // The name the spreadsheet programs keep for a sheet of their own.
     if (name.size() == 7) {

@@ -18,8 +18,12 @@
 // What no spreadsheet holds is refused before a byte is written: more than
 // 1,048,576 rows or 16,384 columns from the top-left cell on, a text over
 // 32,767 characters (UTF-16 units) or not UTF-8, an empty sheet name or one
-// over 31 characters, holding : \ / ? * [ ] or a control, or starting or
-// ending with an apostrophe.
+// over 31 characters, holding : \ / ? * [ ], a control or a character
+// XML cannot hold, starting or ending with an apostrophe, or "History"
+// (which the spreadsheet programs keep for themselves).
+//
+// The sheet's XML is made and deflated in pieces on several threads and
+// streamed out: memory holds a few pieces, never the sheet's XML.
 #ifndef TARNSPLIT_PARSE_SHEET_WORKBOOK_WRITER_H
 #define TARNSPLIT_PARSE_SHEET_WORKBOOK_WRITER_H
 
@@ -53,7 +57,8 @@ const char* writeStatusText(WriteStatus status);
 struct WorkbookOptions {
     std::string sheetName = "Sheet1";
     std::string topLeft = "A1";
-    // Per column (shorter: the rest are not): its values are datenums.
+    // Per column (shorter: the rest are not): its values are datenums (a
+    // logical matrix has none).
     std::vector<bool> dateColumns;
     // Whether a NaN is written as `missing` (a text), else as no cell.
     bool missingAsText = false;

@@ -32,7 +32,7 @@ PACKAGES_bench_tables = r-cran-data.table python3-pandas python3-numpy
 PACKAGES_chart    = gnuplot-nox fonts-freefont-otf
 PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libfmt-dev libgtest-dev zlib1g-dev
 PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
-                    $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) $(PACKAGES_sanitize) locales
+                    $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) $(PACKAGES_sanitize) locales python3-openpyxl
 
 # Sanitized builds use clang (libFuzzer is clang's) and build GoogleTest
 # from source, so that it is instrumented too.

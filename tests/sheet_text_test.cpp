@@ -145,8 +145,8 @@ TEST(SheetText, StreamedAsPlaced) {
     const char* const kSheets[] = {
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>0</v></c></row><row r=\"3\"><c r=\"B3\"><v>2</v></c></row>",
         // leading empty rows and columns, a text across lines among them
-        "<row r=\"4\"><c r=\"D4\" t=\"inlineStr\"><is><t>a\nb,\"c\"</t></is></c><c r=\"E4\"><v>3</v></c></row>"
-        "<row r=\"6\"><c r=\"C6\"><v>4</v></c><c r=\"F6\" t=\"e\"><v>#N/A</v></c></row><row r=\"7\"><c r=\"E7\"><v>5</v></c></row>",
+        ("<row r=\"4\"><c r=\"D4\" t=\"inlineStr\"><is><t>a\nb,\"c\"</t></is></c><c r=\"E4\"><v>3</v></c></row>"
+         "<row r=\"6\"><c r=\"C6\"><v>4</v></c><c r=\"F6\" t=\"e\"><v>#N/A</v></c></row><row r=\"7\"><c r=\"E7\"><v>5</v></c></row>"),
         // out of order, then a cell given twice
         "<row r=\"2\"><c r=\"B2\"><v>4</v></c><c r=\"A2\"><v>3</v></c></row><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",

@@ -50,7 +50,10 @@ Status readWorkbook(const ZipArchive& archive, Workbook& workbook);
 // leading '/' meaning the package root.
 std::string resolveTarget(std::string_view folder, std::string_view target);
 
-// Serial day numbers as datenums: the date rule's (serial_day.h).
+// Serial day numbers and datenums, both ways: the date rule's
+// (serial_day.h). A date before 1900-01-01 gives a serial below 1
+// (negative before 1899-12-31); the phantom serial 60 is never given.
+using date::datenumToSerial;
 using date::serialToDatenum;
 
 }  // namespace tarnsplit::sheet

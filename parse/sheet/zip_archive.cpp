@@ -1,5 +1,7 @@
 #include "zip_archive.h"
 
+#include "zip_format.h"
+
 #include <algorithm>
 #include <cstring>
 #include <new>
@@ -15,11 +17,11 @@ std::uint32_t le32(const unsigned char* p) {
 }
 std::uint64_t le64(const unsigned char* p) { return le32(p) | (static_cast<std::uint64_t>(le32(p + 4)) << 32); }
 
-constexpr std::uint32_t kEndSignature = 0x06054b50;
-constexpr std::uint32_t kZip64EndSignature = 0x06064b50;
-constexpr std::uint32_t kZip64LocatorSignature = 0x07064b50;
-constexpr std::uint32_t kCentralSignature = 0x02014b50;
-constexpr std::uint32_t kLocalSignature = 0x04034b50;
+using zip::kCentralSignature;
+using zip::kEndSignature;
+using zip::kLocalSignature;
+using zip::kZip64EndSignature;
+using zip::kZip64LocatorSignature;
 constexpr std::size_t kEndSize = 22;
 constexpr std::size_t kCentralSize = 46;
 constexpr std::size_t kLocalSize = 30;
@@ -158,7 +160,7 @@ Status ZipArchive::readDirectory(std::uint64_t offset, std::uint64_t bytes, std:
         while (xEnd - x >= 4) {
             const std::uint16_t id = le16(x), n = le16(x + 2);
             if (xEnd - x - 4 < n) return Status::Corrupt;
-            if (id == 0x0001) {
+            if (id == zip::kZip64Extra) {
                 const unsigned char* f = x + 4;
                 const unsigned char* const fEnd = f + n;
                 for (std::uint64_t* field : {&entry.size, &entry.compressedSize, &entry.headerOffset}) {

@@ -1,0 +1,57 @@
+// The worksheet part of a new workbook, streamed: its XML is made in
+// pieces of rows, each deflated as soon as it is made, on as many threads
+// as are given, and handed to the zip writer in order; a sheet of any size
+// holds a few pieces at a time.
+#ifndef TARNSPLIT_PARSE_SHEET_SHEET_XML_H
+#define TARNSPLIT_PARSE_SHEET_SHEET_XML_H
+
+#include "workbook_parts.h"
+#include "write_table.h"
+#include "zip_writer.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <vector>
+
+namespace tarnsplit::sheet {
+
+// What the workbook writer settled before the sheet is written.
+struct SheetCells {
+    static constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+
+    const write::Matrix* matrix = nullptr;  // real types only
+    std::uint32_t top = 0, left = 0;        // the top-left cell, zero-based
+    // Per column: Plain, or the date style its datenums are written in.
+    std::vector<CellStyle> styles;
+    // Per column: empty, or per row the shared string in the element's
+    // place (kNone: the element itself).
+    std::vector<std::vector<std::uint32_t>> shared;
+    // The shared string a NaN is written as; kNone: an empty cell.
+    std::uint32_t missing = kNone;
+};
+
+// The most bytes the sheet's XML may take for rows x cols cells: for
+// choosing the zip64 form before writing.
+std::uint64_t sheetXmlBound(std::uint64_t rows, std::uint64_t cols);
+
+struct SheetXmlSizes {
+    // How much XML a piece aims at: the rows of one are made and deflated
+    // by one thread.
+    std::size_t piece = std::size_t{1} << 20;
+    unsigned threads = parallel::kThreadsFromEnvironment;
+    int level = 1;  // zlib's
+};
+
+// The part's XML into zip (the entry begun). Interrupted (returned as
+// ZipWriter::Status::Ok with interrupted set) when interrupt asks, checked
+// between pieces. Whatever it returns, every thread it started has ended.
+ZipWriter::Status writeSheetXml(const SheetCells& cells, ZipWriter& zip, const SheetXmlSizes& sizes,
+                                parallel::Interrupt* interrupt, bool& interrupted);
+
+// "A" for column 0, "XFD" for 16383.
+std::size_t columnLetters(std::uint32_t col, char* out);
+
+}  // namespace tarnsplit::sheet
+
+#endif

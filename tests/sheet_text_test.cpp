@@ -82,6 +82,11 @@ TEST(SheetText, EachKindAsAField) {
     for (const TextCase& c : cases) EXPECT_EQ(textOf(sheetOf(c.cells), c.dates), c.text) << c.name;
 }
 
+TEST(SheetText, OnlyTheWritersInlineInfinityIsOne) {
+    EXPECT_EQ(textOf(sheetOf({cell(0, 0, K::SharedString, 0), cell(0, 1, K::InlineString, 0, "Inf")}, {"Inf"})),
+              "\"Inf\",Inf\n");
+}
+
 TEST(SheetText, The1904SystemGivesThe1900SystemsSerials) {
     const DenseSheet sheet = sheetOf({cell(0, 0, K::Date, 0), cell(0, 1, K::Date, 100.5)}, {}, true);
     EXPECT_EQ(textOf(sheet, SheetDates::Datenum), "695422,695522.5\n");

@@ -62,12 +62,16 @@ void appendValue(std::string& out, CellKind kind, double value, std::string_view
         case CellKind::Duration:
         case CellKind::Boolean: appendNumber(out, value); return;
         case CellKind::Date: appendDate(out, value, date1904, dates); return;
-        case CellKind::SharedString:
         case CellKind::InlineString:
-        case CellKind::FormulaText:
-            if (text == "Inf" || text == "-Inf") out.append(text);
-            else appendQuoted(out, text);
+            // The writer's infinities; a typed "Inf" is a shared string.
+            if (text == "Inf" || text == "-Inf") {
+                out.append(text);
+                return;
+            }
+            appendQuoted(out, text);
             return;
+        case CellKind::SharedString:
+        case CellKind::FormulaText: appendQuoted(out, text); return;
     }
 }
 

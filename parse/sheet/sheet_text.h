@@ -13,9 +13,10 @@
 //     "2024-01-05 12:30:00.25"), datenum, POSIX seconds or serial day (the
 //     1900 system, whatever the workbook's);
 //   - a text quoted, with its quotes doubled: read with
-//     Options::quotesAlwaysText, a text cell "007" stays a text. The texts
-//     "Inf" and "-Inf" are left unquoted: the form an infinity takes in a
-//     sheet, which has none;
+//     Options::quotesAlwaysText, a text cell "007" stays a text. The
+//     inline texts "Inf" and "-Inf" are left unquoted: the form in which
+//     the writer keeps an infinity in a sheet, which has none (a text typed
+//     in a spreadsheet program is a shared string, and stays a text);
 //   - an error cell ("#DIV/0!") as kErrorText unquoted, which the reader
 //     is to take as a missing text (a cell of the table, its value
 //     missing), and an empty cell as an empty field.

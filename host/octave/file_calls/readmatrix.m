@@ -19,7 +19,8 @@
 ## wrote it kept none), a date cell NaN as a date text is (a serial day with
 ## @qcode{"DatetimeType"} @qcode{"exceldatenum"}).  The header is found as
 ## in a text file; an empty row is an empty line; infinities, which sheets
-## cannot hold, are read from the texts @qcode{"Inf"} and @qcode{"-Inf"}.
+## cannot hold, are read from the inline texts @qcode{"Inf"} and
+## @qcode{"-Inf"} as the writers write them.
 ##
 ## @example
 ## @group

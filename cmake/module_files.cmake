@@ -37,10 +37,12 @@ set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_
 # The spreadsheet rule: workbooks in their zip container (on zlib).
 set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp
   ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/workbook.cpp ${parse}/sheet/sheet_scan.cpp
-  ${parse}/sheet/sheet_read.cpp)
+  ${parse}/sheet/sheet_read.cpp ${parse}/sheet/ods_values.cpp ${parse}/sheet/ods_text.cpp ${parse}/sheet/ods_scan.cpp
+  ${parse}/sheet/ods_read.cpp)
 set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_archive.h ${parse}/sheet/entry_stream.h
   ${parse}/sheet/xml_reader.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
-  ${parse}/sheet/cell_ref.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h)
+  ${parse}/sheet/cell_ref.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h
+  ${parse}/sheet/ods_values.h ${parse}/sheet/ods_text.h ${parse}/sheet/ods_scan.h ${parse}/sheet/ods_read.h)
 
 # What each module compiles: the list rule for mexFunction (the DLL, the
 # test host) and for tarnsplit.oct (Octave's own function), the table rule

@@ -40,7 +40,7 @@ set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_
   ${parse}/sheet/sheet_read.cpp ${parse}/sheet/ods_values.cpp ${parse}/sheet/ods_text.cpp ${parse}/sheet/ods_scan.cpp
   ${parse}/sheet/ods_read.cpp)
 set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_archive.h ${parse}/sheet/entry_stream.h
-  ${parse}/sheet/xml_reader.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
+  ${parse}/sheet/xml_reader.h ${parse}/sheet/xml_value.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
   ${parse}/sheet/cell_ref.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h
   ${parse}/sheet/ods_values.h ${parse}/sheet/ods_text.h ${parse}/sheet/ods_scan.h ${parse}/sheet/ods_read.h)
 

@@ -4,6 +4,7 @@
 #include "ods_scan.h"
 #include "workbook.h"
 #include "xml_reader.h"
+#include "xml_value.h"
 
 #include <new>
 
@@ -11,8 +12,6 @@ namespace tarnsplit::sheet {
 namespace {
 
 constexpr const char* kContent = "content.xml";
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // Whether the manifest lists encryption data for any entry.
 Status manifestEncrypted(const ZipArchive& archive, bool& encrypted) {
@@ -68,9 +67,7 @@ Status checkOdsPackage(const ZipArchive& archive, const SheetLimits& limits) {
             if (const Status s = readEntry(archive, *entry, std::min<std::uint64_t>(limits.maxPartBytes, 4096), type);
                 s != Status::Ok)
                 return s;
-            std::string_view t = type;
-            while (!t.empty() && isSpace(t.back())) t.remove_suffix(1);
-            while (!t.empty() && isSpace(t.front())) t.remove_prefix(1);
+            const std::string_view t = trimmedXml(type);
             if (t != "application/vnd.oasis.opendocument.spreadsheet" &&
                 t != "application/vnd.oasis.opendocument.spreadsheet-template")
                 return Status::Unsupported;

@@ -3,8 +3,8 @@
 #include "cell_ref.h"
 #include "ods_text.h"
 #include "ods_values.h"
-#include "read_number.h"
 #include "workbook.h"
+#include "xml_value.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,21 +13,6 @@
 
 namespace tarnsplit::sheet {
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// The whole of s as one number, by the engine's conversion.
-bool wholeNumber(std::string_view s, double& value) {
-    s = trimmed(s);
-    if (s.empty()) return false;
-    return number::readNumber(s.data(), s.data() + s.size(), value) == s.data() + s.size();
-}
 
 // Positions past the largest sheet stop growing here, so that no count of
 // repeats, however many, overflows.
@@ -38,7 +23,7 @@ constexpr std::uint64_t kFarAway = std::uint64_t{1} << 40;
 std::uint64_t repeatOf(std::string_view attrs, std::string_view name) {
     std::string_view v;
     if (!attribute(attrs, name, v)) return 1;
-    v = trimmed(v);
+    v = trimmedXml(v);
     if (v.empty() || v.size() > 10) return 1;
     std::uint64_t n = 0;
     for (const char c : v) {
@@ -246,11 +231,11 @@ private:
             }
             if (cell.kind == CellKind::Date) cell.value = serialOfDatenum(datenum);
         } else if (tag.type == "time") {
-            if (tag.hasTime ? odsDurationDays(trimmed(tag.time), cell.value)
+            if (tag.hasTime ? odsDurationDays(trimmedXml(tag.time), cell.value)
                             : tag.hasValue && wholeNumber(tag.value, cell.value))
                 cell.kind = CellKind::Duration;
         } else if (tag.type == "boolean") {
-            const std::string_view b = trimmed(tag.boolean);
+            const std::string_view b = trimmedXml(tag.boolean);
             if (b == "true" || b == "1" || b == "false" || b == "0") {
                 cell.kind = CellKind::Boolean;
                 cell.value = b == "true" || b == "1";

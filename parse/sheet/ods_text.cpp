@@ -1,5 +1,7 @@
 #include "ods_text.h"
 
+#include "xml_value.h"
+
 #include <new>
 #include <string_view>
 
@@ -30,7 +32,6 @@ std::uint64_t countOf(std::string_view attrs) {
     return n;
 }
 
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
 
 // A paragraph's characters with its white space collapsed: a space is
 // held back until something follows it, so that none ends a paragraph.
@@ -46,7 +47,7 @@ public:
     void end() { pending_ = false; }
     void characters(std::string_view s) {
         for (const char c : s) {
-            if (isSpace(c)) {
+            if (isXmlSpace(c)) {
                 if (!afterSpace_) pending_ = afterSpace_ = true;
                 continue;
             }

@@ -2,6 +2,7 @@
 
 #include "iso_date.h"
 #include "workbook.h"
+#include "xml_value.h"
 
 #include <cmath>
 #include <cstdint>
@@ -31,10 +32,7 @@ bool digitRun(std::string_view text, std::size_t& i, std::int64_t& value, std::s
 }  // namespace
 
 bool odsDatenum(std::string_view text, double& datenum) {
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
-        text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
-        text.remove_suffix(1);
+    text = trimmedXml(text);
     return date::readIsoDate(text.data(), text.data() + text.size(), date::DateValue::Datenum, datenum);
 }
 

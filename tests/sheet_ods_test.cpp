@@ -250,6 +250,27 @@ TEST(SheetOds, SheetNamesAndLaterSheets) {
     ASSERT_EQ(readOdsSheet(zip, 1, tinyWindow(), sheet), Status::Ok);
     EXPECT_EQ(render(sheet), "0x0");
     EXPECT_EQ(readOdsSheet(zip, 3, tinyWindow(), sheet), Status::NoSuchSheet);
+    // In one pass: a sheet by position or by name, with every name.
+    const struct {
+        std::size_t index;
+        const char* name;  // or by index
+        Status status;
+        const char* cells;
+    } asked[] = {
+        {0, nullptr, Status::Ok, "1x1\nn:1"},       {2, nullptr, Status::Ok, "1x1\nn:3"},
+        {0, "A & B", Status::Ok, "1x1\nn:1"},       {0, "Third", Status::Ok, "1x1\nn:3"},
+        {5, nullptr, Status::NoSuchSheet, ""},      {0, "third", Status::NoSuchSheet, ""},
+    };
+    for (const auto& a : asked) {
+        std::vector<std::string> all;
+        const Status s = a.name ? readOdsSheetNamed(zip, a.name, tinyWindow(), sheet, &all)
+                                : readOdsSheet(zip, a.index, tinyWindow(), sheet, &all);
+        EXPECT_EQ(s, a.status) << a.index << (a.name ? a.name : "");
+        EXPECT_EQ(all, names) << a.index << (a.name ? a.name : "");
+        if (s == Status::Ok) {
+            EXPECT_EQ(render(sheet), a.cells) << a.index << (a.name ? a.name : "");
+        }
+    }
 }
 
 // The package's own checks, and hostile parts.

@@ -91,18 +91,39 @@ Status readOdsSheetNames(const ZipArchive& archive, std::vector<std::string>& na
     return s;
 }
 
-Status readOdsSheet(const ZipArchive& archive, std::size_t index, const SheetLimits& limits, DenseSheet& sheet) {
+namespace {
+
+// The sheet `scan` asks for, into `sheet`.
+Status readAsked(const ZipArchive& archive, OdsScan& scan, const SheetLimits& limits, DenseSheet& sheet,
+                 std::vector<std::string>* names) {
     sheet = DenseSheet();
+    if (names) names->clear();
     DenseBuilder builder({}, limits.maxCells);
-    OdsScan scan;
-    scan.table = index;
+    scan.allNames = names != nullptr;
     const Status s = scanContent(archive, limits, scan, [&builder](const Cell& cell, std::uint32_t rows,
                                                                    std::uint32_t cols) {
         return builder.addBlock(cell, rows, cols);
     });
     if (s != Status::Ok) return s;
+    if (names) names->swap(scan.names);
     if (!scan.found) return Status::NoSuchSheet;
     return builder.finish(sheet);
+}
+
+}  // namespace
+
+Status readOdsSheet(const ZipArchive& archive, std::size_t index, const SheetLimits& limits, DenseSheet& sheet,
+                    std::vector<std::string>* names) {
+    OdsScan scan;
+    scan.table = index;
+    return readAsked(archive, scan, limits, sheet, names);
+}
+
+Status readOdsSheetNamed(const ZipArchive& archive, const std::string& name, const SheetLimits& limits,
+                         DenseSheet& sheet, std::vector<std::string>* names) {
+    OdsScan scan;
+    scan.tableName = &name;
+    return readAsked(archive, scan, limits, sheet, names);
 }
 
 }  // namespace tarnsplit::sheet

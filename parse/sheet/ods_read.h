@@ -35,8 +35,16 @@ Status readOdsSheetNames(const ZipArchive& archive, std::vector<std::string>& na
                          const SheetLimits& limits = SheetLimits());
 
 // The sheet at `index` (0-based, in the document's order); NoSuchSheet past
-// the last.
-Status readOdsSheet(const ZipArchive& archive, std::size_t index, const SheetLimits& limits, DenseSheet& sheet);
+// the last. With `names`, every sheet's name too, from the same pass (the
+// content part is inflated once; it is inflated to its end in any case, for
+// its CRC): filled whenever the part reads, NoSuchSheet included.
+Status readOdsSheet(const ZipArchive& archive, std::size_t index, const SheetLimits& limits, DenseSheet& sheet,
+                    std::vector<std::string>* names = nullptr);
+
+// The first sheet named `name` (exactly, as decoded); NoSuchSheet when none
+// is. `names` as for readOdsSheet.
+Status readOdsSheetNamed(const ZipArchive& archive, const std::string& name, const SheetLimits& limits,
+                         DenseSheet& sheet, std::vector<std::string>* names = nullptr);
 
 }  // namespace tarnsplit::sheet
 

@@ -109,14 +109,15 @@ public:
             scan_.names.emplace_back();
             if (attribute(t.attrs, "name", v))
                 if (const Status s = appendDecoded(v, scan_.names.back()); s != Status::Ok) return s;
-            const bool wanted = scan_.names.size() - 1 == scan_.table;
+            const bool wanted = !scan_.found && (scan_.tableName ? scan_.names.back() == *scan_.tableName
+                                                                : scan_.names.size() - 1 == scan_.table);
             if (!t.empty) {
                 const Status s = wanted ? readTable() : skipElement(xml_);
                 if (s != Status::Ok) return s;
             }
             if (wanted) {
                 scan_.found = true;
-                return Status::Ok;
+                if (!scan_.allNames) return Status::Ok;
             }
         }
     }

@@ -37,10 +37,15 @@ struct OdsScan {
     // The table (0-based, in the document's order) whose cells are visited;
     // past the last, only the names are read.
     std::size_t table = static_cast<std::size_t>(-1);
+    // When set, the first table of this name instead.
+    const std::string* tableName = nullptr;
+    // Whether to go on past that table, naming the rest (its cells are
+    // still the only ones visited).
+    bool allNames = false;
     // Spaces that text:c counts may add to the texts, all cells together.
     std::uint64_t spaceBudget = std::uint64_t{1} << 32;
     // Filled by the scan: the tables' names, and whether the one asked for
-    // was there. The scan stops at the end of that table.
+    // was there. Without allNames, the scan stops at the end of that table.
     std::vector<std::string> names;
     bool found = false;
 };

@@ -64,9 +64,8 @@ int main(int argc, char** argv) {
     if (s == Status::Unsupported && zip.find("content.xml")) {
         // An OpenDocument spreadsheet.
         std::vector<std::string> names;
-        s = readOdsSheetNames(zip, names);
+        s = readOdsSheet(zip, index, SheetLimits(), sheet, &names);
         for (const std::string& name : names) std::printf("sheet '%s'\n", name.c_str());
-        if (s == Status::Ok) s = readOdsSheet(zip, index, SheetLimits(), sheet);
     } else if (s == Status::Ok) {
         std::printf("date1904=%d\n", book.date1904);
         for (const SheetEntry& e : book.sheets)

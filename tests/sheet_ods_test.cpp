@@ -89,14 +89,14 @@ TEST(SheetOds, Cells) {
                    cell(n + "\"12abc\"", "<text:p>12abc</text:p>") + cell(n + "\"x\"") +
                    cell("office:value-type=\"boolean\" office:boolean-value=\"maybe\"", "<text:p>maybe</text:p>"))),
          Status::Ok, "1x5\nb:1 b:0 is:\"12abc\" - is:\"maybe\""},
-        {"texts: paragraphs, element spaces, tabs, breaks, spans and links; white space collapsed",
+        {"texts: paragraphs, element spaces, tabs, breaks, spans and links; white space kept as written",
          table(row(cell("office:value-type=\"string\"", "<text:p>one</text:p><text:p>two</text:p>") +
                    cell("office:value-type=\"string\"",
                         "<text:p>  a \n\t b<text:s text:c=\"3\"/>c<text:tab/>d<text:line-break/>e "
                         "<text:span>f<text:s/></text:span><text:a xlink:href=\"x\">g &amp; h</text:a>  </text:p>") +
                    cell("office:value-type=\"string\"", "<text:p><text:s/>lead</text:p><text:p/><text:p>x<text:s/></text:p>") +
                    cell("office:value-type=\"string\"", "<text:p>a <![CDATA[<b>]]></text:p>"))),
-         Status::Ok, "1x4\nis:\"one\ntwo\" is:\"a b   c\td\ne f g & h\" is:\" lead\n\nx \" is:\"a <b>\""},
+         Status::Ok, "1x4\nis:\"one\ntwo\" is:\"  a \n\t b   c\td\ne f g & h  \" is:\" lead\n\nx \" is:\"a <b>\""},
         {"texts: annotations, notes and shapes are not the text; string-value is",
          table(row(cell("office:value-type=\"string\"",
                         "<office:annotation><dc:creator>me</dc:creator><text:p>a comment</text:p></office:annotation>"
@@ -353,14 +353,15 @@ TEST(SheetOds, DocumentFromLibreOffice) {
     DenseSheet sheet;
     ASSERT_EQ(readOds(bytes, 0, sheet, tinyWindow()), Status::Ok);
     EXPECT_EQ(render(sheet),
-              "7x6\n"
+              "8x6\n"
               "is:\"name\" is:\"value\" is:\"when\" is:\"time\" is:\"flag\" is:\"share\"\n"
               "is:\"alpha\" n:1.5 date:45293 dur:0.5210069444444444 b:1 n:0.5\n"
               "is:\"two  spaces\" n:0.29999999999999999 date:0 dur:1.1574074074074073e-05 b:0 n:0.125\n"
               "is:\"multi\nline\" n:-2 date:45351.25 dur:1.5 b:1 err:\"#DIV/0!\"\n"
               "n:7 n:7 n:7 n:7 n:7 n:7\n"
               "- - - - - -\n"
-              "- - - is:\"x\" - -");
+              "- - - is:\"x\" - -\n"
+              "is:\" lead\" is:\"trail \" is:\"a\tb\" is:\"x   y\" - -");
     MemorySource source(bytes, 13);
     ZipArchive zip;
     ASSERT_EQ(zip.open(source), Status::Ok);

@@ -1,7 +1,5 @@
 #include "ods_text.h"
 
-#include "xml_value.h"
-
 #include <new>
 #include <string_view>
 
@@ -32,60 +30,11 @@ std::uint64_t countOf(std::string_view attrs) {
     return n;
 }
 
-
-// A paragraph's characters with its white space collapsed: a space is
-// held back until something follows it, so that none ends a paragraph.
-class Paragraphs {
-public:
-    explicit Paragraphs(std::string& out) : out_(out) {}
-
-    void start() {
-        if (count_++ > 0) out_ += '\n';
-        pending_ = false;
-        afterSpace_ = true;  // none at the start
-    }
-    void end() { pending_ = false; }
-    void characters(std::string_view s) {
-        for (const char c : s) {
-            if (isXmlSpace(c)) {
-                if (!afterSpace_) pending_ = afterSpace_ = true;
-                continue;
-            }
-            flush();
-            out_ += c;
-            afterSpace_ = false;
-        }
-    }
-    // Spaces or a tab written as elements: kept, and white space after
-    // them collapses into them.
-    void spaces(std::uint64_t n, char c) {
-        flush();
-        out_.append(static_cast<std::size_t>(n), c);
-        afterSpace_ = true;
-    }
-    void lineBreak() {
-        flush();
-        out_ += '\n';
-        afterSpace_ = false;
-    }
-
-private:
-    void flush() {
-        if (pending_) out_ += ' ';
-        pending_ = false;
-    }
-
-    std::string& out_;
-    std::size_t count_ = 0;
-    bool pending_ = false, afterSpace_ = true;
-};
-
 }  // namespace
 
 Status readOdsCellText(XmlReader& xml, std::string_view element, bool keep, std::string& text, std::uint64_t& spaceBudget) {
     text.clear();
-    Paragraphs paragraphs(text);
-    std::string decoded;
+    std::size_t paragraphs = 0;
     std::size_t depth = 0;      // elements open below the cell
     std::size_t skipAt = 0;     // the depth of an element whose text is not the cell's, 0 for none
     std::size_t paragraphAt = 0;
@@ -97,10 +46,7 @@ Status readOdsCellText(XmlReader& xml, std::string_view element, bool keep, std:
                 case XmlToken::Eof: return Status::BadXml;
                 case XmlToken::End:
                     if (depth == 0) return t.name == element ? Status::Ok : Status::BadXml;
-                    if (depth == paragraphAt) {
-                        paragraphs.end();
-                        paragraphAt = 0;
-                    }
+                    if (depth == paragraphAt) paragraphAt = 0;
                     if (depth == skipAt) skipAt = 0;
                     --depth;
                     break;
@@ -116,25 +62,22 @@ Status readOdsCellText(XmlReader& xml, std::string_view element, bool keep, std:
                             // One space an element is what its own bytes cost.
                             if (n > 1 && n - 1 > spaceBudget) return Status::TooLarge;
                             if (n > 1) spaceBudget -= n - 1;
-                            paragraphs.spaces(n, ' ');
+                            text.append(static_cast<std::size_t>(n), ' ');
                         } else if (t.name == "tab") {
-                            paragraphs.spaces(1, '\t');
+                            text += '\t';
                         } else if (t.name == "line-break") {
-                            paragraphs.lineBreak();
+                            text += '\n';
                         }
                     } else if (t.name == "p" || t.name == "h") {
-                        paragraphs.start();
-                        if (t.empty) paragraphs.end();
-                        else paragraphAt = at;
+                        if (paragraphs++ > 0) text += '\n';  // paragraphs joined by line ends
+                        if (!t.empty) paragraphAt = at;
                     }
                     break;
                 }
                 case XmlToken::Text:
                     if (!keep || skipAt || !paragraphAt) break;
-                    decoded.clear();
-                    if (t.cdata) appendLiteral(t.text, decoded);
-                    else if (const Status s = appendDecoded(t.text, decoded); s != Status::Ok) return s;
-                    paragraphs.characters(decoded);
+                    if (t.cdata) appendLiteral(t.text, text);
+                    else if (const Status s = appendDecoded(t.text, text); s != Status::Ok) return s;
                     break;
             }
         }

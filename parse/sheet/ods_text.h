@@ -1,10 +1,11 @@
 // The text of an .ods cell: its paragraphs (text:p, text:h) joined by "\n",
-// their white space collapsed as the format collapses it (runs of spaces,
-// tabs and line ends read as one space, none at a paragraph's start or
-// end), with the spaces, tabs and line breaks written as elements
-// (text:s with its count text:c, text:tab, text:line-break) kept as they
-// are, and the text of spans and links kept. Annotations, notes, ruby
-// readings and drawn shapes are not the cell's text.
+// with the spaces, tabs and line breaks written as elements (text:s with
+// its count text:c, text:tab, text:line-break) and the text of spans and
+// links kept. The characters are kept as written: the format's rule would
+// collapse runs of white space, but LibreOffice, which writes most of these
+// documents, keeps them (and writes a trailing space as a plain one), so a
+// cell reads here as it shows there. Annotations, notes, ruby readings and
+// drawn shapes are not the cell's text.
 #ifndef TARNSPLIT_PARSE_SHEET_ODS_TEXT_H
 #define TARNSPLIT_PARSE_SHEET_ODS_TEXT_H
 

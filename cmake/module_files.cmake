@@ -38,12 +38,14 @@ set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_
 set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp
   ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/workbook.cpp ${parse}/sheet/sheet_scan.cpp
   ${parse}/sheet/sheet_read.cpp ${parse}/sheet/sheet_text.cpp
+  ${parse}/sheet/ods_values.cpp ${parse}/sheet/ods_text.cpp ${parse}/sheet/ods_scan.cpp ${parse}/sheet/ods_read.cpp
   ${parse}/sheet/zip_writer.cpp ${parse}/sheet/text_escape.cpp ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp
   ${parse}/sheet/workbook_writer.cpp)
 set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_archive.h ${parse}/sheet/entry_stream.h
-  ${parse}/sheet/xml_reader.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
+  ${parse}/sheet/xml_reader.h ${parse}/sheet/xml_value.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
   ${parse}/sheet/cell_ref.h ${parse}/sheet/cell_range.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h
   ${parse}/sheet/sheet_text.h
+  ${parse}/sheet/ods_values.h ${parse}/sheet/ods_text.h ${parse}/sheet/ods_scan.h ${parse}/sheet/ods_read.h
   ${parse}/sheet/zip_format.h ${parse}/sheet/zip_writer.h ${parse}/sheet/text_escape.h ${parse}/sheet/workbook_parts.h ${parse}/sheet/sheet_xml.h
   ${parse}/sheet/workbook_writer.h)
 

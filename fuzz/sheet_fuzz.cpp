@@ -6,14 +6,20 @@
 //         which must equal the text of its cells placed;
 //   odd:  a worksheet part alone, its cells scanned through a tiny window,
 //         with a fixed styles part and two shared strings.
+// With 0x40 set, the same for an .ods: the document's sheet names and its
+// first sheets read whole (even), or a content part alone scanned through
+// a tiny window for its first table, every repeated block placed (odd).
 // Any sanitizer report, a hang or a blow-up past the limits is a finding;
 // every status is a defined answer.
+#include "ods_read.h"
+#include "ods_scan.h"
 #include "sheet_read.h"
 #include "sheet_text.h"
 #include "table_of.h"
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,6 +28,41 @@ using namespace tarnsplit::sheet;
 const char kStyles[] =
     "<styleSheet><numFmts><numFmt numFmtId=\"164\" formatCode=\"[h]:mm\"/></numFmts>"
     "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"164\"/></cellXfs></styleSheet>";
+
+void checkSheet(const DenseSheet& sheet) {
+    if (sheet.values.size() != static_cast<std::size_t>(sheet.rows) * sheet.cols) __builtin_trap();
+    if (sheet.kinds.size() != sheet.values.size() || sheet.textOf.size() != sheet.values.size()) __builtin_trap();
+    for (const std::uint32_t t : sheet.textOf)
+        if (t != DenseSheet::kNoText && t >= sheet.texts.size()) __builtin_trap();
+}
+
+int odsInput(unsigned pick, const std::string& input, SheetLimits& limits) {
+    if (pick & 1) {
+        XmlReader xml(fillFrom(input), 1 + (pick >> 1) % 32, std::size_t{1} << 16);
+        DenseBuilder builder({}, limits.maxCells);
+        OdsScan scan;
+        scan.table = 0;
+        scan.spaceBudget = std::uint64_t{1} << 20;
+        DenseSheet sheet;
+        if (scanOdsContent(xml, scan, [&](const Cell& c, std::uint32_t rows, std::uint32_t cols) {
+                return builder.addBlock(c, rows, cols);
+            }) == Status::Ok &&
+            builder.finish(sheet) == Status::Ok)
+            checkSheet(sheet);
+        return 0;
+    }
+    limits.xmlWindow = (pick & 0x80) ? 3 : std::size_t{1} << 16;
+    MemorySource source(input, 1 + (pick >> 1) % 16);
+    ZipArchive zip;
+    if (zip.open(source) != Status::Ok) return 0;
+    std::vector<std::string> names;
+    if (readOdsSheetNames(zip, names, limits) != Status::Ok) return 0;
+    for (std::size_t i = 0; i < names.size() && i < 4; ++i) {
+        DenseSheet sheet;
+        if (readOdsSheet(zip, i, limits, sheet) == Status::Ok) checkSheet(sheet);
+    }
+    return 0;
+}
 
 }  // namespace
 
@@ -32,6 +73,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     SheetLimits limits;
     limits.maxPartBytes = std::uint64_t{1} << 22;
     limits.maxCells = std::uint64_t{1} << 16;
+    if (pick & 0x40) return odsInput(pick, input, limits);
     if (pick & 1) {
         Styles styles;
         XmlReader stylesXml(fillFrom(kStyles));
@@ -54,15 +96,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t i = 0; i < book.sheets.size() && i < 4; ++i) {
         DenseSheet sheet;
         if (readSheet(zip, book, i, limits, sheet) == Status::Ok) {
-            for (const std::uint32_t t : sheet.textOf)
-                if (t != DenseSheet::kNoText && t >= sheet.texts.size()) __builtin_trap();
+            checkSheet(sheet);
             std::string placed, streamed;
             CellRange placedUsed, streamedUsed;
             if (!sheetAsText(sheet, CellRange(), SheetDates::Text, placed, placedUsed)) continue;
             if (readSheetAsText(zip, book, i, limits, CellRange(), SheetDates::Text, streamed, streamedUsed) !=
                 Status::Ok)
                 __builtin_trap();
-            // Rows of error cells alone end the placed text with empty lines.
+            // Formulas without a cached value, alone in the last rows, end
+            // the placed text with empty lines.
             while (placed.size() > 1 && placed.back() == '\n' && placed[placed.size() - 2] == '\n') placed.pop_back();
             if (streamed != placed) __builtin_trap();
         }

@@ -42,6 +42,33 @@ std::string workbook(bool deflate) {
         !deflate);
 }
 
+// An .ods content part: typed cells, texts with element spaces, repeats
+// over columns and rows, covered cells, row groups, the null date.
+const char kContent[] =
+    "<office:document-content><office:body><office:spreadsheet><table:calculation-settings>"
+    "<table:null-date table:date-value=\"1904-01-01\"/></table:calculation-settings><table:table table:name=\"A &amp; B\">"
+    "<table:table-row table:number-rows-repeated=\"2\"><table:table-cell office:value-type=\"float\" "
+    "office:value=\"0.30000000000000004\" table:number-columns-repeated=\"3\"/><table:table-cell "
+    "office:value-type=\"string\"><text:p>a<text:s text:c=\"2\"/>b</text:p><text:p>c<text:tab/></text:p>"
+    "</table:table-cell><table:covered-table-cell/><table:table-cell table:number-columns-repeated=\"16378\"/>"
+    "</table:table-row><table:table-row-group><table:table-row><table:table-cell office:value-type=\"date\" "
+    "office:date-value=\"1900-02-28T12:00:00.5\"/><table:table-cell office:value-type=\"time\" "
+    "office:time-value=\"PT36H00M00.25S\"/><table:table-cell office:value-type=\"boolean\" "
+    "office:boolean-value=\"true\"/><table:table-cell table:formula=\"of:=1/0\" office:value-type=\"float\" "
+    "office:value=\"0\" calcext:value-type=\"error\"><text:p>#DIV/0!</text:p></table:table-cell><table:table-cell "
+    "office:value-type=\"date\" office:value=\"2\"/></table:table-row></table:table-row-group>"
+    "<table:table-row table:number-rows-repeated=\"1048573\"><table:table-cell table:number-columns-repeated=\"16384\"/>"
+    "</table:table-row></table:table><table:table table:name=\"second\"/></office:spreadsheet></office:body>"
+    "</office:document-content>";
+
+std::string document(bool deflate) {
+    using zip_maker::Entry;
+    return zip_maker::makeZip(
+        {Entry("mimetype", "application/vnd.oasis.opendocument.spreadsheet", false), Entry("content.xml", kContent, deflate),
+         Entry("META-INF/manifest.xml", "<manifest:manifest><manifest:file-entry manifest:full-path=\"/\"/></manifest:manifest>",
+               deflate)});
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -55,6 +82,10 @@ int main(int argc, char** argv) {
         std::string(1, '\x01') + kSheet,
         std::string(1, '\x07') + "<worksheet><sheetData><row><c r=\"XFD1048576\"><v>1</v></c></row></sheetData></worksheet>",
         std::string(1, '\x03') + "<!DOCTYPE x [<!ENTITY e \"e\">]><worksheet/>",
+        std::string(1, '\x40') + document(false),
+        std::string(1, '\x5E') + document(true),
+        std::string(1, '\x41') + kContent,
+        std::string(1, '\x47') + kContent,
     };
     int k = 0;
     for (const std::string& seed : seeds) {

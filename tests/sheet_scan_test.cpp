@@ -2,13 +2,13 @@
 // parts for each rule, hostile ones, and workbooks made by spreadsheet
 // programs.
 #include "sheet_read.h"
+#include "sheet_render.h"
 #include "sheet_status_print.h"
 #include "table_of.h"
 #include "zip_maker.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -16,29 +16,6 @@
 using namespace tarnsplit::sheet;
 
 namespace {
-
-// A dense sheet as text: "R x C" then a row a line, each cell kind:value
-// (numbers to 17 digits, texts quoted), "-" where empty.
-std::string render(const DenseSheet& sheet) {
-    std::string out = std::to_string(sheet.rows) + "x" + std::to_string(sheet.cols);
-    static const char* const kKinds[] = {"-", "n", "date", "dur", "b", "err", "s", "is", "str"};
-    for (std::uint32_t r = 0; r < sheet.rows; ++r) {
-        out += "\n";
-        for (std::uint32_t c = 0; c < sheet.cols; ++c) {
-            const std::size_t k = sheet.at(r, c);
-            if (c) out += " ";
-            out += kKinds[static_cast<int>(sheet.kinds[k])];
-            if (sheet.textOf[k] != DenseSheet::kNoText) {
-                out += ":\"" + std::string(sheet.text(r, c)) + "\"";
-            } else if (sheet.kinds[k] != CellKind::Empty) {
-                char number[32];
-                std::snprintf(number, sizeof number, ":%.17g", sheet.values[k]);
-                out += number;
-            }
-        }
-    }
-    return out;
-}
 
 // Cell styles: 0 plain, 1 built-in date (14), 2 elapsed hours, 3 a custom
 // plain format, 4 a custom date-time.

@@ -1,5 +1,6 @@
 #include "sheet_read.h"
 
+#include "cell_ref.h"
 #include "entry_stream.h"
 #include "rich_text.h"
 #include "styles.h"
@@ -38,12 +39,15 @@ Status drain(EntryStream& stream) {
 DenseBuilder::DenseBuilder(std::vector<std::string> shared, std::uint64_t maxCells)
     : texts_(std::move(shared)), maxCells_(maxCells) {}
 
-Status DenseBuilder::add(const Cell& cell) {
+Status DenseBuilder::addBlock(const Cell& cell, std::uint32_t rows, std::uint32_t cols) {
     // A cell without a value widens nothing (styled blanks run to the
     // sheet's edge); a formula without a cached value does: it is a cell the
     // user made, its value missing.
-    if (cell.kind == CellKind::Empty && !cell.formula) return Status::Ok;
-    if (cells_.size() >= maxCells_) return Status::TooLarge;
+    if ((cell.kind == CellKind::Empty && !cell.formula) || rows == 0 || cols == 0) return Status::Ok;
+    const std::uint64_t lastRow = std::uint64_t{cell.row} + rows, lastCol = std::uint64_t{cell.col} + cols;
+    if (lastRow > kMaxRows || lastCol > kMaxCols) return Status::BadCell;
+    const std::uint64_t count = std::uint64_t{rows} * cols;
+    if (count > maxCells_ || cells_.size() > maxCells_ - count) return Status::TooLarge;
     try {
         std::uint32_t text = DenseSheet::kNoText;
         if (cell.kind == CellKind::SharedString) {
@@ -57,12 +61,14 @@ Status DenseBuilder::add(const Cell& cell) {
                                      cell.kind == CellKind::Duration || cell.kind == CellKind::Boolean
                                  ? cell.value
                                  : std::nan("");
-        cells_.push_back(Placed{cell.row, cell.col, value, text, cell.kind});
+        for (std::uint32_t c = 0; c < cols; ++c)
+            for (std::uint32_t r = 0; r < rows; ++r)
+                cells_.push_back(Placed{cell.row + r, cell.col + c, value, text, cell.kind});
     } catch (const std::bad_alloc&) {
         return Status::OutOfMemory;
     }
-    rows_ = std::max(rows_, cell.row + 1);
-    cols_ = std::max(cols_, cell.col + 1);
+    rows_ = std::max(rows_, static_cast<std::uint32_t>(lastRow));
+    cols_ = std::max(cols_, static_cast<std::uint32_t>(lastCol));
     return Status::Ok;
 }
 

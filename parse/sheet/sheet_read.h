@@ -65,7 +65,12 @@ Status scanSheetPart(const ZipArchive& archive, const SheetEntry& entry, const S
 class DenseBuilder {
 public:
     DenseBuilder(std::vector<std::string> shared, std::uint64_t maxCells);
-    Status add(const Cell& cell);
+    Status add(const Cell& cell) { return addBlock(cell, 1, 1); }
+    // The cell repeated over rows x cols from its own place, its text held
+    // once for all of them (a repeated cell of an .ods). TooLarge when the
+    // block would take the cells kept past the cap; BadCell past the
+    // largest sheet.
+    Status addBlock(const Cell& cell, std::uint32_t rows, std::uint32_t cols);
     Status finish(DenseSheet& sheet);
 
 private:

@@ -1,8 +1,8 @@
 #include "sheet_scan.h"
 
 #include "cell_ref.h"
-#include "read_number.h"
 #include "rich_text.h"
+#include "xml_value.h"
 
 #include <cmath>
 #include <limits>
@@ -10,22 +10,6 @@
 
 namespace tarnsplit::sheet {
 namespace {
-
-bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-std::string_view trimmed(std::string_view s) {
-    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-// The whole of s as one number, by the engine's conversion.
-bool wholeNumber(std::string_view s, double& value) {
-    s = trimmed(s);
-    if (s.empty()) return false;
-    const char* const end = number::readNumber(s.data(), s.data() + s.size(), value);
-    return end == s.data() + s.size();
-}
 
 bool parseIndex(std::string_view s, std::uint32_t& value) {
     if (s.empty() || s.size() > 9) return false;
@@ -65,7 +49,7 @@ Status settle(Cell& cell, Declared type, bool hasValue, std::string_view raw, bo
         return Status::Ok;
     }
     // An empty <v/> is no value, except a formula's empty text.
-    if (!hasValue || (type != Declared::Text && trimmed(raw).empty())) {
+    if (!hasValue || (type != Declared::Text && trimmedXml(raw).empty())) {
         cell.kind = CellKind::Empty;
         return Status::Ok;
     }
@@ -80,7 +64,7 @@ Status settle(Cell& cell, Declared type, bool hasValue, std::string_view raw, bo
             return Status::Ok;
         }
         case Declared::Boolean: {
-            const std::string_view v = trimmed(raw);
+            const std::string_view v = trimmedXml(raw);
             double b = 0;
             if (v == "true" || v == "false") b = v == "true";
             else if (!wholeNumber(v, b)) break;
@@ -99,7 +83,7 @@ Status settle(Cell& cell, Declared type, bool hasValue, std::string_view raw, bo
             cell.kind = CellKind::Error;
             cell.value = std::numeric_limits<double>::quiet_NaN();
             cell.text.clear();
-            return appendDecoded(trimmed(raw), cell.text);
+            return appendDecoded(trimmedXml(raw), cell.text);
         default:
             break;
     }
@@ -139,7 +123,7 @@ Status scanSheet(XmlReader& xml, const Styles& styles, std::size_t sharedCount, 
             if (t.name == "row") {
                 std::uint32_t r = 0;
                 if (attribute(t.attrs, "r", v)) {
-                    if (!parseRowNumber(trimmed(v), r)) return Status::BadCell;
+                    if (!parseRowNumber(trimmedXml(v), r)) return Status::BadCell;
                     row = r;
                 } else {
                     row = row + 1;
@@ -167,7 +151,7 @@ Status scanSheet(XmlReader& xml, const Styles& styles, std::size_t sharedCount, 
             });
             std::uint32_t r = 0, c = 0;
             if (hasRef) {
-                if (!parseCellRef(trimmed(ref), r, c)) return Status::BadCell;
+                if (!parseCellRef(trimmedXml(ref), r, c)) return Status::BadCell;
             } else {
                 if (col + 1 >= kMaxCols) return Status::BadCell;
                 r = static_cast<std::uint32_t>(row);
@@ -179,7 +163,7 @@ Status scanSheet(XmlReader& xml, const Styles& styles, std::size_t sharedCount, 
             cell.formula = false;
             cell.value = 0;
             std::uint32_t style = 0;
-            if (!parseIndex(trimmed(styleText), style)) style = 0;
+            if (!parseIndex(trimmedXml(styleText), style)) style = 0;
             const Declared type = typeText.empty() ? Declared::Number : declaredType(typeText);
             bool hasValue = false, hasInline = false;
             value.clear();

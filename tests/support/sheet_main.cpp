@@ -1,6 +1,7 @@
 // tarnsplit-sheet FILE [SHEET]: the spreadsheet rule's reading of a
-// workbook, for trying it on files by hand: the sheet list, then the sheet's
-// cells as kind:value, a row a line.
+// workbook (.xlsx or .ods), for trying it on files by hand: the sheet list,
+// then the sheet's cells as kind:value, a row a line.
+#include "ods_read.h"
 #include "sheet_read.h"
 
 #include <cstdio>
@@ -58,14 +59,19 @@ int main(int argc, char** argv) {
     Workbook book;
     Status s = zip.open(source);
     if (s == Status::Ok) s = readWorkbook(zip, book);
-    if (s != Status::Ok) {
-        std::printf("error: %s\n", statusText(s));
-        return 1;
-    }
-    std::printf("date1904=%d\n", book.date1904);
-    for (const SheetEntry& e : book.sheets) std::printf("sheet '%s' %s%s\n", e.name.c_str(), e.part.c_str(), e.chart ? " chart" : "");
     DenseSheet sheet;
-    s = readSheet(zip, book, argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 0, SheetLimits(), sheet);
+    const std::size_t index = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 0;
+    if (s == Status::Unsupported && zip.find("content.xml")) {
+        // An OpenDocument spreadsheet.
+        std::vector<std::string> names;
+        s = readOdsSheet(zip, index, SheetLimits(), sheet, &names);
+        for (const std::string& name : names) std::printf("sheet '%s'\n", name.c_str());
+    } else if (s == Status::Ok) {
+        std::printf("date1904=%d\n", book.date1904);
+        for (const SheetEntry& e : book.sheets)
+            std::printf("sheet '%s' %s%s\n", e.name.c_str(), e.part.c_str(), e.chart ? " chart" : "");
+        s = readSheet(zip, book, index, SheetLimits(), sheet);
+    }
     if (s != Status::Ok) {
         std::printf("error: %s\n", statusText(s));
         return 1;

@@ -7,6 +7,7 @@
 #define TARNSPLIT_HOST_OCTAVE_SHEET_SOURCE_H
 
 #include "cell_range.h"
+#include "ods_read.h"
 #include "sheet_read.h"
 #include "sheet_text.h"
 #include "table.h"
@@ -98,27 +99,42 @@ inline std::string rangeText(const tarnsplit::sheet::CellRange& r) {
     }
 }
 
+// A workbook opened: its archive and table of contents (an .xlsx's), or
+// an OpenDocument spreadsheet's (ods: its sheets are found as it is read).
+struct Opened {
+    tarnsplit::sheet::ZipArchive zip;
+    tarnsplit::sheet::Workbook book;
+    bool ods = false;
+};
+
 // The archive opened and its table of contents read; a binary .xlsb, whose
 // parts are no XML, refused by name.
-inline void openWorkbook(tarnsplit::table::Source& file, const std::string& name, tarnsplit::sheet::ZipArchive& zip,
-                         tarnsplit::sheet::Workbook& book) {
+inline void openWorkbook(tarnsplit::table::Source& file, const std::string& name, Opened& opened) {
     using tarnsplit::sheet::Status;
     const bool binary = endsWith(name, ".xlsb");
-    Status s = zip.open(file);
-    if (s == Status::Ok && (binary || zip.find("xl/workbook.bin") != nullptr))
+    Status s = opened.zip.open(file);
+    if (s == Status::Ok && (binary || opened.zip.find("xl/workbook.bin") != nullptr))
         error_with_id("tarnread:spreadsheet",
                       "tarnread: %s is a binary workbook (.xlsb), which is not read: save it as .xlsx, .xlsm or .ods",
                       name.c_str());
-    if (s == Status::Ok) s = readWorkbook(zip, book);
+    if (s == Status::Ok) s = readWorkbook(opened.zip, opened.book);
+    if (s == Status::Unsupported && opened.zip.find("content.xml") != nullptr) {
+        opened.ods = true;
+        s = tarnsplit::sheet::checkOdsPackage(opened.zip);
+    }
     if (s != Status::Ok) failed(s, name);
 }
 
 inline std::vector<std::string> sheetNames(tarnsplit::table::Source& file, const std::string& name) {
-    tarnsplit::sheet::ZipArchive zip;
-    tarnsplit::sheet::Workbook book;
-    openWorkbook(file, name, zip, book);
+    Opened opened;
+    openWorkbook(file, name, opened);
     std::vector<std::string> names;
-    for (const tarnsplit::sheet::SheetEntry& s : book.sheets) names.push_back(s.name);
+    if (opened.ods) {
+        const tarnsplit::sheet::Status s = tarnsplit::sheet::readOdsSheetNames(opened.zip, names);
+        if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
+        return names;
+    }
+    for (const tarnsplit::sheet::SheetEntry& s : opened.book.sheets) names.push_back(s.name);
     return names;
 }
 
@@ -165,29 +181,61 @@ inline void resolveRange(const tarnsplit::sheet::Workbook& book, Request& reques
                   request.range.c_str(), file.c_str());
 }
 
+[[noreturn]] inline void noSuchNumber(const std::string& file, std::size_t sheets, std::size_t number) {
+    error_with_id("tarnread:sheet", "tarnread: %s has %zu sheet%s, not %zu", file.c_str(), sheets,
+                  sheets == 1 ? "" : "s", number);
+}
+
+// An OpenDocument spreadsheet's sheet, read whole (the document gives its
+// sheets' names as it is read), as text.
+inline void readOdsText(Opened& opened, const std::string& name, const Request& request,
+                        const tarnsplit::sheet::CellRange& range, TextSource& out, Read& read,
+                        tarnsplit::sheet::CellRange& used) {
+    using tarnsplit::sheet::Status;
+    tarnsplit::sheet::DenseSheet sheet;
+    std::vector<std::string> names;
+    const tarnsplit::sheet::SheetLimits limits;
+    const std::size_t index = request.sheetNumber > 0 ? request.sheetNumber - 1 : 0;
+    const Status s = request.sheetName.empty()
+                         ? tarnsplit::sheet::readOdsSheet(opened.zip, index, limits, sheet, &names)
+                         : tarnsplit::sheet::readOdsSheetNamed(opened.zip, request.sheetName, limits, sheet, &names);
+    if (s == Status::NoSuchSheet && !request.sheetName.empty())
+        error_with_id("tarnread:sheet", "tarnread: %s has no sheet named '%s'", name.c_str(),
+                      request.sheetName.c_str());
+    if (s == Status::NoSuchSheet) {
+        if (names.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
+        noSuchNumber(name, names.size(), request.sheetNumber);
+    }
+    if (s != Status::Ok) failed(s, name);
+    if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used)) throw std::bad_alloc();
+    read.sheet = request.sheetName.empty() ? (index < names.size() ? names[index] : std::string()) : request.sheetName;
+}
+
 // The sheet asked for, its cells as text into out.
 inline void readSheetText(tarnsplit::table::Source& file, const std::string& name, Request request, TextSource& out,
                           Read& read) {
-    tarnsplit::sheet::ZipArchive zip;
-    tarnsplit::sheet::Workbook book;
-    openWorkbook(file, name, zip, book);
+    Opened opened;
+    openWorkbook(file, name, opened);
+    const tarnsplit::sheet::Workbook& book = opened.book;
     tarnsplit::sheet::CellRange range;
     if (!request.range.empty()) resolveRange(book, request, name, range);
-    std::size_t index = 0;
-    if (!request.sheetName.empty()) {
-        index = sheetIndex(book, request.sheetName, name);
-    } else if (request.sheetNumber > 0) {
-        if (request.sheetNumber > book.sheets.size())
-            error_with_id("tarnread:sheet", "tarnread: %s has %zu sheet%s, not %zu", name.c_str(), book.sheets.size(),
-                          book.sheets.size() == 1 ? "" : "s", request.sheetNumber);
-        index = request.sheetNumber - 1;
-    }
-    if (book.sheets.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
     tarnsplit::sheet::CellRange used;
-    const tarnsplit::sheet::Status s = tarnsplit::sheet::readSheetAsText(
-        zip, book, index, tarnsplit::sheet::SheetLimits(), range, request.dates, out.text, used);
-    if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
-    read.sheet = book.sheets[index].name;
+    if (opened.ods) {
+        readOdsText(opened, name, request, range, out, read, used);
+    } else {
+        std::size_t index = 0;
+        if (!request.sheetName.empty()) {
+            index = sheetIndex(book, request.sheetName, name);
+        } else if (request.sheetNumber > 0) {
+            if (request.sheetNumber > book.sheets.size()) noSuchNumber(name, book.sheets.size(), request.sheetNumber);
+            index = request.sheetNumber - 1;
+        }
+        if (book.sheets.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
+        const tarnsplit::sheet::Status s = tarnsplit::sheet::readSheetAsText(
+            opened.zip, book, index, tarnsplit::sheet::SheetLimits(), range, request.dates, out.text, used);
+        if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
+        read.sheet = book.sheets[index].name;
+    }
     read.range = rangeText(used);
     read.firstRow = used.firstRow;
 }

@@ -38,6 +38,12 @@ function check_sheets (folder)
     ## Workbooks that other programs wrote.
     @() readmatrix(fullfile(folder, "nonstandard-xml-ns-prefix.xlsx")), [1 3; 2 4];
     @() tarnread(fullfile(folder, "date_1904.xlsx"), "Dates", "serial")(1:2, 1), [44197; 44198];
+    ## An OpenDocument spreadsheet LibreOffice made from a CSV: the numbers
+    ## it stored (0.3: it kept 15 digits of the CSV's text), booleans, times
+    ## in days (one past a day), percentages as numbers.
+    @() readmatrix(fullfile(folder, "libreoffice_from_csv.ods"))(1:4, [2 4 5 6]), ...
+        [1.5, 45015 / 86400, 1, 0.5; 0.3, 1 / 86400, 0, 0.125; -2, 1.5, 1, nan; 7, 7, 7, 7];
+    @() readcell(fullfile(folder, "libreoffice_from_csv.ods"), "DatetimeType", "exceldatenum")(2:4, 3), {45293; 0; 45351.25};
     @() readcell(fullfile(folder, "errors.xlsx")), num2cell(NaN(7, 1));
     @() readcell(fullfile(folder, "errors.xlsx"), "TreatAsMissing", "x"), num2cell(NaN(7, 1));
     @() readcell(fullfile(folder, "inlineStr_cdata.xlsx")), {"Hello CDATA", "World"; "12345", "NormalText"};

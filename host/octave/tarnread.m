@@ -292,8 +292,9 @@
 ## @item @qcode{"Dates"}
 ## How date columns are read: @qcode{"datenum"} (default), days as
 ## @code{datenum} counts them; @qcode{"posix"}, seconds since 1970-01-01
-## 00:00 UTC, as @code{time} counts them; @qcode{"text"}, not at all: dates
-## are text.
+## 00:00 UTC, as @code{time} counts them; @qcode{"serial"}, a spreadsheet's
+## serial days (1900 system: the datenum less 693960, one more less before
+## 1 March 1900); @qcode{"text"}, not at all: dates are text.
 ## @item @qcode{"DateFormat"}
 ## A layout in @code{datestr}'s codes for dates that are not ISO, read in
 ## every column that all its fields fit (or in the @qcode{"DateColumns"}
@@ -335,6 +336,33 @@
 ## A line of nothing but blanks, ended by a line end: @qcode{"skip"}
 ## (default), no row; @qcode{"read"}, a row of @qcode{"EmptyValue"} (a comment
 ## line is still none); @qcode{"error"}.
+## @item @qcode{"FileType"}
+## @qcode{"text"} or @qcode{"spreadsheet"}; by default a name ending in
+## .xlsx, .xlsm, .xltx, .xltm or .ods is read as a workbook, any other as
+## text.  A workbook's sheet is read cell by cell into the same table rule:
+## each number cell the double it stores, exactly; a text cell a text
+## (NaN in @var{M}, however it looks); a boolean 1 or 0; a date cell as
+## @qcode{"Dates"} says (a date text, with @qcode{"text"}); an error cell
+## and an empty one NaN; a formula its cached value; the inline texts
+## @qcode{"Inf"} and @qcode{"-Inf"} that @code{tarnwrite} writes for
+## infinities as Inf and -Inf.  The header, text columns, missing texts,
+## @qcode{"Columns"}, @qcode{"Rows"} and @qcode{"OutputType"} work as for a
+## text file; the options of a text's dialect (@qcode{"Delimiter"},
+## @qcode{"DecimalSeparator"}, @qcode{"ThousandsSeparator"},
+## @qcode{"CommentStyle"}, @qcode{"ColumnStarts"}, @qcode{"Encoding"},
+## @qcode{"DateColumns"}, @qcode{"DateFormat"}) are refused for a workbook.
+## Binary workbooks (.xls, .xlsb) and encrypted ones are refused
+## (@qcode{"tarnread:spreadsheet"}, @qcode{"tarnread:encrypted"}).
+## @item @qcode{"Sheet"}
+## A workbook's sheet, by name or number from 1 (default the first);
+## @code{sheetnames} lists them.
+## @item @qcode{"Range"}
+## A workbook's cells: @qcode{"B2:D10"}, @qcode{"B2"} (to the sheet's end),
+## @qcode{"B:D"}, @qcode{"2:10"}, with a sheet (@qcode{"Data!B2:D10"},
+## @qcode{"'Q1 2024'!B:D"}), or a name the workbook defines for one.
+## Without it the sheet is read from its first row and column that hold a
+## value.  The options as used (@var{options}) give @qcode{"FileType"},
+## @qcode{"Sheet"} and the @qcode{"Range"} read.
 ## @end table
 ##
 ## These four rules take their names and values from the other numeric

@@ -11,7 +11,7 @@
 ## number (a text, a date) is NaN.  Numbers are read exactly, Fortran's
 ## exponents too (@qcode{"1.5D+03"} as @qcode{"1.5e+03"}).
 ##
-## A workbook (.xlsx, .xlsm, .xltx, .xltm) is read from its first sheet, or
+## A workbook (.xlsx, .xlsm, .xltx, .xltm, .ods) is read from its first sheet, or
 ## the @qcode{"Sheet"} named, from its first row and column with a value:
 ## each number cell is the very double the workbook stores, a text cell is
 ## NaN (even "007"), a boolean 1 or 0, an error cell (@qcode{"#N/A"}) and
@@ -131,7 +131,7 @@
 ## @qcode{"apple,$1.50"} is the header.
 ## @item @qcode{"FileType"}
 ## @qcode{"text"} or @qcode{"delimitedtext"}, or @qcode{"spreadsheet"}: a
-## workbook, as a name ending in .xlsx, .xlsm, .xltx or .xltm is read
+## workbook, as a name ending in .xlsx, .xlsm, .xltx, .xltm or .ods is read
 ## (below).  Binary workbooks (.xls, .xlsb) are refused
 ## (@qcode{"readmatrix:spreadsheet"}), as are encrypted ones
 ## (@qcode{"readmatrix:encrypted"}).

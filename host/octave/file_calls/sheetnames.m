@@ -1,7 +1,7 @@
 ## -*- texinfo -*-
 ## @deftypefn {} {@var{names} =} sheetnames (@var{filename})
 ## The names of the sheets of the workbook @var{filename} (.xlsx, .xlsm,
-## .xltx, .xltm), in the workbook's order, as a column cell array of texts,
+## .xltx, .xltm, .ods), in the workbook's order, as a column cell array of texts,
 ## as the other numeric host's function of this name gives them: each
 ## name, or its number in this list, is what @code{readmatrix},
 ## @code{readcell}, @code{readvars} and @code{tarnread} take as

@@ -123,6 +123,10 @@ inline bool inYears(const DateFields& f) {
 
 }  // namespace detail
 
+// Whether an ISO date may start with c: its year's first digit
+// (parseIsoDate below).
+inline bool mayStartIsoDate(char c) { return detail::isDigit(c); }
+
 // Parses [first, last) whole as an ISO date or date-time into fields:
 // false, with fields unset, when it is none or names no moment that exists.
 inline bool parseIsoDate(const char* first, const char* last, DateFields& fields) {

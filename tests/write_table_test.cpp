@@ -305,6 +305,39 @@ TEST(ReadsAsValue, ShortWayAgreesWithTheFieldRule) {
     }
 }
 
+// Values' texts one byte away (each byte changed to every other, one
+// added anywhere, one taken away), the values' own bytes too: the short
+// way must take for a value whatever the field rule does, so that a rule
+// that comes to read a new byte, or a new start, fails here rather than
+// leave such texts unquoted.
+TEST(ReadsAsValue, ValuesOneByteAway) {
+    const std::vector<std::string> values = {
+        "0",          "-12",          "+3.25",         "1,5",         ".5",          "5.",          "1e5",
+        "1E-5",       "2.5d3",        "1D+05",         "inf",         "-Infinity",   "NaN",         "nan(12ab_)",
+        "2i",         "1+2j",         "-1.5e3-2.5I",   "infinity",    "2020-01-01",  "2020-01-01T12:00",
+        "1999-12-31 23:59:59.125",    "2020-01-01T12:00:00Z",        "2020-06-30T08:00+05:30",
+        "2020-06-30 08:00-0800",      "NA",           "N/A",          "#N/A",        "null",        "\v7"};
+    const tarnsplit::write::ReadsAsValue readsAsValue("NaN");
+    std::size_t values_seen = 0;
+    auto agree = [&](const std::string& text) {
+        const bool value = readsAsValue.byFieldRule(text.data(), text.size());
+        values_seen += value;
+        ASSERT_EQ(readsAsValue(text.data(), text.size()), value) << "text \"" << text << "\"";
+    };
+    for (const std::string& v : values) {
+        agree(v);
+        for (std::size_t at = 0; at <= v.size(); ++at) {
+            if (at < v.size()) agree(v.substr(0, at) + v.substr(at + 1));
+            for (int b = 1; b < 256; ++b) {
+                const char c = static_cast<char>(b);
+                agree(v.substr(0, at) + c + v.substr(at));
+                if (at < v.size()) agree(v.substr(0, at) + c + v.substr(at + 1));
+            }
+        }
+    }
+    EXPECT_GT(values_seen, 1000u);  // the mutations reach values, not only texts
+}
+
 // A text far longer than a piece's buffer: a buffer of its own, the same
 // bytes for any pieces and threads.
 TEST(WriteTable, LongTexts) {

@@ -8,14 +8,19 @@
 //       output that keeps nothing; prints the bytes. KIND: numbers (short
 //       decimals and whole numbers), words (texts only: codes and names,
 //       as make bench-write's cell writes), ids (texts only, most starting
-//       with a digit, a sign or a letter that may start a number), mixed
-//       (numbers, words and ids in turn by column, 2% empty texts)
+//       with a digit, a sign or a letter that may start a number, half of
+//       them shaped like one so that only the reader's whole field rule
+//       tells), mixed (numbers and words in turn by column, 2% empty
+//       texts, as make bench-write's cell)
 //   tarnsplit-cost read FILE HEADER WHAT   the table read with ',' and
 //       HEADER header lines; WHAT: numbers (no texts kept), texts (the
 //       texts of text columns kept), dates (ISO dates read as datenums);
 //       prints the shape and a sum of the values
 //   tarnsplit-cost dates FILE ROWS        a table of a date-time column and
 //       three of numbers, with a header
+//
+// TARNSPLIT_COST_REPEAT=N in the environment does the work N times (for
+// timings of the whole process, where one pass is too short to see).
 #include "table.h"
 #include "write_table.h"
 
@@ -113,6 +118,11 @@ __attribute__((noinline)) double costedWork(const Work& work, bool write, std::u
 
 namespace {
 
+int repeats() {
+    const char* n = std::getenv("TARNSPLIT_COST_REPEAT");
+    return n && std::atoi(n) > 1 ? std::atoi(n) : 1;
+}
+
 int write(const char* kindName, std::uint64_t rows, std::uint64_t cols) {
     const std::string name = kindName;
     const Kind kind = name == "numbers" ? Kind::Numbers
@@ -125,7 +135,7 @@ int write(const char* kindName, std::uint64_t rows, std::uint64_t cols) {
     std::vector<double> values(rows * cols);
     tarnsplit::write::TextColumns texts(cols);
     for (std::uint64_t c = 0; c < cols; ++c) {
-        const Kind of = kind != Kind::Mixed ? kind : static_cast<Kind>(c % 3);
+        const Kind of = kind != Kind::Mixed ? kind : c % 2 ? Kind::Words : Kind::Numbers;
         if (of != Kind::Numbers) texts[c].resize(rows);
         for (std::uint64_t r = 0; r < rows; ++r) {
             double& v = values[c * rows + r];
@@ -148,7 +158,8 @@ int write(const char* kindName, std::uint64_t rows, std::uint64_t cols) {
     work.matrix.cols = cols;
     if (kind != Kind::Numbers) work.matrix.texts = &texts;
     std::uint64_t r = 0, c = 0;
-    const double bytes = costedWork(work, true, r, c);
+    double bytes = 0;
+    for (int k = repeats(); k > 0; --k) bytes = costedWork(work, true, r, c);
     std::printf("%s %" PRIu64 " x %" PRIu64 ": %.0f bytes\n", kindName, r, c, bytes);
     return bytes < 0;
 }
@@ -170,7 +181,8 @@ int read(const char* path, std::uint64_t header, const char* what) {
     else if (w == "dates") work.readOptions.dates = tarnsplit::table::Options::Dates::Datenum;
     else if (w != "numbers") return 2;
     std::uint64_t rows = 0, cols = 0;
-    const double sum = costedWork(work, false, rows, cols);
+    double sum = 0;
+    for (int k = repeats(); k > 0; --k) sum = costedWork(work, false, rows, cols);
     std::printf("%" PRIu64 " x %" PRIu64 ": %.17g\n", rows, cols, sum);
     return sum == -1;
 }

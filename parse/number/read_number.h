@@ -76,6 +76,20 @@ inline bool mayStartNumber(char c, char decimal) {
            c == 'N';
 }
 
+// Whether c may stand anywhere in a number readNumber reads with this
+// decimal mark, or one of the wider numbers built on it (field_number.h:
+// Fortran exponents, complex numbers), but for a NaN's payload ("nan(" and
+// any letters, digits or '_' then): a digit, a sign, the mark, an exponent
+// letter (e, d), an imaginary unit (i, j) or a letter of "inf",
+// "infinity" or "nan", in either case.
+inline bool mayBeInNumber(char c, char decimal) {
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == decimal) return true;
+    switch (c | 0x20) {  // a letter in lower case (only 'A' to 'Z' become 'a' to 'z')
+        case 'e': case 'd': case 'i': case 'j': case 'n': case 'f': case 't': case 'y': case 'a': return true;
+        default: return false;
+    }
+}
+
 // Whether the letters at [p, last) may begin a number readNumber reads:
 // "inf" or "nan" in any case, the only numbers that begin with a letter.
 inline bool startsNumberWord(const char* p, const char* last) {

@@ -70,6 +70,19 @@ ReadsAsValue::ReadsAsValue(const std::string& missing)
             date::mayStartIsoDate(c))
             start_[b] = ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') ? kWord : kValue;
     }
+    // What a value's text may hold: a number's bytes with either mark, an
+    // ISO date's, the blanks strtod skips before a number, and a thousands
+    // separator where the options group digits. A date layout or numbers
+    // trimmed of what is around them would take other bytes.
+    valueBytes_ = point_.dateFormat.empty() && !point_.trimNonNumeric;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool inValue = number::isCSpace(c) || number::mayBeInNumber(c, '.') ||
+                             number::mayBeInNumber(c, ',') || date::mayBeInIsoDate(c) ||
+                             (c != '\0' && (c == point_.thousands || c == comma_.thousands));
+        bytes_[b] = static_cast<unsigned char>((inValue ? 0 : kNoValue) | (c == '(' ? kParenthesis : 0) |
+                                               (c == point_.decimal || c == comma_.decimal ? kMark : 0));
+    }
     for (const std::string& text : point_.missing) {
         if (text.empty()) continue;
         unsigned char& start = start_[static_cast<unsigned char>(text[0])];
@@ -103,13 +116,17 @@ bool ReadsAsValue::mayBeValue(const char* text, std::size_t size) const {
         return isMissing(text, size);
     if (p != last && ((*p | 0x20) >= 'a' && (*p | 0x20) <= 'z') && !number::startsNumberWord(p, last))
         return isMissing(text, size);  // a word such as "north"
+    // One pass over the bytes: a byte no value holds ("3rd", "12 kg"), and
+    // no '(' that may open a NaN's payload, leaves only a missing text;
+    // without either decimal mark the decimal comma reads the text as the
+    // point does (neither reader meets its mark): one read for both.
+    unsigned char seen = 0;
+    for (const char* q = text; q != last; ++q) seen |= bytes_[static_cast<unsigned char>(*q)];
+    if (valueBytes_ && (seen & (kNoValue | kParenthesis)) == kNoValue) return isMissing(text, size);
     const table::RecordGrammar::Field field{text, last, last, false, true};
     double value;
     if (pointValue_.read(pointGrammar_, field, value) != table::FieldKind::Text) return true;
-    // Without either mark in it the decimal comma reads it as the point
-    // did: neither reader meets its mark.
-    if (std::memchr(text, ',', size) == nullptr && std::memchr(text, '.', size) == nullptr) return false;
-    return commaValue_.read(commaGrammar_, field, value) != table::FieldKind::Text;
+    return (seen & kMark) && commaValue_.read(commaGrammar_, field, value) != table::FieldKind::Text;
 }
 
 bool complexWritable(const Matrix& matrix, std::uint64_t& badRow, std::uint64_t& badCol) {

@@ -162,6 +162,13 @@ private:
     static unsigned sizeBit(std::size_t size) { return size < 63 ? static_cast<unsigned>(size) : 63; }
 
     unsigned char start_[256] = {};  // by a text's first byte; 0: no value, no missing text
+    // What each byte says in a text that may start a value: none holds it
+    // (but a NaN's payload), where the field rule's options let a text be
+    // told by its bytes (valueBytes_); it may open a NaN's payload; it is
+    // either decimal mark.
+    enum : unsigned char { kNoValue = 1, kParenthesis = 2, kMark = 4 };
+    unsigned char bytes_[256] = {};
+    bool valueBytes_ = false;
     std::uint64_t missingSizes_ = 0;  // bit n (n < 63): a missing text of n bytes; bit 63: of 63 or more
     table::Options point_, comma_;
     table::RecordGrammar pointGrammar_, commaGrammar_;

@@ -90,6 +90,10 @@ inline bool mayBeInNumber(char c, char decimal) {
     }
 }
 
+// Whether c may follow the first letter of a word startsNumberWord takes:
+// the second letter of "inf" or "nan", in either case.
+inline bool maySecondInNumberWord(char c) { return (c | 0x20) == 'n' || (c | 0x20) == 'a'; }
+
 // Whether the letters at [p, last) may begin a number readNumber reads:
 // "inf" or "nan" in any case, the only numbers that begin with a letter.
 inline bool startsNumberWord(const char* p, const char* last) {

@@ -70,6 +70,8 @@ ReadsAsValue::ReadsAsValue(const std::string& missing)
             date::mayStartIsoDate(c))
             start_[b] = ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') ? kWord : kValue;
     }
+    for (int b = 0; b < 256; ++b)
+        if (number::maySecondInNumberWord(static_cast<char>(b))) second_[b] = kWord;
     // What a value's text may hold: a number's bytes with either mark, an
     // ISO date's, the blanks strtod skips before a number, and a thousands
     // separator where the options group digits. A date layout or numbers
@@ -85,16 +87,16 @@ ReadsAsValue::ReadsAsValue(const std::string& missing)
     }
     for (const std::string& text : point_.missing) {
         if (text.empty()) continue;
-        unsigned char& start = start_[static_cast<unsigned char>(text[0])];
-        if (start == 0) start = kMissing;
+        start_[static_cast<unsigned char>(text[0])] |= kMissing;
         missingSizes_ |= std::uint64_t{1} << sizeBit(text.size());
     }
 }
 
-bool ReadsAsValue::byStart(const char* text, std::size_t size, unsigned char start) const {
-    if (start == kMissing || (start == kWord && !number::startsNumberWord(text, text + size)))
-        return isMissing(text, size);
-    return mayBeValue(text, size);
+bool ReadsAsValue::byStart(const char* text, std::size_t size) const {
+    const unsigned char start = start_[static_cast<unsigned char>(text[0])];
+    if ((start & kMissing) && isMissing(text, size)) return true;
+    if (start & kValue) return mayBeValue(text, size);
+    return (start & kWord) && number::startsNumberWord(text, text + size) && mayBeValue(text, size);
 }
 
 bool ReadsAsValue::byFieldRule(const char* text, std::size_t size) const {

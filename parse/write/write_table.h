@@ -135,8 +135,11 @@ public:
     // whole rule (byFieldRule) for the rest.
     bool operator()(const char* text, std::size_t size) const {
         if (size == 0) return true;  // an empty field
-        const unsigned char start = start_[static_cast<unsigned char>(text[0])];
-        return start != 0 && byStart(text, size, start);
+        // Without a branch on the text's bytes: most texts take none.
+        const unsigned start = start_[static_cast<unsigned char>(text[0])];
+        const unsigned second = second_[static_cast<unsigned char>(text[size > 1])];
+        const unsigned missing = start & kMissing & static_cast<unsigned>(missingSizes_ >> sizeBit(size));
+        return ((start & kValue) | (start & second & kWord) | missing) && byStart(text, size);
     }
 
     // The reader's field rule alone, asked with either decimal mark: what
@@ -144,9 +147,10 @@ public:
     bool byFieldRule(const char* text, std::size_t size) const;
 
 private:
-    // What a text's first byte may start: only a missing text; a value; a
-    // value only as a number's word ("inf", "nan"), else a missing text.
-    enum : unsigned char { kMissing = 1, kValue, kWord };
+    // What a text's first byte may start: a missing text; a value; a value
+    // only as a number's word ("inf", "nan"). second_: kWord where a byte
+    // may follow the word's first letter.
+    enum : unsigned char { kMissing = 1, kValue = 2, kWord = 4 };
     static table::Options optionsOf(char decimal, const std::string& missing);
     bool isMissing(const char* text, std::size_t size) const {
         if (!(missingSizes_ >> sizeBit(size) & 1)) return false;
@@ -157,11 +161,12 @@ private:
     // The rest of operator(), out of its callers' line (they keep no
     // register for it): a text whose first byte may start a value or a
     // missing text.
-    bool byStart(const char* text, std::size_t size, unsigned char start) const;
+    bool byStart(const char* text, std::size_t size) const;
     bool mayBeValue(const char* text, std::size_t size) const;
     static unsigned sizeBit(std::size_t size) { return size < 63 ? static_cast<unsigned>(size) : 63; }
 
     unsigned char start_[256] = {};  // by a text's first byte; 0: no value, no missing text
+    unsigned char second_[256] = {};
     // What each byte says in a text that may start a value: none holds it
     // (but a NaN's payload), where the field rule's options let a text be
     // told by its bytes (valueBytes_); it may open a NaN's payload; it is

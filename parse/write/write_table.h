@@ -129,10 +129,10 @@ public:
     explicit ReadsAsValue(const std::string& missing);
 
     // Most texts are words: one whose first byte can start no number, date
-    // (nor the blanks before one) can be only a missing text, found by its
-    // first byte and its size first; so can one that begins with a letter
-    // but with none of the words a number may begin with ("north"). The
-    // whole rule (byFieldRule) for the rest.
+    // (nor the blanks before one), or whose first two bytes begin none of
+    // the words a number may be ("north"), can be only a missing text,
+    // told by its first byte and its size first. The rest is asked of the
+    // bytes a value may hold, then of the whole rule (byFieldRule).
     bool operator()(const char* text, std::size_t size) const {
         if (size == 0) return true;  // an empty field
         // Without a branch on the text's bytes: most texts take none.

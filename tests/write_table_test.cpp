@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstring>
 #include <ostream>
+#include <utility>
 #include <random>
 #include <string>
 #include <vector>
@@ -229,6 +230,10 @@ TEST(WriteTable, DateTexts) {
         {"yy: not 2069", {755689.25, 1}, {0}, ',', "mm/dd/yy HH:MM", Quote::Minimal, nullptr},
         {"the end of year 9999", {3652426, 1}, {0}, ',', "", Quote::Minimal, "9999-12-31 23:59:59.99999,1\n"},
         {"past it", {3652426.0000000005, 1}, {0}, ',', "", Quote::Minimal, nullptr},
+        // Made where they are written, moved by the short texts' own copy.
+        {"short dates in place", {noon, noon, noon}, {0, 1, 2}, ',', "yymmdd", Quote::Minimal, "200101,200101,200101\n"},
+        {"eight bytes in place", {noon, 1}, {0}, ';', "dd.mm.yy", Quote::Minimal, "01.01.20;1\n"},
+        {"eight, quoted in place", {noon, 1}, {0}, ' ', "yy mm dd", Quote::Minimal, "\"20 01 01\" 1\n"},
     };
     for (const auto& c : cases) {
         Matrix m = matrixOf(c.values, 1, c.values.size(), ElementType::Double);
@@ -247,6 +252,90 @@ TEST(WriteTable, DateTexts) {
         }
         EXPECT_EQ(written(m, o), c.written) << c.what;
     }
+}
+
+// Texts of every length up to well past the short ones' own copy: written
+// as they are, or quoted with their quotes doubled, whatever their size.
+TEST(WriteTable, TextsOfEveryLength) {
+    const std::vector<double> values = {1};
+    for (std::size_t n = 1; n <= 40; ++n) {
+        std::string plain, quoted;
+        for (std::size_t k = 0; k < n; ++k) plain += static_cast<char>('a' + k % 26);
+        quoted = plain;
+        quoted[n / 2] = '"';
+        std::string doubled = "\"" + quoted.substr(0, n / 2) + "\"\"" + quoted.substr(n / 2 + 1) + "\"";
+        for (const auto& [text, want] : {std::pair{plain, plain}, std::pair{quoted, doubled}}) {
+            const std::vector<std::vector<tarnsplit::write::Text>> texts = {{{text.data(), text.size()}}};
+            Matrix m = matrixOf(values, 1, 1, ElementType::Double);
+            m.texts = &texts;
+            EXPECT_EQ(written(m), want + "\n") << n;
+        }
+    }
+}
+
+// The writer rules most texts out by their first byte (or their first
+// word and size) before it asks the reader's field rule: over many texts
+// made to come near numbers, dates and missing texts, with either decimal
+// mark, blanks strtod skips and missing texts of the writer's own, the
+// short way must say what the field rule says.
+TEST(ReadsAsValue, ShortWayAgreesWithTheFieldRule) {
+    const char* const pieces[] = {"0", "1", "9", "12", "+", "-", ".", ",", "e", "E", "d", "D", "e5", "i", "I", "j",
+                                  "J", "n", "N", "inf", "INF", "Infinity", "nan", "NaN", "nan(1)", "na", "NA", "N/A",
+                                  "null", "#", "/", ":", "T", " ", "Z", "x", "q", "a", "f", "2020-01-01", "12:00",
+                                  "(", ")", "\v", "\f", "\xC3\xA9", "999", "s", "%"};
+    const std::vector<std::string> fixed = {"", "\v1", "\f", "\v", "1,5", "1.5", "1,5.5", "+.5", "-,5", "inf",
+                                            "-Inf", "nan", "nanx", "infinity", "2i", "1+2j", "1d5", "i", "in",
+                                            "2020-01-01", "2020-01-01T12:00:00Z", "2020-02-30", "NA", "N/A", "-999",
+                                            "x", "n/a", std::string(70, 'n'), std::string(70, 'x')};
+    std::mt19937_64 random(5);
+    for (const std::string& missing : {std::string("NaN"), std::string(), std::string("-999"), std::string("x"),
+                                       std::string("inf?"), std::string(70, 'n'), std::string("\vz")}) {
+        const tarnsplit::write::ReadsAsValue readsAsValue(missing);
+        auto agree = [&](const std::string& text) {
+            ASSERT_EQ(readsAsValue(text.data(), text.size()), readsAsValue.byFieldRule(text.data(), text.size()))
+                << "text \"" << text << "\", missing text \"" << missing << "\"";
+        };
+        for (const std::string& text : fixed) agree(text);
+        agree(missing);
+        for (int k = 0; k < 40000; ++k) {
+            std::string text;
+            for (std::size_t n = 1 + random() % 4; n > 0; --n) text += pieces[random() % (sizeof pieces / sizeof *pieces)];
+            agree(text);
+        }
+    }
+}
+
+// Values' texts one byte away (each byte changed to every other, one
+// added anywhere, one taken away), the values' own bytes too: the short
+// way must take for a value whatever the field rule does, so that a rule
+// that comes to read a new byte, or a new start, fails here rather than
+// leave such texts unquoted.
+TEST(ReadsAsValue, ValuesOneByteAway) {
+    const std::vector<std::string> values = {
+        "0",          "-12",          "+3.25",         "1,5",         ".5",          "5.",          "1e5",
+        "1E-5",       "2.5d3",        "1D+05",         "inf",         "-Infinity",   "NaN",         "nan(12ab_)",
+        "2i",         "1+2j",         "-1.5e3-2.5I",   "infinity",    "2020-01-01",  "2020-01-01T12:00",
+        "1999-12-31 23:59:59.125",    "2020-01-01T12:00:00Z",        "2020-06-30T08:00+05:30",
+        "2020-06-30 08:00-0800",      "NA",           "N/A",          "#N/A",        "null",        "\v7"};
+    const tarnsplit::write::ReadsAsValue readsAsValue("NaN");
+    std::size_t values_seen = 0;
+    auto agree = [&](const std::string& text) {
+        const bool value = readsAsValue.byFieldRule(text.data(), text.size());
+        values_seen += value;
+        ASSERT_EQ(readsAsValue(text.data(), text.size()), value) << "text \"" << text << "\"";
+    };
+    for (const std::string& v : values) {
+        agree(v);
+        for (std::size_t at = 0; at <= v.size(); ++at) {
+            if (at < v.size()) agree(v.substr(0, at) + v.substr(at + 1));
+            for (int b = 1; b < 256; ++b) {
+                const char c = static_cast<char>(b);
+                agree(v.substr(0, at) + c + v.substr(at));
+                if (at < v.size()) agree(v.substr(0, at) + c + v.substr(at + 1));
+            }
+        }
+    }
+    EXPECT_GT(values_seen, 1000u);  // the mutations reach values, not only texts
 }
 
 // A text far longer than a piece's buffer: a buffer of its own, the same

@@ -123,6 +123,18 @@ inline bool inYears(const DateFields& f) {
 
 }  // namespace detail
 
+// Whether an ISO date may start with c: its year's first digit
+// (parseIsoDate below).
+inline bool mayStartIsoDate(char c) { return detail::isDigit(c); }
+
+// Whether c may stand anywhere in an ISO date or date-time that
+// parseIsoDate reads: a digit, the '-' and ':' between the fields, the 'T'
+// or blank before the time, the '.' before a fraction of the second, and
+// a zone's 'Z', '+' or '-'.
+inline bool mayBeInIsoDate(char c) {
+    return detail::isDigit(c) || c == '-' || c == ':' || c == 'T' || c == ' ' || c == '.' || c == 'Z' || c == '+';
+}
+
 // Parses [first, last) whole as an ISO date or date-time into fields:
 // false, with fields unset, when it is none or names no moment that exists.
 inline bool parseIsoDate(const char* first, const char* last, DateFields& fields) {

@@ -66,6 +66,42 @@ inline const char* readNumber(const char* p, const char* last, double& value, ch
     return r.ptr;
 }
 
+// Whether a number readNumber reads with this decimal mark may start with
+// c: a sign, a digit, the mark, or the first letter of "inf", "infinity" or
+// "nan" (any case). The wider numbers built on it (Fortran exponents, the
+// parts of a complex one, field_number.h) start as it does. For callers
+// that meet mostly words and want to rule them out unread.
+inline bool mayStartNumber(char c, char decimal) {
+    return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == decimal || c == 'i' || c == 'I' || c == 'n' ||
+           c == 'N';
+}
+
+// Whether c may stand anywhere in a number readNumber reads with this
+// decimal mark, or one of the wider numbers built on it (field_number.h:
+// Fortran exponents, complex numbers), but for a NaN's payload ("nan(" and
+// any letters, digits or '_' then): a digit, a sign, the mark, an exponent
+// letter (e, d), an imaginary unit (i, j) or a letter of "inf",
+// "infinity" or "nan", in either case.
+inline bool mayBeInNumber(char c, char decimal) {
+    if ((c >= '0' && c <= '9') || c == '+' || c == '-' || c == decimal) return true;
+    switch (c | 0x20) {  // a letter in lower case (only 'A' to 'Z' become 'a' to 'z')
+        case 'e': case 'd': case 'i': case 'j': case 'n': case 'f': case 't': case 'y': case 'a': return true;
+        default: return false;
+    }
+}
+
+// Whether c may follow the first letter of a word startsNumberWord takes:
+// the second letter of "inf" or "nan", in either case.
+inline bool maySecondInNumberWord(char c) { return (c | 0x20) == 'n' || (c | 0x20) == 'a'; }
+
+// Whether the letters at [p, last) may begin a number readNumber reads:
+// "inf" or "nan" in any case, the only numbers that begin with a letter.
+inline bool startsNumberWord(const char* p, const char* last) {
+    if (last - p < 3) return false;
+    const char a = static_cast<char>(p[0] | 0x20), b = static_cast<char>(p[1] | 0x20), c = static_cast<char>(p[2] | 0x20);
+    return (a == 'i' && b == 'n' && c == 'f') || (a == 'n' && b == 'a' && c == 'n');
+}
+
 }  // namespace tarnsplit::number
 
 #endif

@@ -292,8 +292,10 @@ private:
 
     bool isMissing(const char* first, const char* last) const {
         const std::size_t n = static_cast<std::size_t>(last - first);
+        // The first bytes before the call: most fields of a missing text's
+        // size differ there.
         for (const std::string& text : missing_)
-            if (text.size() == n && std::memcmp(text.data(), first, n) == 0) return true;
+            if (text.size() == n && text[0] == *first && std::memcmp(text.data(), first, n) == 0) return true;
         return false;
     }
 

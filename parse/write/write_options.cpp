@@ -2,6 +2,8 @@
 #include "write_table.h"
 
 #include "quote_rule.h"
+#include "iso_date.h"
+#include "read_number.h"
 #include "record_grammar.h"
 #include "table_field.h"
 
@@ -60,34 +62,73 @@ table::Options ReadsAsValue::optionsOf(char decimal, const std::string& missing)
 ReadsAsValue::ReadsAsValue(const std::string& missing)
     : point_(optionsOf('.', missing)), comma_(optionsOf(',', missing)), pointGrammar_(point_),
       commaGrammar_(comma_), pointValue_(point_), commaValue_(comma_) {
-    // A number starts with a digit, a sign, a decimal mark, "inf" or "nan";
-    // an ISO date with a digit; strtod skips C spaces before either.
-    for (const char* c = "0123456789+-.,iInN \t\n\v\f\r"; *c; ++c) valueStart_[static_cast<unsigned char>(*c)] = true;
-    for (const std::string& text : point_.missing)
-        if (!text.empty()) missingStart_[static_cast<unsigned char>(text[0])] = true;
+    // What may start a value, from the rules that read them: a number with
+    // either mark, an ISO date, or the blanks strtod skips before a number.
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        if (number::isCSpace(c) || number::mayStartNumber(c, '.') || number::mayStartNumber(c, ',') ||
+            date::mayStartIsoDate(c))
+            start_[b] = ((b | 0x20) >= 'a' && (b | 0x20) <= 'z') ? kWord : kValue;
+    }
+    for (int b = 0; b < 256; ++b)
+        if (number::maySecondInNumberWord(static_cast<char>(b))) second_[b] = kWord;
+    // What a value's text may hold: a number's bytes with either mark, an
+    // ISO date's, the blanks strtod skips before a number, and a thousands
+    // separator where the options group digits. A date layout or numbers
+    // trimmed of what is around them would take other bytes.
+    valueBytes_ = point_.dateFormat.empty() && !point_.trimNonNumeric;
+    for (int b = 0; b < 256; ++b) {
+        const char c = static_cast<char>(b);
+        const bool inValue = number::isCSpace(c) || number::mayBeInNumber(c, '.') ||
+                             number::mayBeInNumber(c, ',') || date::mayBeInIsoDate(c) ||
+                             (c != '\0' && (c == point_.thousands || c == comma_.thousands));
+        bytes_[b] = static_cast<unsigned char>((inValue ? 0 : kNoValue) | (c == '(' ? kParenthesis : 0) |
+                                               (c == point_.decimal || c == comma_.decimal ? kMark : 0));
+    }
+    for (const std::string& text : point_.missing) {
+        if (text.empty()) continue;
+        start_[static_cast<unsigned char>(text[0])] |= kMissing;
+        missingSizes_ |= std::uint64_t{1} << sizeBit(text.size());
+    }
 }
 
-bool ReadsAsValue::isMissing(const char* text, std::size_t size) const {
-    for (const std::string& missing : point_.missing)
-        if (missing.size() == size && std::memcmp(missing.data(), text, size) == 0) return true;
-    return false;
+bool ReadsAsValue::byStart(const char* text, std::size_t size) const {
+    const unsigned char start = start_[static_cast<unsigned char>(text[0])];
+    if ((start & kMissing) && isMissing(text, size)) return true;
+    if (start & kValue) return mayBeValue(text, size);
+    return (start & kWord) && number::startsNumberWord(text, text + size) && mayBeValue(text, size);
+}
+
+bool ReadsAsValue::byFieldRule(const char* text, std::size_t size) const {
+    if (size == 0) return true;
+    const char* const last = text + size;
+    const table::RecordGrammar::Field field{text, last, last, false, true};
+    double value;
+    return pointValue_.read(pointGrammar_, field, value) != table::FieldKind::Text ||
+           commaValue_.read(commaGrammar_, field, value) != table::FieldKind::Text;
 }
 
 bool ReadsAsValue::mayBeValue(const char* text, std::size_t size) const {
     const char* const last = text + size;
     const char* p = text;
     while (p != last && number::isCSpace(*p)) ++p;
-    auto startsWith = [&](const char* word) {  // in any case
-        for (std::size_t k = 0; k < 3; ++k)
-            if (p + k == last || (p[k] | 0x20) != word[k]) return false;
-        return true;
-    };
-    if (p != last && (*p == 'i' || *p == 'I' || *p == 'n' || *p == 'N') && !startsWith("inf") && !startsWith("nan"))
+    // A number that begins with a letter begins with one of its words.
+    if (p != last && !number::mayStartNumber(*p, '.') && !number::mayStartNumber(*p, ',') &&
+        !date::mayStartIsoDate(*p))
+        return isMissing(text, size);
+    if (p != last && ((*p | 0x20) >= 'a' && (*p | 0x20) <= 'z') && !number::startsNumberWord(p, last))
         return isMissing(text, size);  // a word such as "north"
+    // One pass over the bytes: a byte no value holds ("3rd", "12 kg"), and
+    // no '(' that may open a NaN's payload, leaves only a missing text;
+    // without either decimal mark the decimal comma reads the text as the
+    // point does (neither reader meets its mark): one read for both.
+    unsigned char seen = 0;
+    for (const char* q = text; q != last; ++q) seen |= bytes_[static_cast<unsigned char>(*q)];
+    if (valueBytes_ && (seen & (kNoValue | kParenthesis)) == kNoValue) return isMissing(text, size);
     const table::RecordGrammar::Field field{text, last, last, false, true};
     double value;
-    return pointValue_.read(pointGrammar_, field, value) != table::FieldKind::Text ||
-           commaValue_.read(commaGrammar_, field, value) != table::FieldKind::Text;
+    if (pointValue_.read(pointGrammar_, field, value) != table::FieldKind::Text) return true;
+    return (seen & kMark) && commaValue_.read(commaGrammar_, field, value) != table::FieldKind::Text;
 }
 
 bool complexWritable(const Matrix& matrix, std::uint64_t& badRow, std::uint64_t& badCol) {
@@ -112,9 +153,9 @@ namespace {
 // A name that a reader may take for a value (ReadsAsValue) or nothing is
 // quoted, so that the header reads as names; every name may start the line
 // for a reader that finds the columns itself.
-bool nameNeedsQuotes(const std::string& name, const WriteOptions& options, const ReadsAsValue& readsAsValue) {
+bool nameNeedsQuotes(const std::string& name, const QuoteRule& quoteRule, const ReadsAsValue& readsAsValue) {
     if (name.empty() || readsAsValue(name.data(), name.size())) return true;
-    return needsQuotes(name.data(), name.size(), options.delimiter, true);
+    return quoteRule.needsQuotes(name.data(), name.size(), true);
 }
 
 }  // namespace
@@ -122,6 +163,7 @@ bool nameNeedsQuotes(const std::string& name, const WriteOptions& options, const
 std::string headerLine(const std::vector<std::string>& names, const WriteOptions& options) {
     std::string line;
     const ReadsAsValue readsAsValue(options.missing);
+    const QuoteRule quoteRule(options.delimiter);
     for (std::size_t k = 0; k < names.size(); ++k) {
         if (k > 0) line += options.delimiter;
         const std::string& name = names[k];
@@ -129,7 +171,7 @@ std::string headerLine(const std::vector<std::string>& names, const WriteOptions
         // at another it knows, blanks too (a header alone, or one column,
         // shows no other).
         const bool splits = name.find_first_of(",\t;| ") != std::string::npos;
-        if (!splits && !nameNeedsQuotes(name, options, readsAsValue)) {
+        if (!splits && !nameNeedsQuotes(name, quoteRule, readsAsValue)) {
             line += name;
             continue;
         }

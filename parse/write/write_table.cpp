@@ -46,11 +46,12 @@ inline char* unlikeThousands(char* out, char* end) {
 // What a NaN is written as in the first, the last and the other columns
 // (write_table.h says why they differ).
 //
-// It also holds the reader's rule that says which texts must be quoted for
-// looking like values (ReadsAsValue), made once for every piece.
+// It also holds the rules that say which texts must be quoted, for their
+// bytes (QuoteRule) and for looking like values to a reader
+// (ReadsAsValue), made once for every piece.
 struct MissingTexts {
     MissingTexts(const std::string& missing, std::uint64_t cols, char delimiter)
-        : middle(missing), last(missing), readsAsValue(missing) {
+        : middle(missing), last(missing), quoteRule(delimiter), readsAsValue(missing) {
         const std::string quoted = '"' + missing + '"';
         if (missing.empty()) last = quoted;
         if (missing.empty() && delimiter == ' ') middle = quoted;  // runs of blanks are one delimiter
@@ -63,6 +64,7 @@ struct MissingTexts {
     std::size_t longest() const { return std::max(first.size(), last.size()); }
 
     std::string first, middle, last;
+    QuoteRule quoteRule;
     ReadsAsValue readsAsValue;
 };
 
@@ -102,31 +104,71 @@ char* writeElement(char* out, T value, const WriteOptions& options, const Missin
     }
 }
 
+// The most bytes a text may take: every character a quote, doubled, and
+// the two quotes around.
+std::size_t textMost(const Text& text) { return 2 * text.size + 2; }
+std::size_t textMost(std::size_t size) { return 2 * size + 2; }
+
 // Whether a text in column col of cols must be quoted to read back as it
 // is (write_table.h lists why).
 bool textNeedsQuotes(const Text& text, const WriteOptions& options, const MissingTexts& missing, std::uint64_t col,
                      std::uint64_t cols) {
     if (text.size == 0) return col + 1 == cols || options.delimiter == ' ';  // as an empty missing text
-    return needsQuotes(text.data, text.size, options.delimiter, col == 0) ||
+    return missing.quoteRule.needsQuotes(text.data, text.size, col == 0) ||
            (!text.number && missing.readsAsValue(text.data, text.size));
 }
 
-char* writeText(char* out, const Text& text, const WriteOptions& options, const MissingTexts& missing,
-                std::uint64_t col, std::uint64_t cols) {
-    const bool quoted = options.quote == Quote::All ||
-                        (options.quote == Quote::Minimal && textNeedsQuotes(text, options, missing, col, cols));
-    if (!quoted) {
-        if (text.size) std::memmove(out, text.data, text.size);
-        return out + text.size;
+// size bytes from `from` to out, which may overlap (a date made in place),
+// and their end there. Most texts are short words: up to 16 bytes are
+// moved by loads of both ends made before any store, where a call to
+// memmove would cost more than the move.
+inline char* moveText(char* out, const char* from, std::size_t size) {
+    if (size >= 8 && size <= 16) {
+        std::uint64_t head, tail;
+        std::memcpy(&head, from, 8);
+        std::memcpy(&tail, from + size - 8, 8);
+        std::memcpy(out, &head, 8);
+        std::memcpy(out + size - 8, &tail, 8);
+    } else if (size >= 4 && size < 8) {
+        std::uint32_t head, tail;
+        std::memcpy(&head, from, 4);
+        std::memcpy(&tail, from + size - 4, 4);
+        std::memcpy(out, &head, 4);
+        std::memcpy(out + size - 4, &tail, 4);
+    } else if (size > 0 && size < 4) {
+        const char first = from[0], middle = from[size / 2], last = from[size - 1];
+        out[0] = first;
+        out[size / 2] = middle;
+        out[size - 1] = last;
+    } else if (size > 16) {
+        std::memmove(out, from, size);
     }
-    // Backwards: text may stand at out already (a date made in place).
+    return out + size;
+}
+
+// A text quoted, "" for each quote in it. Out of writeText's line: the
+// unquoted words that most texts are then pay no register kept for it.
+__attribute__((noinline)) char* writeQuoted(char* out, const Text& text) {
+    const char* const from = text.data;
+    const std::size_t size = text.size;
+    const auto at = [](const char* p) { return reinterpret_cast<std::uintptr_t>(p); };
+    if (at(from) >= at(out) + textMost(size) || at(from) + size <= at(out)) {  // apart: one pass
+        *out++ = '"';
+        for (std::size_t k = 0; k < size; ++k) {
+            if (from[k] == '"') *out++ = '"';
+            *out++ = from[k];
+        }
+        *out++ = '"';
+        return out;
+    }
+    // Backwards: the text stands at out already (a date made in place).
     std::size_t quotes = 0;
-    for (std::size_t k = 0; k < text.size; ++k) quotes += text.data[k] == '"';
-    char* const end = out + text.size + quotes + 2;
+    for (std::size_t k = 0; k < size; ++k) quotes += from[k] == '"';
+    char* const end = out + size + quotes + 2;
     char* q = end;
     *--q = '"';
-    for (std::size_t k = text.size; k-- > 0;) {
-        const char c = text.data[k];
+    for (std::size_t k = size; k-- > 0;) {
+        const char c = from[k];
         *--q = c;
         if (c == '"') *--q = '"';
     }
@@ -134,10 +176,13 @@ char* writeText(char* out, const Text& text, const WriteOptions& options, const 
     return end;
 }
 
-// The most bytes a text may take: every character a quote, doubled, and
-// the two quotes around.
-std::size_t textMost(const Text& text) { return 2 * text.size + 2; }
-std::size_t textMost(std::size_t size) { return 2 * size + 2; }
+char* writeText(char* out, const Text& text, const WriteOptions& options, const MissingTexts& missing,
+                std::uint64_t col, std::uint64_t cols) {
+    const bool quoted = options.quote == Quote::All ||
+                        (options.quote == Quote::Minimal && textNeedsQuotes(text, options, missing, col, cols));
+    if (quoted) return writeQuoted(out, text);
+    return moveText(out, text.data, text.size);
+}
 
 // A date column's element: its date, as a text quoted as any other (a
 // blank or a '/' in it may be the delimiter), or its missing text.

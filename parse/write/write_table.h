@@ -15,6 +15,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -128,22 +129,52 @@ public:
     explicit ReadsAsValue(const std::string& missing);
 
     // Most texts are words: one whose first byte can start no number, date
-    // (nor the blanks before one) can be only a missing text, found by its
-    // first byte first. The whole rule for the rest.
+    // (nor the blanks before one), or whose first two bytes begin none of
+    // the words a number may be ("north"), can be only a missing text,
+    // told by its first byte and its size first. The rest is asked of the
+    // bytes a value may hold, then of the whole rule (byFieldRule).
     bool operator()(const char* text, std::size_t size) const {
         if (size == 0) return true;  // an empty field
-        const unsigned char first = static_cast<unsigned char>(text[0]);
-        if (!valueStart_[first]) return missingStart_[first] && isMissing(text, size);
-        return mayBeValue(text, size);
+        // Without a branch on the text's bytes: most texts take none.
+        const unsigned start = start_[static_cast<unsigned char>(text[0])];
+        const unsigned second = second_[static_cast<unsigned char>(text[size > 1])];
+        const unsigned missing = start & kMissing & static_cast<unsigned>(missingSizes_ >> sizeBit(size));
+        return ((start & kValue) | (start & second & kWord) | missing) && byStart(text, size);
     }
 
-private:
-    static table::Options optionsOf(char decimal, const std::string& missing);
-    bool isMissing(const char* text, std::size_t size) const;
-    bool mayBeValue(const char* text, std::size_t size) const;
+    // The reader's field rule alone, asked with either decimal mark: what
+    // operator() gives, the long way (its tests compare the two).
+    bool byFieldRule(const char* text, std::size_t size) const;
 
-    bool valueStart_[256] = {};
-    bool missingStart_[256] = {};
+private:
+    // What a text's first byte may start: a missing text; a value; a value
+    // only as a number's word ("inf", "nan"). second_: kWord where a byte
+    // may follow the word's first letter.
+    enum : unsigned char { kMissing = 1, kValue = 2, kWord = 4 };
+    static table::Options optionsOf(char decimal, const std::string& missing);
+    bool isMissing(const char* text, std::size_t size) const {
+        if (!(missingSizes_ >> sizeBit(size) & 1)) return false;
+        for (const std::string& missing : point_.missing)
+            if (missing.size() == size && std::memcmp(missing.data(), text, size) == 0) return true;
+        return false;
+    }
+    // The rest of operator(), out of its callers' line (they keep no
+    // register for it): a text whose first byte may start a value or a
+    // missing text.
+    bool byStart(const char* text, std::size_t size) const;
+    bool mayBeValue(const char* text, std::size_t size) const;
+    static unsigned sizeBit(std::size_t size) { return size < 63 ? static_cast<unsigned>(size) : 63; }
+
+    unsigned char start_[256] = {};  // by a text's first byte; 0: no value, no missing text
+    unsigned char second_[256] = {};
+    // What each byte says in a text that may start a value: none holds it
+    // (but a NaN's payload), where the field rule's options let a text be
+    // told by its bytes (valueBytes_); it may open a NaN's payload; it is
+    // either decimal mark.
+    enum : unsigned char { kNoValue = 1, kParenthesis = 2, kMark = 4 };
+    unsigned char bytes_[256] = {};
+    bool valueBytes_ = false;
+    std::uint64_t missingSizes_ = 0;  // bit n (n < 63): a missing text of n bytes; bit 63: of 63 or more
     table::Options point_, comma_;
     table::RecordGrammar pointGrammar_, commaGrammar_;
     table::FieldValue pointValue_, commaValue_;

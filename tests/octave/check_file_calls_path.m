@@ -5,7 +5,7 @@ function check_file_calls_path (work)
   ## front of ours.
   module = fileparts (which ("tarnread"));
   ours = fullfile (module, "file_calls");
-  calls = {"readmatrix", "readcell", "readvars", "writematrix", "writecell"};
+  calls = {"readmatrix", "readcell", "readvars", "writematrix", "writecell", "sheetnames"};
   for k = 1:numel (calls)
     assert (strcmp (fileparts (which (calls{k})), ours), "%s is not ours: %s", calls{k}, which (calls{k}));
   endfor
@@ -17,12 +17,12 @@ function check_file_calls_path (work)
   mkdir (work);
   unwind_protect
     ## A stand-in readmatrix ahead of the module: it stays in front, the
-    ## other four are ours.
+    ## others are ours.
     stand_in (work, "readmatrix");
     reload (module, ours, work);
     assert (readmatrix ("any.csv"), "stand-in");
     assert (strcmp (fileparts (which ("readcell")), ours), which ("readcell"));
-    ## All five there already: our folder is not put on the path at all.
+    ## All there already: our folder is not put on the path at all.
     cellfun (@(name) stand_in (work, name), calls(2:end));
     reload (module, ours, work);
     assert (! any (strcmp (strsplit (path (), pathsep ()), ours)), "the folder was added though nothing is missing");

@@ -59,7 +59,8 @@ function bench_sheets (folder, inflate_tool, rounds = 3, rows = 200000, slice = 
     endfor
 
     base = best(1);
-    printf ("%-44s %10s %10s %20s\n", "reader (best of rounds)", "ms", "x tarnread", "values unlike written");
+    printf ("%-44s %10s %10s %20s\n", sprintf ("reader (best of %d rounds in turn)", rounds), "ms", "x tarnread",
+            "values unlike written");
     for r = 1:size (readers, 1)
       [name, ~, w, times] = readers{r, :};
       if (times == 1)

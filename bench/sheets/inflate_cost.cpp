@@ -1,44 +1,24 @@
 // tarnsplit-sheet-inflate FILE [ROUNDS]: the time of inflating a workbook's
-// first sheet part alone, read from FILE as tarnread reads it (positioned
-// reads, the entry stream's windows), the best of ROUNDS (5). The bytes go
-// nowhere: what is left of a whole read beside it is the scan and the table.
+// first sheet part alone, read from FILE as tarnread reads it (its
+// FileSource's positioned reads, the entry stream's windows), the best of
+// ROUNDS (5). The bytes go nowhere: what is left of a whole read beside it
+// is the scan and the table.
 // Prints "inflate SECONDS INFLATED-BYTES".
 #include "entry_stream.h"
+#include "file_source.h"
 #include "workbook.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using namespace tarnsplit::sheet;
 
 namespace {
-
-class FileBytes : public Source {
-public:
-    explicit FileBytes(int fd) : fd_(fd) {}
-    ~FileBytes() override { ::close(fd_); }
-    std::int64_t read(std::uint64_t offset, char* buffer, std::size_t n) override {
-        for (;;) {
-            const ssize_t got = ::pread(fd_, buffer, n, static_cast<off_t>(offset));
-            if (got >= 0 || errno != EINTR) return got;
-        }
-    }
-    std::uint64_t size() override {
-        struct stat status;
-        return ::fstat(fd_, &status) == 0 ? static_cast<std::uint64_t>(status.st_size) : 0;
-    }
-
-private:
-    int fd_;
-};
 
 // The inflated bytes of the entry, or -1 when it cannot be read.
 double inflateAll(const ZipArchive& zip, const ZipEntry& entry, std::vector<char>& buffer) {
@@ -65,7 +45,7 @@ int main(int argc, char** argv) {
         std::perror(argv[1]);
         return 1;
     }
-    FileBytes file(fd);
+    FileSource file(fd);
     ZipArchive zip;
     Workbook book;
     if (zip.open(file) != Status::Ok || readWorkbook(zip, book) != Status::Ok || book.sheets.empty()) {

@@ -28,6 +28,9 @@ PACKAGES_i686     = $(PACKAGES_cross) g++-i686-linux-gnu
 PACKAGES_aarch64  = $(PACKAGES_cross) g++-aarch64-linux-gnu
 PACKAGES_s390x    = $(PACKAGES_cross) g++-s390x-linux-gnu
 PACKAGES_bench_tables = r-cran-data.table python3-pandas python3-numpy
+# Workbooks read by R's readxl, pandas (through openpyxl) and the io
+# package's xlsread (which unpacks them with unzip).
+PACKAGES_bench_sheets = r-cran-readxl python3-pandas python3-openpyxl octave-io unzip
 # Octave draws the benchmark's chart through gnuplot, with its own font.
 PACKAGES_chart    = gnuplot-nox fonts-freefont-otf
 PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libfmt-dev libgtest-dev zlib1g-dev
@@ -38,7 +41,7 @@ PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
 # from source, so that it is instrumented too.
 SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: dist dist-win32 bench bench-octave bench-tables bench-write bench-detect demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
+.PHONY: dist dist-win32 bench bench-octave bench-tables bench-write bench-sheets bench-detect demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -131,6 +134,16 @@ bench-write: deps-build deps-bench_tables
 	cmake --build $(BUILD) -j $(JOBS) --target octave_tarnread octave_tarnwrite tarnsplit-table
 	mkdir -p $(BUILD)/bench/tables
 	@$(OCTAVE) --eval 'addpath("$(BUILD)", "bench/write"); bench_write("$(BUILD)/bench/tables", "$(BUILD)/bin/tarnsplit-table")'
+
+# Workbooks read by tarnread, R's readxl, pandas and the io package's
+# xlsread: time, the ratios asked of tarnread (it fails where one is not
+# met), values unlike those written, tarnread's peak memory, and inflating
+# alone. The workbooks are made once, in $(BUILD)/bench/sheets.
+bench-sheets: deps-build deps-bench_sheets
+	cmake -S . -B $(BUILD)
+	cmake --build $(BUILD) -j $(JOBS) --target octave_tarnread tarnsplit-sheet-inflate
+	mkdir -p $(BUILD)/bench/sheets
+	@$(OCTAVE) --eval 'addpath("$(BUILD)", "bench/sheets", "bench/tables"); bench_sheets("$(BUILD)/bench/sheets", "$(BUILD)/bin/tarnsplit-sheet-inflate")'
 
 # Detection's cost: callgrind's instruction count of detectOptions on seven
 # generated tables, this tree beside BASE, a checkout of another commit

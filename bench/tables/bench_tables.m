@@ -55,7 +55,7 @@ function bench_tables (folder, table_tool, readme, scale = 1, which = [])
     for r = 1:rows (readers)
       report (readers{r, 1}, best(r), base, results{r}, want);
     endfor
-    printf ("%-44s %10s\n", "tarnread's peak memory beyond its result", peak_beyond_result (f, header));
+    printf ("%-44s %10s\n", "tarnread's peak memory beyond its result", peak_beyond_result (f, "HeaderLines", header));
 
     prefix = [f ".out"];
     lines = strsplit (strtrim (run (sprintf ("/usr/bin/python3 '%s/read_pandas.py' '%s' %d '%s'", here, f, header, prefix))), "\n");
@@ -362,14 +362,6 @@ function M = read_matrix (f, with_shape)
   if (with_shape)
     M = reshape (M(3:end), M(1), M(2));
   endif
-endfunction
-
-## VmHWM of a fresh Octave before and after one tarnread, less the result.
-function text = peak_beyond_result (f, header)
-  code = sprintf (["hwm = @() str2double (regexp (fileread (\"/proc/self/status\"), \"VmHWM:\\\\s*(\\\\d+)\", \"tokens\", \"once\"){1}); " ...
-                   "addpath (\"%s\"); before = hwm (); M = tarnread (\"%s\", \"HeaderLines\", %d); " ...
-                   "printf (\"%%.1f MB\", (hwm () - before) / 1024 - numel (M) * 8 / 2^20);"], fileparts (which ("tarnread")), f, header);
-  text = run (sprintf ("octave-cli --no-gui --quiet --norc --no-history --eval '%s'", code));
 endfunction
 
 function output = run (command)

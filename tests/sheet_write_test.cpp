@@ -357,6 +357,11 @@ TEST(SheetWrite, HeaderRowAndBooleanCells) {
     options.booleans = {{false, true}};
     ASSERT_EQ(writeTo(bytes, matrixOf(days.data(), ElementType::Double, 2, 1), options), WriteStatus::Ok);
     EXPECT_NE(part(bytes, "xl/worksheets/sheet1.xml").find("s=\"2\""), std::string::npos);
+    // A macro-enabled workbook says so in its content types (and reads as any).
+    options.macroEnabled = true;
+    ASSERT_EQ(writeTo(bytes, matrixOf(days.data(), ElementType::Double, 2, 1), options), WriteStatus::Ok);
+    EXPECT_NE(part(bytes, "[Content_Types].xml").find("sheet.macroEnabled.main+xml"), std::string::npos);
+    EXPECT_EQ(readBack(bytes).rows, 4u);  // from B2: the header, two rows
 
     // Refused: names not one per column, a bad name (where says so), a
     // header past the last row, marks on anything but doubles.

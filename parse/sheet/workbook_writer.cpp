@@ -231,7 +231,7 @@ WriteStatus writeWorkbook(const write::Matrix& matrix, const WorkbookOptions& op
 
         ZipWriter zip(output, options.level);
         const bool shared = !table.strings().empty();
-        ZipWriter::Status s = zip.add(kContentTypesPart, contentTypesXml(shared));
+        ZipWriter::Status s = zip.add(kContentTypesPart, contentTypesXml(shared, options.macroEnabled));
         if (s == ZipWriter::Status::Ok) s = zip.add(kRootRelsPart, rootRelsXml());
         if (s == ZipWriter::Status::Ok) s = zip.add(kWorkbookPart, workbookXml(options.sheetName));
         if (s == ZipWriter::Status::Ok) s = zip.add(kWorkbookRelsPart, workbookRelsXml(shared));

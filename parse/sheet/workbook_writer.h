@@ -72,6 +72,9 @@ struct WorkbookOptions {
     // Whether a NaN is written as `missing` (a text), else as no cell.
     bool missingAsText = false;
     std::string missing;
+    // A macro-enabled workbook (.xlsm, with no macros): the workbook part's
+    // type is that form's, as the name promises.
+    bool macroEnabled = false;
     // zlib's level: 1 is fastest, and the sheet's XML packs well at it.
     int level = 1;
     // The sheet's XML is made and deflated in pieces of about this many

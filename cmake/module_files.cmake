@@ -35,11 +35,13 @@ set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_
     ${parse}/write/write_table.h ${parse}/write/quote_rule.h)
 
 # The spreadsheet rule: workbooks in their zip container (on zlib).
+# Its writer alone (tarnwrite's workbooks): a new workbook streamed out.
+set(TARNSPLIT_SHEET_WRITE_SOURCES ${parse}/sheet/zip_writer.cpp ${parse}/sheet/text_escape.cpp
+  ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp ${parse}/sheet/workbook_writer.cpp)
 set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp
   ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/workbook.cpp ${parse}/sheet/sheet_scan.cpp
   ${parse}/sheet/sheet_read.cpp ${parse}/sheet/sheet_text.cpp
-  ${parse}/sheet/zip_writer.cpp ${parse}/sheet/text_escape.cpp ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp
-  ${parse}/sheet/workbook_writer.cpp)
+  ${TARNSPLIT_SHEET_WRITE_SOURCES})
 set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_archive.h ${parse}/sheet/entry_stream.h
   ${parse}/sheet/xml_reader.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
   ${parse}/sheet/cell_ref.h ${parse}/sheet/cell_range.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h

@@ -584,7 +584,8 @@ endfunction
 %!   assert (tarnread (f), [3 4]);
 %!   g = [tempname() ".ods"];
 %!   cases = {{g, [1 2]}, "only"; {g, [1 2], "FileType", "spreadsheet"}, "only";
-%!            {[f ".csv"], [1 2], "Sheet", "S"}, "written as text"};
+%!            {[f ".csv"], [1 2], "Sheet", "S"}, "written as text";
+%!            {[f ".csv"], [1 2], "WriteMode", "inplace"}, "a workbook's"};
 %!   for k = 1:rows (cases)
 %!     try
 %!       tarnwrite (cases{k, 1}{:});

@@ -67,9 +67,10 @@
 ## @qcode{"\n"} (default) or @qcode{"\r\n"}.
 ## @item @qcode{"FileType"}
 ## @qcode{"text"}: write a text file whatever its name ends in.  Without it
-## the name must end in .txt, .dat or .csv, and any other name (none, or
-## .tsv) is refused (@qcode{"writematrix:option"}); a name ending in .tsv
-## is written with tabs unless @qcode{"Delimiter"} says otherwise.
+## the name must end in .txt, .dat or .csv (a text file) or .xlsx or .xlsm
+## (a workbook), and any other name (none, or .tsv) is refused
+## (@qcode{"writematrix:option"}); a name ending in .tsv is written with
+## tabs unless @qcode{"Delimiter"} says otherwise.
 ## @qcode{"spreadsheet"}, or a name ending in .xlsx or .xlsm: a workbook
 ## of one sheet.  Names ending in .xls, .xlsb, .ods, .xltx or .xltm are
 ## refused (@qcode{"writematrix:spreadsheet"}): those forms are not

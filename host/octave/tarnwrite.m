@@ -213,7 +213,8 @@
 ## a single in its own shortest digits, an integer as its value.
 ## @item A text (a cell array's, or @qcode{"Text"}'s where the element is
 ## NaN) as a shared string: @qcode{"007"} stays a text.  A
-## @qcode{"Text"} entry that reads as its element gives way to the number.
+## @qcode{"Text"} entry that reads as its element gives way to the number,
+## and an empty one is no cell, as NaN.
 ## @item A logical (of a logical @var{M}, or a cell) as a boolean cell.
 ## @item NaN as no cell, or as the @qcode{"MissingText"} when one is given
 ## (an empty cell of a cell array as no cell, or then an empty text).
@@ -526,12 +527,12 @@ endfunction
 %!   assert (sheetnames (f), {"My data"});
 %!   ## NaN as the MissingText; texts in NaN elements' places; a text that
 %!   ## reads as its element gives way to the number.
-%!   text = {{"007"; "x \"y\" <z>"; "1.50"}, []};
-%!   tarnwrite (f, [NaN 1; NaN NaN; 1.5 3], "Text", text, "MissingText", "n/a", "WriteMode", "replacefile");
+%!   text = {{"007"; "x \"y\" <z>"; "1.50"; ""}, []};
+%!   tarnwrite (f, [NaN 1; NaN NaN; 1.5 3; NaN 4], "Text", text, "MissingText", "n/a", "WriteMode", "replacefile");
 %!   [M, ~, T] = tarnread (f);
-%!   assert (M, [NaN 1; NaN NaN; 1.5 3]);
-%!   assert (T{1}, {"007"; "x \"y\" <z>"; "1.5"});   # 1.5 a number cell, read as its digits
-%!   assert (T{2}, {"1"; "n/a"; "3"});
+%!   assert (M, [NaN 1; NaN NaN; 1.5 3; NaN 4]);
+%!   assert (T{1}, {"007"; "x \"y\" <z>"; "1.5"; "n/a"});   # 1.5 a number cell, read as its digits
+%!   assert (T{2}, {"1"; "n/a"; "3"; "4"});
 %!   ## Dates with fractions of a day back exactly, as serial days.
 %!   D = [datenum(2024, 2, 29, 13, 45, 30.25) 1; datenum(1900, 3, 1) 2; datenum(2031, 12, 31, 23, 59, 59.5) 3];
 %!   tarnwrite (f, D, "DateColumns", 1, "WriteMode", "replacefile");

@@ -505,10 +505,11 @@ void workbookOf(const Call& call, const octave_value& given, const octave_value&
         if (!call.text.isempty()) {
             givenTexts(call.text, given, call.options, texts);
             // A text that reads as its element ("02134") gives way to the
-            // element: a sheet's number cell is the number itself.
+            // element: a sheet's number cell is the number itself. An empty
+            // text (an empty field's) is no cell, as NaN is.
             for (std::vector<write::Text>& column : texts.columns)
                 for (write::Text& text : column)
-                    if (text.number) text = write::Text();
+                    if (text.number || text.size == 0) text = write::Text();
         }
         matrix.texts = texts.of();
         headerFits(call, matrix);

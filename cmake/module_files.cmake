@@ -35,12 +35,14 @@ set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_
     ${parse}/write/write_table.h ${parse}/write/quote_rule.h)
 
 # The spreadsheet rule: workbooks in their zip container (on zlib).
+# Its writer alone (tarnwrite's workbooks): a new workbook streamed out.
+set(TARNSPLIT_SHEET_WRITE_SOURCES ${parse}/sheet/zip_writer.cpp ${parse}/sheet/text_escape.cpp
+  ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp ${parse}/sheet/workbook_writer.cpp)
 set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp
   ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/workbook.cpp ${parse}/sheet/sheet_scan.cpp
   ${parse}/sheet/sheet_read.cpp ${parse}/sheet/sheet_text.cpp
   ${parse}/sheet/ods_values.cpp ${parse}/sheet/ods_text.cpp ${parse}/sheet/ods_scan.cpp ${parse}/sheet/ods_read.cpp
-  ${parse}/sheet/zip_writer.cpp ${parse}/sheet/text_escape.cpp ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp
-  ${parse}/sheet/workbook_writer.cpp)
+  ${TARNSPLIT_SHEET_WRITE_SOURCES})
 set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_archive.h ${parse}/sheet/entry_stream.h
   ${parse}/sheet/xml_reader.h ${parse}/sheet/xml_value.h ${parse}/sheet/styles.h ${parse}/sheet/rich_text.h ${parse}/sheet/workbook.h
   ${parse}/sheet/cell_ref.h ${parse}/sheet/cell_range.h ${parse}/sheet/sheet_scan.h ${parse}/sheet/sheet_read.h
@@ -71,8 +73,9 @@ set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/sheet
 # The writer asks the table rule's field value (headers only, and the
 # number conversion) how a text reads back.
 set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
+# Workbooks (on zlib) by the spreadsheet rule's writer.
 set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${octave_host}/background_close.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
-  ${TARNSPLIT_TABLE_HEADERS} ${TARNSPLIT_SHARED_HEADERS})
+  ${TARNSPLIT_TABLE_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_SHEET_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
 set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/date ${parse}/table ${parse}/table/detect ${parse}/write ${parse}/text ${parse}/sheet)
 unset(parse)

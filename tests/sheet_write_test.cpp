@@ -321,6 +321,87 @@ TEST(SheetWrite, SheetXmlNamesItsPlaces) {
     EXPECT_EQ(readBack(bytes).rows, 0u);
 }
 
+// A header's names as the first row at the top-left cell, the matrix
+// below; doubles marked as booleans as boolean cells among numbers, and
+// left out of a date column's choice of style.
+TEST(SheetWrite, HeaderRowAndBooleanCells) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const std::vector<double> values = {738000.5, 1, 0, 2.5, nan, 1};  // 3 x 2
+    WorkbookOptions options;
+    options.topLeft = "B2";
+    options.header = {"when & <where>", " x "};
+    options.booleans = {{false, true, true}, {false, true, false}};
+    options.dateColumns = {true};
+    std::string bytes;
+    ASSERT_EQ(writeTo(bytes, matrixOf(values.data(), ElementType::Double, 3, 2), options), WriteStatus::Ok);
+    const std::string xml = part(bytes, "xl/worksheets/sheet1.xml");
+    EXPECT_NE(xml.find("<dimension ref=\"B2:C5\"/>"), std::string::npos) << xml;
+    const DenseSheet sheet = readBack(bytes);
+    ASSERT_EQ(sheet.rows, 5u);
+    ASSERT_EQ(sheet.cols, 3u);
+    EXPECT_EQ(sheet.text(1, 1), "when & <where>");
+    EXPECT_EQ(sheet.text(1, 2), " x ");
+    EXPECT_EQ(sheet.kinds[sheet.at(2, 1)], CellKind::Date);
+    EXPECT_EQ(sheet.kinds[sheet.at(3, 1)], CellKind::Boolean);
+    EXPECT_EQ(sheet.values[sheet.at(3, 1)], 1);
+    EXPECT_EQ(sheet.kinds[sheet.at(4, 1)], CellKind::Boolean);
+    EXPECT_EQ(sheet.values[sheet.at(4, 1)], 0);
+    EXPECT_EQ(sheet.kinds[sheet.at(2, 2)], CellKind::Number);
+    EXPECT_EQ(sheet.values[sheet.at(2, 2)], 2.5);
+    EXPECT_EQ(sheet.kinds[sheet.at(3, 2)], CellKind::Boolean);  // a marked NaN is still a boolean: true
+    EXPECT_EQ(sheet.kinds[sheet.at(4, 2)], CellKind::Number);
+    // The date column's other values are whole days, the booleans aside:
+    // the day style, not date and time.
+    const std::vector<double> days = {738000, 0.5};
+    options.header = {"d"};
+    options.booleans = {{false, true}};
+    ASSERT_EQ(writeTo(bytes, matrixOf(days.data(), ElementType::Double, 2, 1), options), WriteStatus::Ok);
+    EXPECT_NE(part(bytes, "xl/worksheets/sheet1.xml").find("s=\"2\""), std::string::npos);
+    // A macro-enabled workbook says so in its content types (and reads as any).
+    options.macroEnabled = true;
+    ASSERT_EQ(writeTo(bytes, matrixOf(days.data(), ElementType::Double, 2, 1), options), WriteStatus::Ok);
+    EXPECT_NE(part(bytes, "[Content_Types].xml").find("sheet.macroEnabled.main+xml"), std::string::npos);
+    EXPECT_EQ(readBack(bytes).rows, 4u);  // from B2: the header, two rows
+
+    // Refused: names not one per column, a bad name (where says so), a
+    // header past the last row, marks on anything but doubles.
+    struct Case {
+        const char* what;
+        std::vector<std::string> header;
+        std::vector<std::vector<bool>> booleans;
+        ElementType type;
+        std::string topLeft;
+        WriteStatus expected;
+    };
+    const std::vector<Case> cases = {
+        {"names short", {"a"}, {}, ElementType::Double, "A1", WriteStatus::BadInput},
+        {"name too long", {"a", std::string(32768, 'x')}, {}, ElementType::Double, "A1", WriteStatus::TextTooLong},
+        {"name not UTF-8", {"a", "\xFF"}, {}, ElementType::Double, "A1", WriteStatus::TextNotUtf8},
+        {"header past the last row", {"a", "b"}, {}, ElementType::Double, "A1048575", WriteStatus::TooManyRows},
+        {"no header at the last row", {}, {}, ElementType::Double, "A1048575", WriteStatus::Ok},
+        {"marks short", {}, {{true}}, ElementType::Double, "A1", WriteStatus::BadInput},
+        {"marks on singles", {}, {{true, true}}, ElementType::Single, "A1", WriteStatus::BadInput},
+    };
+    const double two[4] = {1, 2, 3, 4};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorkbookOptions o;
+        o.header = c.header;
+        o.booleans = c.booleans;
+        o.topLeft = c.topLeft;
+        MemoryOutput out;
+        WritePlace where;
+        EXPECT_EQ(writeWorkbook(matrixOf(two, c.type, 2, 2), o, out, nullptr, &where), c.expected);
+        if (c.expected != WriteStatus::Ok) {
+            EXPECT_TRUE(out.bytes_.empty());
+        }
+        if (c.expected == WriteStatus::TextTooLong || c.expected == WriteStatus::TextNotUtf8) {
+            EXPECT_TRUE(where.header);
+            EXPECT_EQ(where.col, 1u);
+        }
+    }
+}
+
 // What no sheet holds, refused before anything is written.
 TEST(SheetWrite, Refusals) {
     const std::string longest(32767, 'x'), tooLong(32768, 'x');

@@ -3,7 +3,9 @@
 ## @deftypefnx {} {} tarnwrite (@var{file}, @var{M}, @var{name}, @var{value}, @dots{})
 ## Write the matrix @var{M} to @var{file} as delimited text: one line a row,
 ## one field an element, each number in the fewest digits that read back to
-## exactly it.
+## exactly it; or, for a name ending in .xlsx or .xlsm (or with
+## @qcode{"FileType"} @qcode{"spreadsheet"}), as a workbook of one sheet
+## (see Workbooks below).
 ##
 ## @code{tarnread} of the file gives @var{M} back bit for bit (NaN payloads
 ## aside), and so do C's @code{strtod}, @code{dlmread}, R and pandas:
@@ -154,6 +156,29 @@
 ## @item @qcode{"Dates"}
 ## @qcode{"datenum"} (default) or @qcode{"posix"}: the date columns hold
 ## seconds since 1970-01-01 00:00 UTC.
+## @item @qcode{"FileType"}
+## @qcode{"text"}: a text file whatever the name; @qcode{"spreadsheet"}: a
+## workbook whatever the name.  Without it a name ending in .xlsx or .xlsm
+## is a workbook, any other a text file; names ending in .xls, .xlsb,
+## .ods, .xltx or .xltm are refused (@qcode{"tarnwrite:spreadsheet"}),
+## forms not written here.
+## @item @qcode{"Sheet"}
+## A workbook's sheet name (default @qcode{"Sheet1"}): at most 31
+## characters, none of @qcode{": \ / ? * [ ]"} or a control, not starting
+## or ending with an apostrophe, not @qcode{"History"}.
+## @item @qcode{"Range"}
+## Where a workbook's cells start: a cell (@qcode{"B3"}), or a range
+## (@qcode{"B3:D9"}) whose top-left cell that is; all of @var{M} is
+## written from there.
+## @item @qcode{"WriteMode"}
+## For a workbook: @qcode{"replacefile"} replaces an existing @var{file}
+## with the new workbook.  Any other mode (@qcode{"inplace"},
+## @qcode{"overwritesheet"}, @qcode{"append"}, or none) writes a new file
+## and is refused for an existing one (@qcode{"tarnwrite:spreadsheet"}):
+## writing into an existing workbook, keeping its other sheets, is not done
+## yet, and they are never dropped unasked.  For a text file:
+## @qcode{"overwrite"} (as without it) or @qcode{"append"} (as
+## @qcode{"Append"}).
 ## @item @qcode{"Sync"}
 ## @code{true} to force the text to the disk before it takes the file's
 ## place, and the folder's entry after (as careful databases do): then a
@@ -178,6 +203,39 @@
 ## @qcode{"tarnwrite:open"} and @qcode{"tarnwrite:write"} (with the
 ## system's reason), @qcode{"tarnwrite:folder"}, @qcode{"tarnwrite:option"},
 ## @qcode{"tarnwrite:matrix"}, @qcode{"tarnwrite:date"}.
+##
+## Workbooks: @var{M} is written as one sheet (.xlsx; a .xlsm name gets a
+## macro-enabled workbook, holding no macros), from the @qcode{"Range"}'s
+## cell, under the @qcode{"Header"}'s names as a first row of texts:
+## @itemize
+## @item A number as a number cell in its shortest exact digits, which
+## @code{tarnread} reads back bit for bit (@code{-0} and subnormals too);
+## a single in its own shortest digits, an integer as its value.
+## @item A text (a cell array's, or @qcode{"Text"}'s where the element is
+## NaN) as a shared string: @qcode{"007"} stays a text.  A
+## @qcode{"Text"} entry that reads as its element gives way to the number,
+## and an empty one is no cell, as NaN.
+## @item A logical (of a logical @var{M}, or a cell) as a boolean cell.
+## @item NaN as no cell, or as the @qcode{"MissingText"} when one is given
+## (an empty cell of a cell array as no cell, or then an empty text).
+## @item Inf and -Inf as the texts @qcode{"Inf"} and @qcode{"-Inf"}, which
+## no number cell holds and this package's readers read as infinities.
+## @item In a @qcode{"DateColumns"} column (datenums), a date cell of its
+## serial day (1900 date system), shown as @qcode{"yyyy-mm-dd"} where every
+## value is a whole day, else @qcode{"yyyy-mm-dd hh:mm:ss"}; @code{tarnread}
+## gives the datenums back.
+## @end itemize
+## Refused before anything is written (@qcode{"tarnwrite:spreadsheet"}):
+## more than 1,048,576 rows (the header's counted) or 16,384 columns from
+## the top-left cell, a text over 32,767 characters or not UTF-8, a
+## complex number (@qcode{"tarnwrite:complex"}); the options of a text
+## file's layout (@qcode{"Delimiter"}, @qcode{"DecimalSeparator"},
+## @qcode{"QuoteText"}, @qcode{"LineEnd"}, @qcode{"Append"},
+## @qcode{"DateFormat"}, @qcode{"Dates"} @qcode{"posix"},
+## @qcode{"Precision"} below 17), naming the option
+## (@qcode{"tarnwrite:option"}).  The workbook is written beside
+## @var{file} and takes its place only once whole, as a text is.  A build
+## without zlib writes no workbooks, and says so.
 ##
 ## Large matrices are written on several threads at once: as many as
 ## @env{TARNSPLIT_THREADS} says, else @env{OMP_NUM_THREADS}, else the
@@ -450,3 +508,96 @@ endfunction
 %! [R, names] = tarnread (f);
 %! isequaln (R, M)
 %! unlink (f);
+
+## Workbooks, read back by tarnread: doubles bit for bit (-0, subnormals,
+## the infinities as texts, NaN as no cell or the MissingText), the header,
+## texts of any kind in elements' places, dates with fractions of a day,
+## the sheet's name and top-left cell; an existing workbook replaced only
+## with WriteMode "replacefile".
+%!test
+%! f = [tempname() ".xlsx"];
+%! unwind_protect
+%!   A = randn (30, 4) .* 10 .^ randi ([-300 300], 30, 4);
+%!   A(1:2, :) = [-0, 5e-324, -4.9e-322, 1e308; Inf, -Inf, NaN, 2^53];
+%!   tarnwrite (f, A, "Header", {"a", "b & c", " d ", "007"}, "Sheet", "My data", "Range", "C5:Z99");
+%!   [M, names] = tarnread (f, "Sheet", "My data");
+%!   assert (isequaln (M, A) && isequal (signbit (M), signbit (A)));
+%!   assert (names, {"a", "b & c", " d ", "007"});
+%!   assert (tarnread (f, "Sheet", "My data", "Range", "C6:D6"), A(1, 1:2));
+%!   assert (sheetnames (f), {"My data"});
+%!   ## NaN as the MissingText; texts in NaN elements' places; a text that
+%!   ## reads as its element gives way to the number.
+%!   text = {{"007"; "x \"y\" <z>"; "1.50"; ""}, []};
+%!   tarnwrite (f, [NaN 1; NaN NaN; 1.5 3; NaN 4], "Text", text, "MissingText", "n/a", "WriteMode", "replacefile");
+%!   [M, ~, T] = tarnread (f);
+%!   assert (M, [NaN 1; NaN NaN; 1.5 3; NaN 4]);
+%!   assert (T{1}, {"007"; "x \"y\" <z>"; "1.5"; "n/a"});   # 1.5 a number cell, read as its digits
+%!   assert (T{2}, {"1"; "n/a"; "3"; "4"});
+%!   ## Dates with fractions of a day back exactly, as serial days.
+%!   D = [datenum(2024, 2, 29, 13, 45, 30.25) 1; datenum(1900, 3, 1) 2; datenum(2031, 12, 31, 23, 59, 59.5) 3];
+%!   tarnwrite (f, D, "DateColumns", 1, "WriteMode", "replacefile");
+%!   assert (tarnread (f), D);
+%!   assert (tarnread (f, "Dates", "serial")(:, 1), D(:, 1) - 693960);
+%!   ## Logicals as booleans.
+%!   tarnwrite (f, logical ([1 0 1]), "WriteMode", "replacefile");
+%!   assert (tarnread (f), [1 0 1]);
+%! unwind_protect_cleanup
+%!   if (exist (f, "file"))
+%!     delete (f);
+%!   endif
+%! end_unwind_protect
+
+## Refused before anything is written, the old file kept: an existing
+## workbook without "replacefile", a bad sheet name or cell, what no sheet
+## holds, a text file's options, the forms not written.
+%!test
+%! f = [tempname() ".xlsx"];
+%! unwind_protect
+%!   tarnwrite (f, [1 2]);
+%!   before = fileread (f);
+%!   R = {"WriteMode", "replacefile"};
+%!   cases = {{[3 4]},                                  "tarnwrite:spreadsheet", "WriteMode \"replacefile\"";
+%!            {[3 4], "WriteMode", "inplace"},          "tarnwrite:spreadsheet", "not done yet";
+%!            {[3 4], "Sheet", "a/b", R{:}},            "tarnwrite:option", "Sheet \"a/b\"";
+%!            {[3 4], "Sheet", repmat("s", 1, 32), R{:}}, "tarnwrite:option", "31 characters";
+%!            {[3 4], "Range", "A0", R{:}},             "tarnwrite:option", "Range must be";
+%!            {ones(1, 16385), R{:}},                   "tarnwrite:spreadsheet", "16384";
+%!            {[3 4], "Range", "XFD1", R{:}},           "tarnwrite:spreadsheet", "16384";
+%!            {{repmat("t", 1, 32768)}, R{:}},          "tarnwrite:spreadsheet", "32767";
+%!            {{"\xff"}, R{:}},                         "tarnwrite:spreadsheet", "UTF-8";
+%!            {[3 4], "Header", {"a", repmat("h", 1, 32768)}, R{:}}, "tarnwrite:spreadsheet", "Header's name 2";
+%!            {[1+2i 4], R{:}},                         "tarnwrite:complex", "workbook";
+%!            {[3 4], "Delimiter", ";", R{:}},          "tarnwrite:option", "Delimiter describes a text file";
+%!            {[3 4], "Precision", 5, R{:}},            "tarnwrite:option", "Precision describes a text file";
+%!            {[3 4], "Append", true, R{:}},            "tarnwrite:option", "Append describes a text file";
+%!            {[3 4], "DateColumns", 1, "Dates", "posix", R{:}}, "tarnwrite:option", "Dates describes a text file"};
+%!   for k = 1:rows (cases)
+%!     try
+%!       tarnwrite (f, cases{k, 1}{:});
+%!       error ("no error for case %d", k);
+%!     catch err
+%!       assert (err.identifier, cases{k, 2});
+%!       assert (! isempty (strfind (err.message, cases{k, 3})), err.message);
+%!     end_try_catch
+%!     assert (strcmp (fileread (f), before), "case %d changed the file", k);
+%!   endfor
+%!   tarnwrite (f, [3 4], "Precision", 17, R{:});   # the exact digits: taken
+%!   assert (tarnread (f), [3 4]);
+%!   g = [tempname() ".ods"];
+%!   cases = {{g, [1 2]}, "only"; {g, [1 2], "FileType", "spreadsheet"}, "only";
+%!            {[f ".csv"], [1 2], "Sheet", "S"}, "written as text";
+%!            {[f ".csv"], [1 2], "WriteMode", "inplace"}, "a workbook's"};
+%!   for k = 1:rows (cases)
+%!     try
+%!       tarnwrite (cases{k, 1}{:});
+%!       error ("no error for case %d", k);
+%!     catch err
+%!       assert (! isempty (strfind (err.message, cases{k, 2})), err.message);
+%!     end_try_catch
+%!   endfor
+%!   assert (! exist (g, "file"));
+%! unwind_protect_cleanup
+%!   if (exist (f, "file"))
+%!     delete (f);
+%!   endif
+%! end_unwind_protect

@@ -1,15 +1,20 @@
 // __tarnwrite__ (file, M, name, value, ...): tarnwrite itself, under
 // tarnwrite.m, which holds its help and tests. Checks the call and its
-// options, then writes M by the table writer (parse/write/write_table.h) on
-// up to TARNSPLIT_THREADS threads into a FileTarget, which replaces the
-// file only once the text is whole and leaves it as it was on any failure,
-// Ctrl-C included.
+// options, then writes M by the table writer (parse/write/write_table.h),
+// or as a workbook by the workbook writer (parse/sheet/workbook_writer.h,
+// built where zlib is: TARNSPLIT_WITH_SHEETS), on up to TARNSPLIT_THREADS
+// threads into a FileTarget, which replaces the file only once the text or
+// workbook is whole and leaves it as it was on any failure, Ctrl-C included.
+#include "cell_ref.h"
 #include "file_target.h"
 #include "octave_interrupt.h"
 #include "octave_values.h"
 #include "table_field.h"
 #include "threads.h"
 #include "write_table.h"
+#ifdef TARNSPLIT_WITH_SHEETS
+#include "workbook_writer.h"
+#endif
 
 #include <octave/oct.h>
 #include <octave/utils.h>
@@ -22,6 +27,7 @@
 #include <vector>
 
 #include <strings.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -33,9 +39,20 @@ using octave_values::isRowText;
 
 const char kOptionNames[] =
     "Delimiter, Header, MissingText, Precision, DecimalSeparator, LineEnd, Append, Sync, Text, QuoteText, DateColumns, "
-    "DateFormat or Dates";
+    "DateFormat, Dates, FileType, Sheet, Range or WriteMode";
 
 struct Call {
+    // A workbook or a text file: by the file's name, unless FileType says.
+    enum class FileType { ByName, Text, Spreadsheet } fileType = FileType::ByName;
+    bool workbook = false;  // settled from the above and the name
+    std::string sheet = "Sheet1";
+    bool sheetGiven = false;
+    std::string topLeft;  // Range's first cell; empty: A1
+    std::string writeMode;  // lower case; empty when not given
+    bool missingGiven = false;
+    // The options given that describe a text file's layout, which a
+    // workbook has none of: refused for one, by name.
+    std::vector<std::string> textOptions;
     std::string file;
     write::WriteOptions options;
     bool delimiterGiven = false;
@@ -66,6 +83,7 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
         if (!octave_values::oneCharacter(value, options.delimiter))
             optionError("Delimiter must be one character or an escape such as '\\t'");
         call.delimiterGiven = true;
+        call.textOptions.push_back("Delimiter");
     } else if (strcasecmp(name.c_str(), "Header") == 0) {
         if (!value.iscell()) optionError("Header must be a cell array of texts, one for each column");
         const Cell names = value.cell_value();
@@ -78,19 +96,26 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
     } else if (strcasecmp(name.c_str(), "MissingText") == 0) {
         if (!isRowText(value)) optionError("MissingText must be a text (\"\" for an empty field)");
         options.missing = value.string_value();
+        call.missingGiven = true;
     } else if (strcasecmp(name.c_str(), "Precision") == 0) {
         const double digits = isRealScalar(value) ? value.double_value() : 0;
         if (!(digits >= 1 && digits <= write::kMostDigits && digits == std::trunc(digits)))
             optionError("Precision must be an integer from 1 to 17 (significant digits)");
         options.number.precision = static_cast<int>(digits);
+        // A workbook's number is the double itself: 17 digits are its exact
+        // ones, fewer would change it.
+        if (digits < write::kMostDigits) call.textOptions.push_back("Precision");
     } else if (strcasecmp(name.c_str(), "DecimalSeparator") == 0) {
         const std::string mark = isRowText(value) ? value.string_value() : std::string();
         if (mark != "." && mark != ",") optionError("DecimalSeparator must be \".\" or \",\"");
         options.number.decimal = mark[0];
+        call.textOptions.push_back("DecimalSeparator");
     } else if (strcasecmp(name.c_str(), "LineEnd") == 0) {
         options.lineEnd = escapedText(value, "LineEnd must be \"\\n\" or \"\\r\\n\"");
+        call.textOptions.push_back("LineEnd");
     } else if (strcasecmp(name.c_str(), "Append") == 0) {
         call.append = trueOrFalse(value, "Append must be true or false");
+        if (call.append) call.textOptions.push_back("Append");
     } else if (strcasecmp(name.c_str(), "Sync") == 0) {
         call.sync = trueOrFalse(value, "Sync must be true or false");
     } else if (strcasecmp(name.c_str(), "Text") == 0) {
@@ -107,20 +132,96 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
         if (!value.isempty() && !options.dateLayout.compile(value.string_value(), why))
             error_with_id("tarnwrite:option", "tarnwrite: DateFormat \"%s\": %s", value.string_value().c_str(),
                           why.c_str());
+        call.textOptions.push_back("DateFormat");
     } else if (strcasecmp(name.c_str(), "Dates") == 0) {
         const std::string which = isRowText(value) ? value.string_value() : std::string();
         if (strcasecmp(which.c_str(), "datenum") == 0) options.dateValue = tarnsplit::date::DateValue::Datenum;
         else if (strcasecmp(which.c_str(), "posix") == 0) options.dateValue = tarnsplit::date::DateValue::Posix;
         else optionError("Dates must be \"datenum\" or \"posix\" (seconds since 1970 UTC)");
+        // A workbook's dates are datenums, written as serial days.
+        if (options.dateValue == tarnsplit::date::DateValue::Posix) call.textOptions.push_back("Dates");
     } else if (strcasecmp(name.c_str(), "QuoteText") == 0) {
         const std::string which = isRowText(value) ? value.string_value() : std::string();
         if (strcasecmp(which.c_str(), "minimal") == 0) options.quote = write::Quote::Minimal;
         else if (strcasecmp(which.c_str(), "all") == 0) options.quote = write::Quote::All;
         else if (strcasecmp(which.c_str(), "none") == 0) options.quote = write::Quote::None;
         else optionError("QuoteText must be \"minimal\", \"all\" or \"none\"");
+        call.textOptions.push_back("QuoteText");
+    } else if (strcasecmp(name.c_str(), "FileType") == 0) {
+        const std::string which = isRowText(value) ? value.string_value() : std::string();
+        if (strcasecmp(which.c_str(), "text") == 0) call.fileType = Call::FileType::Text;
+        else if (strcasecmp(which.c_str(), "spreadsheet") == 0) call.fileType = Call::FileType::Spreadsheet;
+        else optionError("FileType must be \"text\" or \"spreadsheet\"");
+    } else if (strcasecmp(name.c_str(), "Sheet") == 0) {
+        if (!isRowText(value)) optionError("Sheet must be a sheet's name, a text");
+        call.sheet = value.string_value();
+        call.sheetGiven = true;
+#ifdef TARNSPLIT_WITH_SHEETS
+        if (const char* problem = tarnsplit::sheet::sheetNameProblem(call.sheet))
+            error_with_id("tarnwrite:option", "tarnwrite: Sheet \"%s\" names no sheet a workbook may hold: %s",
+                          call.sheet.c_str(), problem);
+#endif
+    } else if (strcasecmp(name.c_str(), "Range") == 0) {
+        // Where the cells start: a cell ("B3"), or a range whose first cell
+        // that is ("B3:D9"), the cells written whatever its size.
+        const std::string range = isRowText(value) ? value.string_value() : std::string();
+        const std::string first = range.substr(0, range.find(':'));
+        std::uint32_t row = 0, col = 0;
+        if (!tarnsplit::sheet::parseCellRef(first, row, col))
+            optionError("Range must be a workbook's top-left cell such as \"B3\", or a range such as \"B3:D9\"");
+        call.topLeft = first;
+    } else if (strcasecmp(name.c_str(), "WriteMode") == 0) {
+        std::string mode = isRowText(value) ? value.string_value() : std::string();
+        for (char& c : mode) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+        if (mode != "overwrite" && mode != "append" && mode != "replacefile" && mode != "inplace" &&
+            mode != "overwritesheet")
+            optionError("WriteMode must be \"overwrite\" or \"append\" for a text file; \"replacefile\", "
+                        "\"inplace\", \"overwritesheet\" or \"append\" for a workbook");
+        call.writeMode = mode;
     } else {
         error_with_id("tarnwrite:option", "tarnwrite: unknown option '%s' (%s)", name.c_str(), kOptionNames);
     }
+}
+
+bool endsWith(const std::string& file, const char* extension) {
+    const std::size_t n = std::strlen(extension);
+    return file.size() >= n && strcasecmp(file.c_str() + file.size() - n, extension) == 0;
+}
+
+// A workbook by FileType, or by a name ending .xlsx or .xlsm. The forms
+// this writer does not make (.xls, .xlsb, .ods, the templates) are refused
+// by name, FileType or not: a workbook under such a name would open as
+// none.
+bool writesWorkbook(const Call& call) {
+    static const char* const kOtherForms[] = {".xls", ".xlsb", ".ods", ".xltx", ".xltm"};
+    const bool byName = endsWith(call.file, ".xlsx") || endsWith(call.file, ".xlsm");
+    if (call.fileType == Call::FileType::Text) return false;
+    for (const char* extension : kOtherForms)
+        if (endsWith(call.file, extension))
+            error_with_id("tarnwrite:spreadsheet",
+                          "tarnwrite: %s: workbooks are written as .xlsx or .xlsm only (or as text with FileType "
+                          "\"text\")",
+                          call.file.c_str());
+    return byName || call.fileType == Call::FileType::Spreadsheet;
+}
+
+// A workbook's call: none of a text file's options; WriteMode
+// "replacefile" or a new file, since the sheets of an existing workbook
+// are not kept (writing into one is not done).
+void workbookCall(const Call& call) {
+#ifndef TARNSPLIT_WITH_SHEETS
+    error_with_id("tarnwrite:spreadsheet", "tarnwrite: this build writes no workbooks (it was built without zlib): %s",
+                  call.file.c_str());
+#endif
+    if (!call.textOptions.empty())
+        error_with_id("tarnwrite:option", "tarnwrite: %s describes a text file; the workbook %s takes none",
+                      call.textOptions.front().c_str(), call.file.c_str());
+    struct stat there {};
+    if (call.writeMode != "replacefile" && ::stat(call.file.c_str(), &there) == 0)
+        error_with_id("tarnwrite:spreadsheet",
+                      "tarnwrite: %s exists, and writing into an existing workbook is not done yet (its other sheets "
+                      "would be lost): give WriteMode \"replacefile\" to replace it, or a new name",
+                      call.file.c_str());
 }
 
 Call callOf(const octave_value_list& args) {
@@ -134,6 +235,20 @@ Call callOf(const octave_value_list& args) {
         if (k + 1 >= args.length()) print_usage("tarnwrite");
         setOption(call, args(k).string_value(), args(k + 1));
     }
+    call.workbook = writesWorkbook(call);
+    if (call.workbook) {
+        workbookCall(call);
+        return call;
+    }
+    if (!call.topLeft.empty() || call.sheetGiven)
+        error_with_id("tarnwrite:option", "tarnwrite: Sheet and Range place a workbook's cells; %s is written as text",
+                      call.file.c_str());
+    if (call.writeMode == "append") {
+        call.append = true;
+    } else if (!call.writeMode.empty() && call.writeMode != "overwrite" && call.writeMode != "replacefile") {
+        error_with_id("tarnwrite:option", "tarnwrite: WriteMode \"%s\" is a workbook's; %s is written as text",
+                      call.writeMode.c_str(), call.file.c_str());
+    }
     // A decimal comma takes the semicolon, as spreadsheets in such locales do.
     if (!call.delimiterGiven && call.options.number.decimal == ',') call.options.delimiter = ';';
     if (const char* problem = write::optionsProblem(call.options)) optionError(problem);
@@ -143,7 +258,9 @@ Call callOf(const octave_value_list& args) {
 // The date columns, by number or by the Header's names, checked against
 // the matrix: each of its values a date the layout writes (of years 0 to
 // 9999; 1969 to 2068 with "yy") or NaN.
-void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOptions& options) {
+// The date columns (from 0), by number or by the Header's names, each one
+// of the matrix's, whose values must be doubles.
+std::vector<std::uint64_t> dateColumnNumbers(const Call& call, const write::Matrix& matrix) {
     std::vector<std::uint64_t> columns = call.dateColumns;
     for (const std::string& name : call.dateColumnNames) {
         std::size_t c = 0;
@@ -153,7 +270,7 @@ void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOp
                           name.c_str());
         columns.push_back(c);
     }
-    if (columns.empty()) return;
+    if (columns.empty()) return columns;
     for (std::uint64_t c : columns)
         if (c >= matrix.cols)
             error_with_id("tarnwrite:option", "tarnwrite: DateColumns names column %llu of %llu",
@@ -162,6 +279,12 @@ void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOp
         optionError("DateColumns need M of real doubles (datenums or POSIX seconds): M is complex");
     if (matrix.type != write::ElementType::Double)
         optionError("DateColumns need M of doubles (datenums or POSIX seconds)");
+    return columns;
+}
+
+void dateColumnsOf(const Call& call, const write::Matrix& matrix, write::WriteOptions& options) {
+    const std::vector<std::uint64_t> columns = dateColumnNumbers(call, matrix);
+    if (columns.empty()) return;
     std::uint64_t row = 0, col = 0;
     if (!write::dateStyles(matrix, columns, options.dateValue, options.dateLayout, options.dates, row, col))
         error_with_id("tarnwrite:date", "tarnwrite: M(%llu, %llu), in a date column, is no date of years %d to %d%s",
@@ -227,7 +350,15 @@ struct TextsOf {
 // places: a real double or logical scalar is the element; a text, an
 // empty value, or a number of another type (written exactly, as its own
 // type's text) stands in its place.
-NDArray cellTable(const Cell& cells, const write::WriteOptions& options, TextsOf& texts) {
+//
+// For a workbook (booleans given), whose cells hold numbers and booleans
+// themselves: a single or an integer is the element (a sheet's number is a
+// double), a logical the element marked as a boolean; a complex number is
+// refused; an empty value is no cell, or with a MissingText an empty text
+// (NaN would be the MissingText).
+NDArray cellTable(const Cell& cells, const Call& call, TextsOf& texts,
+                  std::vector<std::vector<bool>>* booleans = nullptr) {
+    const write::WriteOptions& options = call.options;
     const octave_idx_type rows = cells.rows(), cols = cells.columns();
     NDArray values(dim_vector(rows, cols), octave_NaN);
     double* const value = values.fortran_vec();
@@ -238,7 +369,20 @@ NDArray cellTable(const Cell& cells, const write::WriteOptions& options, TextsOf
             const octave_value& cell = cells(r, c);
             write::Text text;
             char number[write::kLongestComplex + write::kRoom];
-            if (cell.isempty()) {
+            if (booleans && cell.isempty()) {
+                if (call.missingGiven) text = texts.add(std::string());
+            } else if (booleans && cell.numel() == 1 && cell.isreal() && (cell.isnumeric() || cell.islogical())) {
+                value[c * rows + r] = cell.double_value();
+                if (cell.islogical()) {
+                    if (booleans->empty()) booleans->resize(static_cast<std::size_t>(cols));
+                    std::vector<bool>& marks = (*booleans)[static_cast<std::size_t>(c)];
+                    if (marks.empty()) marks.resize(static_cast<std::size_t>(rows));
+                    marks[static_cast<std::size_t>(r)] = true;
+                }
+            } else if (booleans && cell.numel() == 1 && cell.iscomplex()) {
+                error_with_id("tarnwrite:complex", "tarnwrite: cell (%ld, %ld) is complex, which no workbook's cell holds",
+                              static_cast<long>(r + 1), static_cast<long>(c + 1));
+            } else if (cell.isempty()) {
                 text = texts.add(std::string());
             } else if (isRowText(cell)) {
                 text = texts.add(cell.string_value());
@@ -315,6 +459,12 @@ void givenTexts(const Cell& text, const octave_value& m, const write::WriteOptio
     }
 }
 
+void headerFits(const Call& call, const write::Matrix& matrix) {
+    if (call.headerGiven && call.header.size() != matrix.cols)
+        error_with_id("tarnwrite:option", "tarnwrite: Header has %llu names for %llu columns",
+                      static_cast<unsigned long long>(call.header.size()), static_cast<unsigned long long>(matrix.cols));
+}
+
 // Octave's integers are their machine integers, one member each: the
 // writer reads them as such.
 static_assert(sizeof(octave_int8) == 1 && sizeof(octave_int16) == 2 && sizeof(octave_int32) == 4 &&
@@ -343,6 +493,75 @@ static_assert(sizeof(octave_int8) == 1 && sizeof(octave_int16) == 2 && sizeof(oc
     failed(target, file);
 }
 
+#ifdef TARNSPLIT_WITH_SHEETS
+// M (as `m`: a cell array made a matrix, its texts and booleans aside) as
+// a new workbook of one sheet, through a FileTarget as a text file is.
+void workbookOf(const Call& call, const octave_value& given, const octave_value& m, TextsOf& texts,
+                std::vector<std::vector<bool>> booleans) {
+    namespace sheet = tarnsplit::sheet;
+    if (m.iscomplex())
+        error_with_id("tarnwrite:complex", "tarnwrite: M is complex, which no workbook's cell holds");
+    withMatrix(m, [&](write::Matrix matrix) {
+        if (!call.text.isempty()) {
+            givenTexts(call.text, given, call.options, texts);
+            // A text that reads as its element ("02134") gives way to the
+            // element: a sheet's number cell is the number itself. An empty
+            // text (an empty field's) is no cell, as NaN is.
+            for (std::vector<write::Text>& column : texts.columns)
+                for (write::Text& text : column)
+                    if (text.number || text.size == 0) text = write::Text();
+        }
+        matrix.texts = texts.of();
+        headerFits(call, matrix);
+        sheet::WorkbookOptions options;
+        options.sheetName = call.sheet;
+        if (!call.topLeft.empty()) options.topLeft = call.topLeft;
+        if (call.headerGiven) options.header = call.header;
+        options.booleans = std::move(booleans);
+        options.missingAsText = call.missingGiven;
+        options.missing = call.options.missing;
+        options.macroEnabled = endsWith(call.file, ".xlsm");
+        const std::vector<std::uint64_t> dates = dateColumnNumbers(call, matrix);
+        if (!dates.empty()) options.dateColumns.assign(static_cast<std::size_t>(matrix.cols), false);
+        for (std::uint64_t c : dates) options.dateColumns[static_cast<std::size_t>(c)] = true;
+
+        FileTarget target;  // its destructor undoes what was written, whatever ends the call
+        if (!target.open(call.file, false)) failed(target, call.file);
+        OctaveInterrupt interrupt("tarnwrite");
+        target.interruptWith(&interrupt);
+        target.sync(call.sync);
+        constexpr std::uint64_t kNowhere = ~std::uint64_t{0};
+        sheet::WritePlace where{kNowhere, kNowhere, false};
+        const sheet::WriteStatus status = sheet::writeWorkbook(matrix, options, target, &interrupt, &where);
+        const char* why = sheet::writeStatusText(status);
+        const auto rows = static_cast<unsigned long long>(matrix.rows), cols = static_cast<unsigned long long>(matrix.cols);
+        switch (status) {
+            case sheet::WriteStatus::Ok: break;
+            case sheet::WriteStatus::Interrupted: target.abandon(); interrupt.raise();
+            case sheet::WriteStatus::OutOfMemory: throw std::bad_alloc();
+            case sheet::WriteStatus::WriteError: failedOrInterrupted(target, call.file, interrupt);
+            case sheet::WriteStatus::TooManyRows:
+            case sheet::WriteStatus::TooManyColumns:
+                error_with_id("tarnwrite:spreadsheet", "tarnwrite: M is %llu by %llu%s from %s: %s", rows, cols,
+                              call.headerGiven ? " under its Header" : "", options.topLeft.c_str(), why);
+            case sheet::WriteStatus::TextTooLong:
+            case sheet::WriteStatus::TextNotUtf8:
+                if (where.header)
+                    error_with_id("tarnwrite:spreadsheet", "tarnwrite: Header's name %llu is %s",
+                                  static_cast<unsigned long long>(where.col + 1), why);
+                if (where.row == kNowhere)
+                    error_with_id("tarnwrite:spreadsheet", "tarnwrite: MissingText is %s", why);
+                error_with_id("tarnwrite:spreadsheet", "tarnwrite: the text of (%llu, %llu) is %s",
+                              static_cast<unsigned long long>(where.row + 1),
+                              static_cast<unsigned long long>(where.col + 1), why);
+            default:
+                error_with_id("tarnwrite:spreadsheet", "tarnwrite: cannot write %s: %s", call.file.c_str(), why);
+        }
+        if (!target.commit()) failed(target, call.file);
+    });
+}
+#endif
+
 }  // namespace
 
 // The module is compiled with hidden visibility; Octave finds the entry by
@@ -355,21 +574,25 @@ DEFUN_DLD(__tarnwrite__, args, ,
 {
     const Call call = callOf(args);
     TextsOf texts;
+    std::vector<std::vector<bool>> booleans;  // a workbook's logicals among a cell array's numbers
     octave_value m = args(1);
     if (m.iscell()) {
         if (m.ndims() != 2) error_with_id("tarnwrite:matrix", "tarnwrite: a cell array M must be 2-D");
         if (!call.text.isempty()) optionError("Text goes with a numeric M: a cell array holds its texts itself");
-        m = octave_value(cellTable(m.cell_value(), call.options, texts));
+        m = octave_value(cellTable(m.cell_value(), call, texts, call.workbook ? &booleans : nullptr));
     }
+#ifdef TARNSPLIT_WITH_SHEETS
+    if (call.workbook) {
+        workbookOf(call, args(1), m, texts, std::move(booleans));
+        return octave_value_list();
+    }
+#endif
     withMatrix(m, [&](write::Matrix matrix) {
         if (!call.text.isempty() && args(1).iscomplex())
             optionError("Text goes with a real M, as tarnread gives them: M is complex");
         if (!call.text.isempty()) givenTexts(call.text, args(1), call.options, texts);
         matrix.texts = texts.of();
-        if (call.headerGiven && call.header.size() != matrix.cols)
-            error_with_id("tarnwrite:option", "tarnwrite: Header has %llu names for %llu columns",
-                          static_cast<unsigned long long>(call.header.size()),
-                          static_cast<unsigned long long>(matrix.cols));
+        headerFits(call, matrix);
         write::WriteOptions options = call.options;
         dateColumnsOf(call, matrix, options);
         std::uint64_t badRow = 0, badCol = 0;

@@ -68,9 +68,10 @@ std::string prologue(const SheetCells& cells) {
         p = write::writeInteger(p, static_cast<std::uint64_t>(row + 1));
         return std::string(ref, static_cast<std::size_t>(p - ref));
     };
+    const std::uint64_t rows = m.rows + (cells.header.empty() ? 0 : 1);
     x += cellName(cells.top, cells.left);
-    if (m.rows > 0 && m.cols > 0 && (m.rows > 1 || m.cols > 1))
-        x += ":" + cellName(cells.top + m.rows - 1, cells.left + m.cols - 1);
+    if (rows > 0 && m.cols > 0 && (rows > 1 || m.cols > 1))
+        x += ":" + cellName(cells.top + rows - 1, cells.left + m.cols - 1);
     x += "\"/>";
     std::string cols;
     for (std::size_t c = 0; c < cells.styles.size();) {
@@ -85,6 +86,17 @@ std::string prologue(const SheetCells& cells) {
     }
     if (!cols.empty()) x += "<cols>" + cols + "</cols>";
     x += "<sheetData>";
+    if (!cells.header.empty()) {
+        const std::string row = std::to_string(cells.top + 1);
+        x += "<row r=\"" + row + "\">";
+        for (std::size_t c = 0; c < cells.header.size(); ++c) {
+            char letters[4];
+            x += "<c r=\"";
+            x.append(letters, columnLetters(static_cast<std::uint32_t>(cells.left + c), letters));
+            x += row + "\" t=\"s\"><v>" + std::to_string(cells.header[c]) + "</v></c>";
+        }
+        x += "</row>";
+    }
     return x;
 }
 
@@ -97,7 +109,7 @@ char* writeRows(const SheetCells& cells, const Letters& letters, std::uint64_t r
     for (std::uint64_t r = rowBegin; r < rowEnd; ++r) {
         char rowText[16];
         const std::size_t rowLength =
-            static_cast<std::size_t>(write::writeInteger(rowText, static_cast<std::uint64_t>(cells.top + r + 1)) - rowText);
+            static_cast<std::size_t>(write::writeInteger(rowText, cells.firstRow() + r + 1) - rowText);
         bool rowOpen = false;
         for (std::uint64_t c = 0; c < cols; ++c) {
             const std::uint32_t shared = cells.shared.empty() || cells.shared[c].empty() ? SheetCells::kNone : cells.shared[c][r];
@@ -116,7 +128,11 @@ char* writeRows(const SheetCells& cells, const Letters& letters, std::uint64_t r
                 truth = v.value != 0;
             } else if constexpr (std::is_floating_point_v<T>) {
                 asDouble = static_cast<double>(v);
-                if (std::isnan(asDouble)) {
+                if (cells.booleans && c < cells.booleans->size() && !(*cells.booleans)[c].empty() &&
+                    (*cells.booleans)[c][r]) {
+                    kind = Kind::Boolean;
+                    truth = asDouble != 0;
+                } else if (std::isnan(asDouble)) {
                     if (cells.missing == SheetCells::kNone) continue;
                     kind = Kind::Shared;
                     index = cells.missing;

@@ -29,6 +29,15 @@ struct SheetCells {
     std::vector<std::vector<std::uint32_t>> shared;
     // The shared string a NaN is written as; kNone: an empty cell.
     std::uint32_t missing = kNone;
+    // Empty, or per column the shared string of its name, written as a row
+    // at `top`, the matrix from the row below.
+    std::vector<std::uint32_t> header;
+    // Per column: empty, or per row whether the double element is a
+    // boolean cell.
+    const std::vector<std::vector<bool>>* booleans = nullptr;
+
+    // The sheet's row (zero-based) of the matrix's first row.
+    std::uint64_t firstRow() const { return top + (header.empty() ? 0 : 1); }
 };
 
 // The most bytes the sheet's XML may take for rows x cols cells: for

@@ -11,13 +11,15 @@ constexpr const char* kRelationshipTypes = "http://schemas.openxmlformats.org/of
 
 }  // namespace
 
-std::string contentTypesXml(bool sharedStrings) {
+std::string contentTypesXml(bool sharedStrings, bool macroEnabled) {
     std::string x = kDeclaration;
     x += "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
          "<Default Extension=\"rels\" ContentType=\"application/vnd.openxmlformats-package.relationships+xml\"/>"
          "<Default Extension=\"xml\" ContentType=\"application/xml\"/>"
-         "<Override PartName=\"/xl/workbook.xml\" "
-         "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml\"/>"
+         "<Override PartName=\"/xl/workbook.xml\" ContentType=\"";
+    x += macroEnabled ? "application/vnd.ms-excel.sheet.macroEnabled.main+xml"
+                      : "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet.main+xml";
+    x += "\"/>"
          "<Override PartName=\"/xl/worksheets/sheet1.xml\" "
          "ContentType=\"application/vnd.openxmlformats-officedocument.spreadsheetml.worksheet+xml\"/>"
          "<Override PartName=\"/xl/styles.xml\" "

@@ -22,7 +22,9 @@ constexpr std::string_view kSheetPart = "xl/worksheets/sheet1.xml";
 // with its time ("yyyy-mm-dd hh:mm:ss") and a whole day ("yyyy-mm-dd").
 enum class CellStyle : unsigned char { Plain = 0, DateTime = 1, Day = 2 };
 
-std::string contentTypesXml(bool sharedStrings);
+// A macro-enabled workbook (.xlsm) has a workbook part of its own type,
+// which the spreadsheet programs check against the file's name.
+std::string contentTypesXml(bool sharedStrings, bool macroEnabled = false);
 std::string rootRelsXml();
 // sheetName: valid (the caller checked it), not yet escaped.
 std::string workbookXml(std::string_view sheetName);

@@ -154,7 +154,9 @@ WriteStatus writeWorkbook(const write::Matrix& matrix, const WorkbookOptions& op
     if (isComplex(matrix.type)) return WriteStatus::BadInput;
     std::uint32_t top = 0, left = 0;
     if (!parseCellRef(options.topLeft, top, left)) return WriteStatus::BadTopLeft;
-    if (matrix.rows > kMaxRows - top) return WriteStatus::TooManyRows;
+    const bool header = !options.header.empty();
+    if (header && options.header.size() != matrix.cols) return WriteStatus::BadInput;
+    if (matrix.rows + (header ? 1 : 0) > kMaxRows - top) return WriteStatus::TooManyRows;
     if (matrix.cols > kMaxCols - left) return WriteStatus::TooManyColumns;
     if (matrix.rows > 0 && matrix.cols > 0 && !matrix.data) return WriteStatus::BadInput;
     if (sheetNameProblem(options.sheetName)) return WriteStatus::BadSheetName;
@@ -164,13 +166,30 @@ WriteStatus writeWorkbook(const write::Matrix& matrix, const WorkbookOptions& op
         for (const std::vector<write::Text>& column : *matrix.texts)
             if (!column.empty() && column.size() != rows) return WriteStatus::BadInput;
     }
+    if (!options.booleans.empty()) {
+        // Marks on doubles only: an integer's or single's element is its own.
+        if (matrix.type != write::ElementType::Double || options.booleans.size() > cols) return WriteStatus::BadInput;
+        for (const std::vector<bool>& column : options.booleans)
+            if (!column.empty() && column.size() != rows) return WriteStatus::BadInput;
+    }
     try {
         SheetCells cells;
         cells.matrix = &matrix;
         cells.top = top;
         cells.left = left;
-        // The texts: checked, and each element's shared string found.
+        cells.booleans = &options.booleans;
+        // The texts: checked, and each element's shared string found; the
+        // header's first, as the first row.
         SharedTable table;
+        for (std::uint64_t c = 0; c < options.header.size(); ++c) {
+            const std::string& name = options.header[c];
+            if (const WriteStatus s = checkText(name); s != WriteStatus::Ok) {
+                *where = WritePlace{0, c, true};
+                return s;
+            }
+            cells.header.push_back(0);
+            if (!table.add(name, cells.header.back())) return WriteStatus::TooLarge;
+        }
         if (matrix.texts) {
             cells.shared.resize(static_cast<std::size_t>(cols));
             for (std::uint64_t c = 0; c < matrix.texts->size(); ++c) {
@@ -202,6 +221,7 @@ WriteStatus writeWorkbook(const write::Matrix& matrix, const WorkbookOptions& op
                 bool days = true;
                 for (std::uint64_t r = 0; r < rows && days; ++r) {
                     if (shared && (*shared)[r] != SheetCells::kNone) continue;
+                    if (c < options.booleans.size() && !options.booleans[c].empty() && options.booleans[c][r]) continue;
                     const double v = elementAt(matrix, c * rows + r);
                     if (std::isfinite(v) && v != std::floor(v)) days = false;
                 }
@@ -211,7 +231,7 @@ WriteStatus writeWorkbook(const write::Matrix& matrix, const WorkbookOptions& op
 
         ZipWriter zip(output, options.level);
         const bool shared = !table.strings().empty();
-        ZipWriter::Status s = zip.add(kContentTypesPart, contentTypesXml(shared));
+        ZipWriter::Status s = zip.add(kContentTypesPart, contentTypesXml(shared, options.macroEnabled));
         if (s == ZipWriter::Status::Ok) s = zip.add(kRootRelsPart, rootRelsXml());
         if (s == ZipWriter::Status::Ok) s = zip.add(kWorkbookPart, workbookXml(options.sheetName));
         if (s == ZipWriter::Status::Ok) s = zip.add(kWorkbookRelsPart, workbookRelsXml(shared));
@@ -221,7 +241,7 @@ WriteStatus writeWorkbook(const write::Matrix& matrix, const WorkbookOptions& op
             if (s == ZipWriter::Status::Ok) s = writeSharedStrings(table, zip, options.piece);
             if (s == ZipWriter::Status::Ok) s = zip.end();
         }
-        if (s == ZipWriter::Status::Ok) s = zip.begin(kSheetPart, sheetXmlBound(rows, cols) > kMost32);
+        if (s == ZipWriter::Status::Ok) s = zip.begin(kSheetPart, sheetXmlBound(rows + (header ? 1 : 0), cols) > kMost32);
         bool interrupted = false;
         SheetXmlSizes sizes;
         sizes.piece = options.piece;

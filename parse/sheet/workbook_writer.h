@@ -7,7 +7,7 @@
 //   text stored once;
 // - a number: its shortest text that reads back exactly (number_text.h;
 //   a single's digits are a single's, integers whole);
-// - a logical: a boolean cell;
+// - a logical, or an element marked as one: a boolean cell;
 // - NaN: no cell, or the missing text when one is given;
 // - +Inf and -Inf: the texts "Inf" and "-Inf" (inline strings), which
 //   no number cell holds;
@@ -15,8 +15,10 @@
 //   shown as "yyyy-mm-dd hh:mm:ss", or "yyyy-mm-dd" where every value of
 //   the column is a whole day.
 //
+// A header's names are a first row of shared strings, the matrix below.
+//
 // What no spreadsheet holds is refused before a byte is written: more than
-// 1,048,576 rows or 16,384 columns from the top-left cell on, a text over
+// 1,048,576 rows (the header's counted) or 16,384 columns from the top-left cell on, a text over
 // 32,767 characters (UTF-16 units) or not UTF-8, an empty sheet name or one
 // over 31 characters, holding : \ / ? * [ ], a control or a character
 // XML cannot hold, starting or ending with an apostrophe, or "History"
@@ -60,9 +62,19 @@ struct WorkbookOptions {
     // Per column (shorter: the rest are not): its values are datenums (a
     // logical matrix has none).
     std::vector<bool> dateColumns;
+    // Names written as a first row of texts at the top-left cell, the
+    // matrix below them: none when empty, else one per column.
+    std::vector<std::string> header;
+    // Per column (shorter: the rest have none): empty, or per row whether
+    // the element, 0 or not, is a boolean cell (a host's cell array holds
+    // logicals among numbers in one matrix of doubles).
+    std::vector<std::vector<bool>> booleans;
     // Whether a NaN is written as `missing` (a text), else as no cell.
     bool missingAsText = false;
     std::string missing;
+    // A macro-enabled workbook (.xlsm, with no macros): the workbook part's
+    // type is that form's, as the name promises.
+    bool macroEnabled = false;
     // zlib's level: 1 is fastest, and the sheet's XML packs well at it.
     int level = 1;
     // The sheet's XML is made and deflated in pieces of about this many
@@ -73,9 +85,11 @@ struct WorkbookOptions {
     unsigned threads = parallel::kThreadsFromEnvironment;
 };
 
-// Where a refused text is (zero-based, in the matrix).
+// Where a refused text is (zero-based, in the matrix; in the header's
+// names when header is set).
 struct WritePlace {
     std::uint64_t row = 0, col = 0;
+    bool header = false;
 };
 
 // The workbook into output, front to back (an output is never sought back

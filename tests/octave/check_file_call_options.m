@@ -76,6 +76,8 @@ function check_file_call_options ()
         E("VariableNamingRule")};
   ## Written into a file that holds "old\n": {its extension, options,
   ## writematrix's file of {"a b", "c"; "d", "e"}, writecell's of {"a b", 1}}
+  ## (a workbook's: {its sheets' names, its cells A1:C3 read back})
+  R = "replacefile";
   writes = {
     ".csv", {"Delimiter", ";"},        "a b;c\nd;e\n", "a b;1\n";
     ".csv", {"WriteMode", "append"},   "old\na b,c\nd,e\n", "old\na b,1\n";
@@ -83,7 +85,15 @@ function check_file_call_options ()
     ".csv", {"LineEnding", "\r\n"},    "a b,c\r\nd,e\r\n", "a b,1\r\n";
     ".tsv", {"FileType", "text"},      "a b\tc\nd\te\n", "a b\t1\n";
     ".csv", {"Encoding", "UTF-8"},     "a b,c\nd,e\n", "a b,1\n";
-    ".csv", {"Encoding", "ISO-8859-1"}, E("Encoding"), E("Encoding")};
+    ".csv", {"Encoding", "ISO-8859-1"}, E("Encoding"), E("Encoding");
+    ".xlsx", {"WriteMode", R},         {{"Sheet1"}, {"a b", "c"; "d", "e"}}, {{"Sheet1"}, {"a b", 1}};
+    ".xlsx", {"WriteMode", "inplace"}, E("WriteMode \"replacefile\""), E("WriteMode \"replacefile\"");
+    ".xlsx", {"Sheet", "Data", "WriteMode", R}, {{"Data"}, {"a b", "c"; "d", "e"}}, {{"Data"}, {"a b", 1}};
+    ".csv", {"Sheet", "Data"},         E("Sheet places a workbook's cells"), E("Sheet places a workbook's cells");
+    ".xlsx", {"Range", "B2", "WriteMode", R}, {{"Sheet1"}, {NaN, "a b", "c"; NaN, "d", "e"}}, {{"Sheet1"}, {NaN, "a b", 1}};
+    ".xlsx", {"Delimiter", ";", "WriteMode", R}, E("Delimiter describes a text file"), E("Delimiter describes a text file");
+    ".xlsx", {"LineEnding", "\r\n", "WriteMode", R}, E("LineEnding describes"), E("LineEnding describes");
+    ".xlsx", {"QuoteStrings", "all", "WriteMode", R}, E("QuoteStrings describes"), E("QuoteStrings describes")};
 
   callers = {"readmatrix", "readcell", "readvars", "writematrix", "writecell"};
   for n = 1:numel (callers)
@@ -160,10 +170,10 @@ function got = outcome (caller, text, extension, args, expected)
           [got{:}] = readvars (f, args{:});
         case "writematrix"
           writematrix ({"a b", "c"; "d", "e"}, f, args{:});
-          got = fileread (f);
+          got = written (f);
         case "writecell"
           writecell ({"a b", 1}, f, args{:});
-          got = fileread (f);
+          got = written (f);
       endswitch
     catch err
       got = struct ("error", err.message);
@@ -173,6 +183,15 @@ function got = outcome (caller, text, extension, args, expected)
       delete (f);
     endif
   end_unwind_protect
+endfunction
+
+## A written file's text, or a workbook's sheet names and first cells.
+function got = written (f)
+  if (strcmpi (f(end-4:end), ".xlsx"))
+    got = {sheetnames(f), readcell(f, "Range", "A1:C3")};
+  else
+    got = fileread (f);
+  endif
 endfunction
 
 ## Equal, NaN as NaN, and of one class (single is no double).

@@ -2,9 +2,10 @@
 ## @deftypefn  {} {} writecell (@var{C}, @var{filename})
 ## @deftypefnx {} {} writecell (@var{C})
 ## @deftypefnx {} {} writecell (@dots{}, @var{name}, @var{value}, @dots{})
-## Write the cell array @var{C} to a delimited text file, as the other
-## numeric host's function of this name does, by @code{tarnwrite}: one line
-## a row, one field a cell.
+## Write the cell array @var{C} to a delimited text file, or to a workbook
+## (.xlsx, .xlsm), as the other numeric host's function of this name does,
+## by @code{tarnwrite}: one line (or row of cells) a row, one field (or
+## cell) a cell.
 ##
 ## A cell may hold a number (written in its fewest exact digits, as
 ## @code{writematrix} writes it; a complex one as @qcode{"a+bi"}), a
@@ -39,6 +40,15 @@
 ## exactly, its texts as they were, empty cells as NaN; texts that look
 ## like numbers too, where any field stands unquoted in the file (a cell of
 ## such texts alone reads back as numbers).
+##
+## In a workbook (@qcode{"Sheet"}, @qcode{"Range"} and @qcode{"WriteMode"}
+## as @code{writematrix} takes them) a text is a text cell (a shared
+## string, @qcode{"007"} staying a text), a number a number cell in its
+## shortest exact digits (an integer or single as its value), a logical a
+## boolean cell, NaN and an empty cell no cell, Inf and -Inf the texts
+## @qcode{"Inf"} and @qcode{"-Inf"} (which @code{readcell} reads as
+## infinities); a complex number is refused.  @code{readcell} reads it
+## back as it was, empty cells as NaN.
 ## @seealso{writematrix, readcell, tarnwrite}
 ## @end deftypefn
 
@@ -119,7 +129,59 @@ endfunction
 %!error <writecell: C must be a 2-D cell array> writecell ([1 2], "x.csv")
 %!error <cell \(1, 2\) holds> writecell ({1, [1 2]}, "x.csv")
 %!error <complex with an infinite imaginary part> writecell ({complex(1, Inf)}, "x.csv")
-%!error <io package> writecell ({1}, "x.ods")
+%!error <.xlsx or .xlsm only> writecell ({1}, "x.ods")
+
+## Workbooks: texts (quotes, markup, blanks, numbers' look-alikes) as
+## texts, numbers exact, logicals as boolean cells, NaN and empty cells
+## as no cell, infinities; the sheet named and placed; refusals.
+%!test
+%! f = [tempname() ".xlsx"];
+%! work = tempname ();
+%! unwind_protect
+%!   C = {"007", "a \"quoted\" <b>&", " pad ", "NaN";
+%!        0.1, -0, 5e-324, Inf;
+%!        true, false, -Inf, 1/3;
+%!        [], NaN, "", int16(-7)};
+%!   writecell (C, f, "Sheet", "Mixed");
+%!   R = readcell (f, "Sheet", "Mixed");
+%!   E = C;
+%!   E(4, 1:3) = {NaN};        # no cells: missing
+%!   E(3, 1:2) = {1, 0};       # booleans read as their values
+%!   E{4, 4} = -7;
+%!   assert (R, E);
+%!   assert (signbit (R{2, 2}));
+%!   ## The logicals are boolean cells, the texts shared strings.
+%!   mkdir (work);
+%!   unzip (f, work);
+%!   xml = fileread (fullfile (work, "xl", "worksheets", "sheet1.xml"));
+%!   assert (! isempty (strfind (xml, "<c r=\"A3\" t=\"b\"><v>1</v></c><c r=\"B3\" t=\"b\"><v>0</v></c>")), xml);
+%!   assert (! isempty (strfind (xml, "<c r=\"A1\" t=\"s\">")), xml);
+%!   writecell ({"x", 2}, f, "Range", "C2", "WriteMode", "replacefile");
+%!   assert (readcell (f, "Range", "A2:D2"), {NaN, NaN, "x", 2});
+%!   assert (sheetnames (f), {"Sheet1"});
+%!   refused = {{{1+2i}, f, "WriteMode", "replacefile"},          "writecell:complex", "complex";
+%!              {{repmat("y", 1, 32768)}, f, "WriteMode", "replacefile"}, "writecell:spreadsheet", "(1, 1)";
+%!              {{1}, f, "Sheet", "History", "WriteMode", "replacefile"}, "writecell:option", "reserved";
+%!              {{1}, f},                                          "writecell:spreadsheet", "replacefile"};
+%!   for k = 1:rows (refused)
+%!     try
+%!       writecell (refused{k, 1}{:});
+%!       error ("no error for case %d", k);
+%!     catch err
+%!       assert (err.identifier, refused{k, 2});
+%!       assert (! isempty (strfind (err.message, refused{k, 3})), err.message);
+%!     end_try_catch
+%!   endfor
+%!   assert (readcell (f), {"x", 2});
+%! unwind_protect_cleanup
+%!   if (exist (f, "file"))
+%!     delete (f);
+%!   endif
+%!   if (exist (work, "dir"))
+%!     confirm_recursive_rmdir (false, "local");
+%!     rmdir (work, "s");
+%!   endif
+%! end_unwind_protect
 
 %!demo
 %! f = [tempname() ".csv"];

@@ -2,9 +2,10 @@
 ## @deftypefn  {} {} writematrix (@var{A}, @var{filename})
 ## @deftypefnx {} {} writematrix (@var{A})
 ## @deftypefnx {} {} writematrix (@dots{}, @var{name}, @var{value}, @dots{})
-## Write the matrix @var{A} to a delimited text file, as the other numeric
-## host's function of this name does, by @code{tarnwrite}: one line a row,
-## one field an element.
+## Write the matrix @var{A} to a delimited text file, or to a workbook
+## (.xlsx, .xlsm), as the other numeric host's function of this name does,
+## by @code{tarnwrite}: one line (or row of cells) a row, one field (or
+## cell) an element.
 ##
 ## Each number is written in the fewest digits that read back to exactly
 ## it (@code{0.1} as @qcode{"0.1"}, @code{pi} as
@@ -41,7 +42,20 @@
 ## @qcode{"|"}, or their names @qcode{"comma"}, @qcode{"space"},
 ## @qcode{"tab"}, @qcode{"semi"}, @qcode{"bar"}.
 ## @item @qcode{"WriteMode"}
-## @qcode{"overwrite"} (default) or @qcode{"append"}.
+## For a text file @qcode{"overwrite"} (default) or @qcode{"append"}.  For
+## a workbook @qcode{"replacefile"} replaces an existing file with a new
+## workbook; @qcode{"inplace"} (default), @qcode{"overwritesheet"} and
+## @qcode{"append"} write a new file, and are refused for an existing one
+## (@qcode{"writematrix:spreadsheet"}): writing into an existing workbook,
+## keeping its other sheets, is not done yet.
+## @item @qcode{"Sheet"}
+## A workbook's sheet name (default @qcode{"Sheet1"}), or 1.  At most 31
+## characters, none of @qcode{": \ / ? * [ ]"}, not starting or ending
+## with an apostrophe, not @qcode{"History"}.
+## @item @qcode{"Range"}
+## Where a workbook's cells start: a cell such as @qcode{"B3"}, or a range
+## such as @qcode{"B3:D9"}, whose top-left cell that is (all of @var{A} is
+## written from there).
 ## @item @qcode{"QuoteStrings"}
 ## For texts: @qcode{"minimal"} (default: quoted where they hold the
 ## delimiter, a quote or a line end, where a reader would lose them
@@ -53,14 +67,27 @@
 ## @qcode{"\n"} (default) or @qcode{"\r\n"}.
 ## @item @qcode{"FileType"}
 ## @qcode{"text"}: write a text file whatever its name ends in.  Without it
-## the name must end in .txt, .dat or .csv, and any other name (none, or
-## .tsv) is refused (@qcode{"writematrix:option"}); a name ending in .tsv
-## is written with tabs unless @qcode{"Delimiter"} says otherwise.
-## @qcode{"spreadsheet"} and names ending in .xlsx, .xls or .ods are refused
-## (@qcode{"writematrix:spreadsheet"}): Octave's io package writes them.
+## the name must end in .txt, .dat or .csv (a text file) or .xlsx or .xlsm
+## (a workbook), and any other name (none, or .tsv) is refused
+## (@qcode{"writematrix:option"}); a name ending in .tsv is written with
+## tabs unless @qcode{"Delimiter"} says otherwise.
+## @qcode{"spreadsheet"}, or a name ending in .xlsx or .xlsm: a workbook
+## of one sheet.  Names ending in .xls, .xlsb, .ods, .xltx or .xltm are
+## refused (@qcode{"writematrix:spreadsheet"}): those forms are not
+## written.
 ## @item @qcode{"Encoding"}
 ## @qcode{"UTF-8"}: texts are written as Octave holds them.
 ## @end table
+##
+## A workbook holds each number as a number cell in its shortest exact
+## digits (it reads back bit for bit), a text as a shared string, a logical
+## as a boolean, NaN as no cell, and Inf and -Inf as the texts
+## @qcode{"Inf"} and @qcode{"-Inf"}, which @code{readmatrix} reads back as
+## infinities; complex numbers are refused.  What no sheet holds is refused
+## before anything is written: more than 1,048,576 rows or 16,384 columns
+## from the top-left cell, a text over 32,767 characters.  The text-file
+## options (@qcode{"Delimiter"}, @qcode{"QuoteStrings"},
+## @qcode{"LineEnding"}) are refused for a workbook, naming the option.
 ##
 ## The file is written as @code{tarnwrite} writes: beside the old one, then
 ## put in its place, so that a failure leaves the old file as it was.
@@ -179,8 +206,15 @@ endfunction
 %!          {[1 2], "x.csv", "QuoteStrings", "some"},  "writematrix:option", "QuoteStrings must be";
 %!          {[1 2], "x.csv", "LineEnding", "\r"},      "writematrix:option", "LineEnding must be";
 %!          {[1 2], "x.csv", "Bogus", 1},              "writematrix:option", "unknown option 'Bogus'";
-%!          {[1 2], "x.xlsx"},                         "writematrix:spreadsheet", "io package";
-%!          {[1 2], "x.csv", "FileType", "spreadsheet"}, "writematrix:spreadsheet", "io package";
+%!          {[1 2], "x.xls"},                          "writematrix:spreadsheet", ".xlsx or .xlsm only";
+%!          {[1 2], "x.ods", "FileType", "spreadsheet"}, "writematrix:spreadsheet", ".xlsx or .xlsm only";
+%!          {[1 2], "x.xlsx", "WriteMode", "overwrite"}, "writematrix:option", "WriteMode for a workbook";
+%!          {[1 2], "x.xlsx", "Sheet", "a:b"},         "writematrix:option", "Sheet \"a:b\"";
+%!          {[1 2], "x.xlsx", "Sheet", 2},             "writematrix:option", "Sheet must be";
+%!          {[1 2], "x.xlsx", "Range", "1A"},          "writematrix:option", "Range must be";
+%!          {[1 2], "x.xlsx", "Delimiter", ";"},       "writematrix:option", "Delimiter describes a text file";
+%!          {[1 2], "x.csv", "Range", "B3"},           "writematrix:option", "Range places a workbook's cells";
+%!          {[1 2], "x.csv", "WriteMode", "replacefile"}, "writematrix:option", "for a text file";
 %!          {[1 2], "x.tsv"},                          "writematrix:option", "\"FileType\", \"text\"";
 %!          {[1 2], "noext"},                          "writematrix:option", "\"FileType\", \"text\"";
 %!          {[1 2], "x.csv.bak"},                      "writematrix:option", "\"FileType\", \"text\"";
@@ -197,6 +231,62 @@ endfunction
 %!     assert (! isempty (strfind (err.message, cases{k, 3})), err.message);
 %!   end_try_catch
 %! endfor
+
+## Workbooks: doubles of every kind back bit for bit through readmatrix,
+## placed by Sheet and Range; an existing workbook replaced only with
+## WriteMode "replacefile", and left as it was otherwise; logicals,
+## integers and singles as their values; what no sheet holds refused.
+%!test
+%! f = [tempname() ".xlsx"];
+%! unwind_protect
+%!   A = randn (40, 6) .* 10 .^ randi ([-300 300], 40, 6);
+%!   A(1, :) = [-0, 5e-324, -2.2250738585072009e-308, Inf, -Inf, NaN];
+%!   writematrix (A, f, "Sheet", "Data", "Range", "B3:D9");
+%!   B = readmatrix (f, "Sheet", "Data", "Range", "B3");
+%!   assert (isequaln (B, A) && isequal (signbit (B), signbit (A)));
+%!   assert (readmatrix (f, "Range", "A3:C4"), [NaN A(1, 1:2); NaN A(2, 1:2)]);
+%!   assert (sheetnames (f), {"Data"});
+%!   before = fileread (f);
+%!   for mode = {{}, {"WriteMode", "inplace"}, {"WriteMode", "append"}}
+%!     try
+%!       writematrix ([1 2], f, mode{1}{:});
+%!       error ("no error for an existing workbook");
+%!     catch err
+%!       assert (err.identifier, "writematrix:spreadsheet");
+%!       assert (! isempty (strfind (err.message, "replacefile")), err.message);
+%!     end_try_catch
+%!     assert (strcmp (fileread (f), before));
+%!   endfor
+%!   writematrix (int8 ([-128 127]), f, "WriteMode", "replacefile");
+%!   assert (readmatrix (f), [-128 127]);
+%!   assert (sheetnames (f), {"Sheet1"});
+%!   cases = {logical([1 0; 0 1]), [1 0; 0 1];
+%!            single([0.1 -3.5]),  [0.1 -3.5];   # a single in its own shortest digits
+%!            uint64(2^53),        2^53};
+%!   for k = 1:rows (cases)
+%!     writematrix (cases{k, 1}, f, "WriteMode", "replacefile");
+%!     assert (readmatrix (f), cases{k, 2});
+%!   endfor
+%!   refused = {{ones(1, 16385)},                      "16384";
+%!              {[1 2], "Range", "XFD1"},              "16384";
+%!              {{repmat("x", 1, 32768)}},             "32767";
+%!              {[1+2i 3]},                            "complex"};
+%!   writematrix ([7 8], f, "WriteMode", "replacefile");
+%!   before = fileread (f);
+%!   for k = 1:rows (refused)
+%!     try
+%!       writematrix (refused{k, 1}{1}, f, refused{k, 1}{2:end}, "WriteMode", "replacefile");
+%!       error ("no error for case %d", k);
+%!     catch err
+%!       assert (! isempty (strfind (err.message, refused{k, 2})), err.message);
+%!     end_try_catch
+%!     assert (strcmp (fileread (f), before));
+%!   endfor
+%! unwind_protect_cleanup
+%!   if (exist (f, "file"))
+%!     delete (f);
+%!   endif
+%! end_unwind_protect
 
 %!demo
 %! f = [tempname() ".csv"];

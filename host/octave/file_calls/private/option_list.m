@@ -53,6 +53,8 @@ function list = option_list (caller)
               "QuoteStrings", "applied", "";
               "LineEnding",   "applied", "";
               "FileType",     "applied", "";
+              "Sheet",        "applied", "";
+              "Range",        "applied", "";
               "Encoding",     "checked", "texts are written as Octave holds them, UTF-8"};
     otherwise
       error ("option_list: no options for '%s'", caller);

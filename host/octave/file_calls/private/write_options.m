@@ -1,8 +1,10 @@
 ## args = write_options (caller, file, options)
 ##
 ## The name/value options of writematrix and writecell as tarnwrite's
-## (a cell of names and values).  Errors: "CALLER:option",
-## "CALLER:spreadsheet".
+## (a cell of names and values), for a text file or a workbook (a name
+## ending in a workbook's extension, or FileType "spreadsheet"; tarnwrite
+## writes .xlsx and .xlsm and refuses the other forms).  Errors:
+## "CALLER:option", "CALLER:spreadsheet".
 function args = write_options (caller, file, options)
   if (! (ischar (file) && isrow (file)))
     error ([caller ":option"], "%s: FILENAME must be a file name, a text of one row", caller);
@@ -16,6 +18,9 @@ function args = write_options (caller, file, options)
   delimited = false;  # Delimiter given
   args = {};
   quote = "minimal";
+  mode = "";          # WriteMode, checked once the type is known
+  text_options = {};  # given, and of a text file's layout alone
+  sheet_args = {};    # Sheet and Range, a workbook's alone
   list = option_list (caller);
   for k = 1:2:numel (options)
     [name, value] = options{k:k+1};
@@ -37,14 +42,25 @@ function args = write_options (caller, file, options)
         endif
         args(end+1:end+2) = {"Delimiter", names{at, 2}};
         delimited = true;
+        text_options{end+1} = "Delimiter";
       case "writemode"
+        if (! (ischar (value) && isrow (value)))
+          error ([caller ":option"], "%s: WriteMode must be a text", caller);
+        endif
         mode = lower (value);
-        if (! (ischar (value) && any (strcmp (mode, {"overwrite", "append"}))))
-          error ([caller ":option"], "%s: WriteMode must be \"overwrite\" or \"append\"", caller);
+      case "sheet"
+        ## A new workbook holds one sheet: by name, or as the first.
+        if (isnumeric (value) && isscalar (value) && value == 1)
+          value = "Sheet1";
+        elseif (! (ischar (value) && isrow (value)))
+          error ([caller ":option"], "%s: Sheet must be a sheet's name, or 1 (a new workbook has one sheet)", caller);
         endif
-        if (strcmp (mode, "append"))
-          args(end+1:end+2) = {"Append", true};
+        sheet_args(end+1:end+2) = {"Sheet", value};
+      case "range"
+        if (! (ischar (value) && isrow (value)))
+          error ([caller ":option"], "%s: Range must be a workbook's top-left cell (\"B3\") or a range (\"B3:D9\")", caller);
         endif
+        sheet_args(end+1:end+2) = {"Range", value};
       case "quotestrings"
         if ((islogical (value) || isnumeric (value)) && isscalar (value))
           quote = ifelse_text (value, "all", "minimal");
@@ -53,6 +69,7 @@ function args = write_options (caller, file, options)
         else
           error ([caller ":option"], "%s: QuoteStrings must be true, false, \"minimal\", \"all\" or \"none\"", caller);
         endif
+        text_options{end+1} = "QuoteStrings";
       case "lineending"
         ends = {"\n", "\r\n"};
         at = find (strcmp (value, ends) | strcmp (value, {"\\n", "\\r\\n"}));
@@ -60,6 +77,7 @@ function args = write_options (caller, file, options)
           error ([caller ":option"], "%s: LineEnding must be \"\\n\" or \"\\r\\n\"", caller);
         endif
         args(end+1:end+2) = {"LineEnd", ends{at}};
+        text_options{end+1} = "LineEnding";
       case "filetype"
         if (ischar (value) && strcmpi (value, "spreadsheet"))
           spreadsheet = true;
@@ -76,9 +94,29 @@ function args = write_options (caller, file, options)
     endswitch
   endfor
   if (spreadsheet)
-    error ([caller ":spreadsheet"],
-           "%s: writes delimited text files only (FileType \"text\"); Octave's io package writes spreadsheets (pkg load io; xlswrite, odswrite)",
-           caller);
+    ## A workbook: tarnwrite places the cells, refuses an existing file
+    ## unless WriteMode is "replacefile", and the forms it does not write.
+    if (! isempty (text_options))
+      error ([caller ":option"], "%s: %s describes a text file; a workbook takes none", caller, text_options{1});
+    endif
+    modes = {"inplace", "overwritesheet", "append", "replacefile"};
+    if (! (isempty (mode) || any (strcmp (mode, modes))))
+      error ([caller ":option"], "%s: WriteMode for a workbook must be \"replacefile\", \"inplace\", \"overwritesheet\" or \"append\"", caller);
+    endif
+    args = [args, sheet_args, {"FileType", "spreadsheet"}];
+    if (! isempty (mode))
+      args(end+1:end+2) = {"WriteMode", mode};
+    endif
+    return;
+  endif
+  if (! any (strcmp (mode, {"", "overwrite", "append"})))
+    error ([caller ":option"], "%s: WriteMode must be \"overwrite\" or \"append\" for a text file", caller);
+  endif
+  if (strcmp (mode, "append"))
+    args(end+1:end+2) = {"Append", true};
+  endif
+  if (! isempty (sheet_args))
+    error ([caller ":option"], "%s: %s places a workbook's cells; '%s' is written as text", caller, sheet_args{1}, file);
   endif
   ## A text file is one the name says is (.txt, .dat, .csv) or one that
   ## FileType says is: any other name might promise another layout (a.tsv

@@ -16,8 +16,8 @@
 //                    second are lost
 //   TIME             Duration: days, from its "HH:MM:SS" (the library gives
 //                    the time of day: whole days of a longer time are lost)
-//   NULL             Empty (so are booleans and error cells, which the
-//                    library does not give)
+//   NULL             Empty; so are formula cells, booleans and error
+//                    cells, whose values the library does not give
 // The block spans A1 to the last cell with a value, as an .xlsx's does.
 #ifndef TARNSPLIT_PARSE_SHEET_XLS_READ_H
 #define TARNSPLIT_PARSE_SHEET_XLS_READ_H

@@ -171,6 +171,18 @@ TEST(SheetXls, Refused) {
             EXPECT_EQ(sheet.values.size(), std::size_t{sheet.rows} * sheet.cols) << at;
         }
     }
+    // A workbook with a password: its record after the globals' BOF (a
+    // 2-byte INTERFACEHDR as LibreOffice writes) made a FILEPASS (0x002F).
+    const std::string bof("\x09\x08\x10\x00\x00\x06\x05\x00", 8);
+    const std::size_t at = bytes.find(bof);
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t next = at + 4 + 16;
+    ASSERT_EQ(bytes.substr(next, 4), std::string("\xE1\x00\x02\x00", 4));
+    std::string locked = bytes;
+    locked[next] = 0x2F;
+    const TempFile password("xls_password.xls", locked);
+    EXPECT_EQ(readXlsSheet(password.path(), 0, SheetLimits(), sheet), Status::Encrypted);
+    EXPECT_EQ(readXlsSheetNames(password.path(), names), Status::Encrypted);
     // A zip archive is no compound document.
     const TempFile zip("xls_zip.xls", bytesOf(fixture("cases.xlsx")));
     EXPECT_EQ(readXlsSheet(zip.path(), 0, SheetLimits(), sheet), Status::Corrupt);

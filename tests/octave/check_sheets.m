@@ -71,15 +71,7 @@ function check_sheets (folder, xls)
       @() tarnread(csv, "FileType", "spreadsheet"),    "tarnread:spreadsheet", "no zip archive";
       @() sheetnames(csv),                             "sheetnames:spreadsheet", "not a workbook";
     };
-    for k = 1:rows (refusals)
-      try
-        refusals{k, 1}();
-        error ("check_sheets:none", "no error for refusal %d", k);
-      catch err
-        assert (strcmp (err.identifier, refusals{k, 2}), "refusal %d: %s: %s", k, err.identifier, err.message);
-        assert (! isempty (strfind (err.message, refusals{k, 3})), "refusal %d: %s", k, err.message);
-      end_try_catch
-    endfor
+    check_refusals (refusals, "refusal");
   unwind_protect_cleanup
     unlink (bad);
     unlink (csv);
@@ -131,16 +123,21 @@ function check_xls (folder, xls)
       @() readmatrix(x, "Sheet", 3),     "readmatrix:sheet",       "has 2 sheets, not 3";
       @() readmatrix(x, "Sheet", "Nope"), "readmatrix:sheet",      "no sheet named 'Nope'";
     };
-    for k = 1:rows (refusals)
-      try
-        refusals{k, 1}();
-        error ("check_sheets:none", "no error for xls refusal %d", k);
-      catch err
-        assert (strcmp (err.identifier, refusals{k, 2}), "xls refusal %d: %s: %s", k, err.identifier, err.message);
-        assert (! isempty (strfind (err.message, refusals{k, 3})), "xls refusal %d: %s", k, err.message);
-      end_try_catch
-    endfor
+    check_refusals (refusals, "xls refusal");
   unwind_protect_cleanup
     unlink (bad);
   end_unwind_protect
+endfunction
+
+function check_refusals (refusals, label)
+  ## {call, identifier, text in the message}: each call fails so.
+  for k = 1:rows (refusals)
+    try
+      refusals{k, 1}();
+      error ("check_sheets:none", "no error for %s %d", label, k);
+    catch err
+      assert (strcmp (err.identifier, refusals{k, 2}), "%s %d: %s: %s", label, k, err.identifier, err.message);
+      assert (! isempty (strfind (err.message, refusals{k, 3})), "%s %d: %s", label, k, err.message);
+    end_try_catch
+  endfor
 endfunction

@@ -5,7 +5,10 @@ serials test how a binary workbook's dates come back (the days around the
 a time past a day). LibreOffice converts it to xls_dates.xls (see
 README.md); the workbook is kept in the tree so that the tests need no
 Python nor LibreOffice."""
-import zipfile, sys, os
+import os, sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from make_cases import ROOT, write_parts  # noqa: E402
 
 # (serial, style): style 1 a date, 2 a date and time, 3 a time of day,
 # 4 an elapsed time; each row's B cell holds the serial as a plain number.
@@ -34,11 +37,6 @@ RELS = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Relationship Id="rId2" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/styles" Target="styles.xml"/>
 </Relationships>"""
 
-ROOT = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
-<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">
-<Relationship Id="rId1" Type="http://schemas.openxmlformats.org/officeDocument/2006/relationships/officeDocument" Target="xl/workbook.xml"/>
-</Relationships>"""
-
 TYPES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">
 <Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>
@@ -48,11 +46,6 @@ TYPES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>
 </Types>"""
 
-out = os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), "xls_dates.xlsx")
-with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-    for name, text in [("[Content_Types].xml", TYPES), ("_rels/.rels", ROOT), ("xl/workbook.xml", WORKBOOK),
-                       ("xl/_rels/workbook.xml.rels", RELS), ("xl/styles.xml", STYLES),
-                       ("xl/worksheets/sheet1.xml", SHEET)]:
-        info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-        info.compress_type = zipfile.ZIP_DEFLATED
-        z.writestr(info, text)
+write_parts(os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), "xls_dates.xlsx"),
+            [("[Content_Types].xml", TYPES), ("_rels/.rels", ROOT), ("xl/workbook.xml", WORKBOOK),
+             ("xl/_rels/workbook.xml.rels", RELS), ("xl/styles.xml", STYLES), ("xl/worksheets/sheet1.xml", SHEET)])

@@ -18,6 +18,12 @@
 
 using namespace tarnsplit::sheet;
 
+// libfreexl 1.0.6 leaves 256 bytes unfreed on some damaged files (one of the
+// overwritten ones below), though its handle is closed: the library's own
+// leak, which the sanitizer builds are told of here so that they still
+// watch ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfreexl.so\n"; }
+
 namespace {
 
 std::string fixture(const std::string& name) { return std::string(TARNSPLIT_SHEET_FIXTURES) + "/made/" + name; }
@@ -107,6 +113,7 @@ TEST(SheetXls, DateTextsToSerials) {
         {"1904-01-01", true, true, 0},           {"2021-01-02", true, true, 42736},
         {"1904-02-29", true, true, 59},          {"2021-02-29", false, false, 0},
         {"", false, false, 0},                   {"12:00:00", false, false, 0},
+        {"10113-07-20", false, false, 0},  // the library's text of serial 3e6: kept as a text
     };
     for (const Case& c : cases) {
         double serial = -1;
@@ -192,7 +199,8 @@ TEST(SheetXls, Refused) {
     SheetLimits limits;
     limits.maxCells = 40;
     EXPECT_EQ(readXlsSheet(fixture("cases.xls"), 1, limits, sheet), Status::TooLarge);
-    EXPECT_EQ(readXlsSheetNames(fixture("cases.xls"), names, limits), Status::TooLarge);
+    ASSERT_EQ(readXlsSheetNames(fixture("cases.xls"), names), Status::Ok);  // names read no cell
+    EXPECT_EQ(names.size(), 2u);
     limits.maxCells = 41;
     EXPECT_EQ(readXlsSheet(fixture("cases.xls"), 1, limits, sheet), Status::Ok);
 }

@@ -238,7 +238,7 @@ inline void readXlsText(const std::string& name, const Request& request, const t
     using tarnsplit::sheet::Status;
     const tarnsplit::sheet::SheetLimits limits;
     std::vector<std::string> names;
-    Status s = tarnsplit::sheet::readXlsSheetNames(name, names, limits);
+    Status s = tarnsplit::sheet::readXlsSheetNames(name, names);
     if (s != Status::Ok) failed(s, name);
     if (names.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
     std::size_t index = request.sheetNumber > 0 ? request.sheetNumber - 1 : 0;

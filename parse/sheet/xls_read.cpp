@@ -5,7 +5,9 @@
 
 #include <freexl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -50,9 +52,10 @@ struct Wanted {
 };
 
 // The workbook's sheets' names and declared sizes, from the library's
-// quick pass (which reads no cell): the sheet wanted found, and the grids
-// the full open will allocate held to the cap before it does.
-Status survey(const std::string& path, const SheetLimits& limits, Wanted& wanted, std::vector<std::string>& names) {
+// quick pass (which reads no cell): the sheet wanted found, and, where
+// `limits` is given, the grids the full open will allocate held to its cap
+// before it does.
+Status survey(const std::string& path, const SheetLimits* limits, Wanted& wanted, std::vector<std::string>& names) {
     Handle info;
     Status s = statusOf(freexl_open_info(path.c_str(), info.out()));
     if (s != Status::Ok) return s;
@@ -74,13 +77,14 @@ Status survey(const std::string& path, const SheetLimits& limits, Wanted& wanted
                 wanted.index = k;
                 found = true;
             }
+            if (limits == nullptr) continue;
             unsigned int rows = 0;
             unsigned short cols = 0;
             if (freexl_select_active_worksheet(info.get(), static_cast<unsigned short>(k)) != FREEXL_OK ||
                 freexl_worksheet_dimensions(info.get(), &rows, &cols) != FREEXL_OK)
                 return Status::Corrupt;
             cells += std::uint64_t{rows} * cols;
-            if (cells > limits.maxCells) return Status::TooLarge;
+            if (cells > limits->maxCells) return Status::TooLarge;
         }
     } catch (const std::bad_alloc&) {
         return Status::OutOfMemory;
@@ -91,8 +95,16 @@ Status survey(const std::string& path, const SheetLimits& limits, Wanted& wanted
 
 bool hasValue(const FreeXL_CellValue& v) { return v.type != FREEXL_CELL_NULL; }
 
-// One cell as the dense block holds it; false for a date or time whose
-// text the library gave in no form it documents.
+// A text cell; false past the most texts a block can index.
+bool placeText(const char* text, DenseSheet& sheet, std::size_t k) {
+    if (sheet.texts.size() >= DenseSheet::kNoText) return false;
+    sheet.kinds[k] = CellKind::SharedString;
+    sheet.textOf[k] = static_cast<std::uint32_t>(sheet.texts.size());
+    sheet.texts.emplace_back(text != nullptr ? text : "");
+    return true;
+}
+
+// One cell as the dense block holds it; false only past the texts' limit.
 bool place(const FreeXL_CellValue& v, bool date1904, DenseSheet& sheet, std::size_t k) {
     switch (v.type) {
         case FREEXL_CELL_INT:
@@ -104,19 +116,22 @@ bool place(const FreeXL_CellValue& v, bool date1904, DenseSheet& sheet, std::siz
             sheet.values[k] = v.value.double_value;
             return true;
         case FREEXL_CELL_TEXT:
-        case FREEXL_CELL_SST_TEXT:
-            if (sheet.texts.size() >= DenseSheet::kNoText) return false;
-            sheet.kinds[k] = CellKind::SharedString;
-            sheet.textOf[k] = static_cast<std::uint32_t>(sheet.texts.size());
-            sheet.texts.emplace_back(v.value.text_value != nullptr ? v.value.text_value : "");
-            return true;
+        case FREEXL_CELL_SST_TEXT: return placeText(v.value.text_value, sheet, k);
         case FREEXL_CELL_DATE:
         case FREEXL_CELL_DATETIME:
+            if (v.value.text_value == nullptr) return true;
             sheet.kinds[k] = CellKind::Date;
-            return v.value.text_value != nullptr && xlsDateSerial(v.value.text_value, date1904, sheet.values[k]);
+            if (xlsDateSerial(v.value.text_value, date1904, sheet.values[k])) return true;
+            // A day no datenum here has (past year 9999, say): the
+            // library's text, as it gave it, rather than no sheet.
+            sheet.values[k] = std::nan("");
+            return placeText(v.value.text_value, sheet, k);
         case FREEXL_CELL_TIME:
+            if (v.value.text_value == nullptr) return true;
             sheet.kinds[k] = CellKind::Duration;
-            return v.value.text_value != nullptr && xlsTimeDays(v.value.text_value, sheet.values[k]);
+            if (xlsTimeDays(v.value.text_value, sheet.values[k])) return true;
+            sheet.values[k] = std::nan("");
+            return placeText(v.value.text_value, sheet, k);
         default: return true;  // NULL, or a kind the library may add later: empty
     }
 }
@@ -125,7 +140,7 @@ Status readWanted(const std::string& path, Wanted wanted, const SheetLimits& lim
                   std::vector<std::string>* names) {
     std::vector<std::string> own;
     std::vector<std::string>& all = names != nullptr ? *names : own;
-    Status s = survey(path, limits, wanted, all);
+    Status s = survey(path, &limits, wanted, all);
     if (s != Status::Ok) return s;
     Handle book;
     s = statusOf(freexl_open(path.c_str(), book.out()));
@@ -165,7 +180,7 @@ Status readWanted(const std::string& path, Wanted wanted, const SheetLimits& lim
             for (std::uint32_t r = 0; r < usedRows; ++r) {
                 if (freexl_get_cell_value(book.get(), r, static_cast<unsigned short>(c), &v) != FREEXL_OK)
                     return Status::Corrupt;
-                if (!place(v, date1904, sheet, sheet.at(r, c))) return Status::Corrupt;
+                if (!place(v, date1904, sheet, sheet.at(r, c))) return Status::TooLarge;
             }
     } catch (const std::bad_alloc&) {
         return Status::OutOfMemory;
@@ -209,9 +224,9 @@ bool xlsTimeDays(const char* text, double& days) {
     return true;
 }
 
-Status readXlsSheetNames(const std::string& path, std::vector<std::string>& names, const SheetLimits& limits) {
+Status readXlsSheetNames(const std::string& path, std::vector<std::string>& names) {
     Wanted wanted;
-    const Status s = survey(path, limits, wanted, names);
+    const Status s = survey(path, nullptr, wanted, names);
     // A workbook of no sheets has names (none) all the same.
     return s == Status::NoSuchSheet ? Status::Ok : s;
 }

@@ -13,7 +13,8 @@
 //                    "YYYY-MM-DD HH:MM:SS" texts only, so the serial is the
 //                    one of that text in the workbook's date system
 //                    (date1904 as the workbook says): fractions of a
-//                    second are lost
+//                    second are lost; a text that is no date here (past
+//                    year 9999) stays the library's text, SharedString
 //   TIME             Duration: days, from its "HH:MM:SS" (the library gives
 //                    the time of day: whole days of a longer time are lost)
 //   NULL             Empty; so are formula cells, booleans and error
@@ -30,10 +31,10 @@
 
 namespace tarnsplit::sheet {
 
-// The sheets' names, in the workbook's order. Corrupt where the library
-// refuses the file, Encrypted where the workbook has a password.
-Status readXlsSheetNames(const std::string& path, std::vector<std::string>& names,
-                         const SheetLimits& limits = SheetLimits());
+// The sheets' names, in the workbook's order, from the library's quick
+// pass (no cell read, so no cap). Corrupt where the library refuses the
+// file, Encrypted where the workbook has a password.
+Status readXlsSheetNames(const std::string& path, std::vector<std::string>& names);
 
 // The sheet at `index` (0-based); NoSuchSheet past the last. With `names`,
 // every sheet's name too (filled whenever the workbook opens). TooLarge,

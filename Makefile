@@ -13,7 +13,7 @@ OCTAVE = octave-cli --no-gui --no-window-system --quiet --norc --no-history
 # Debian packages each step needs; only the missing ones are installed.
 # The main build configures its tests and benchmark too, so it needs their tools.
 # `make deps-NAME` installs PACKAGES_NAME.
-PACKAGES_build    = cmake make g++ libfast-float-dev libfmt-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev zlib1g-dev libexpat1-dev
+PACKAGES_build    = cmake make g++ libfast-float-dev libfmt-dev libgtest-dev libbenchmark-dev valgrind octave liboctave-dev zlib1g-dev libexpat1-dev libfreexl-dev
 # The Windows build: the DLL, its test host, and the Linux pieces that let
 # its tests run under wine (mends for qemu-i386, built for both loaders).
 PACKAGES_win32    = cmake make g++-mingw-w64-i686 libfast-float-dev g++ g++-i686-linux-gnu
@@ -33,7 +33,7 @@ PACKAGES_bench_tables = r-cran-data.table python3-pandas python3-numpy
 PACKAGES_bench_sheets = r-cran-readxl python3-pandas python3-openpyxl octave-io unzip
 # Octave draws the benchmark's chart through gnuplot, with its own font.
 PACKAGES_chart    = gnuplot-nox fonts-freefont-otf
-PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libfmt-dev libgtest-dev zlib1g-dev
+PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libfmt-dev libgtest-dev zlib1g-dev libfreexl-dev
 PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
                     $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) $(PACKAGES_sanitize) locales python3-openpyxl
 

@@ -50,6 +50,9 @@ set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_arc
   ${parse}/sheet/ods_values.h ${parse}/sheet/ods_text.h ${parse}/sheet/ods_scan.h ${parse}/sheet/ods_read.h
   ${parse}/sheet/zip_format.h ${parse}/sheet/zip_writer.h ${parse}/sheet/text_escape.h ${parse}/sheet/workbook_parts.h ${parse}/sheet/sheet_xml.h
   ${parse}/sheet/workbook_writer.h)
+# Binary workbooks (.xls), on libfreexl: compiled only where it is found.
+set(TARNSPLIT_XLS_SOURCES ${parse}/sheet/xls_read.cpp)
+set(TARNSPLIT_XLS_HEADERS ${parse}/sheet/xls_read.h)
 
 # What each module compiles: the list rule for mexFunction (the DLL, the
 # test host) and for tarnsplit.oct (Octave's own function), the table rule

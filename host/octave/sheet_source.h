@@ -11,6 +11,9 @@
 #include "sheet_read.h"
 #include "sheet_text.h"
 #include "table.h"
+#ifdef TARNSPLIT_WITH_XLS
+#include "xls_read.h"
+#endif
 
 #include <octave/oct.h>
 
@@ -84,7 +87,8 @@ inline std::string rangeText(const tarnsplit::sheet::CellRange& r) {
                           file.c_str());
         case Status::Compound:
             error_with_id("tarnread:spreadsheet",
-                          "tarnread: %s is a binary workbook (.xls), which is not read: save it as .xlsx or .ods",
+                          "tarnread: %s is a binary workbook (.xls), which this build does not read (it was built "
+                          "without libfreexl): save it as .xlsx or .ods",
                           file.c_str());
         case Status::NotZip:
             error_with_id("tarnread:spreadsheet",
@@ -100,11 +104,13 @@ inline std::string rangeText(const tarnsplit::sheet::CellRange& r) {
 }
 
 // A workbook opened: its archive and table of contents (an .xlsx's), or
-// an OpenDocument spreadsheet's (ods: its sheets are found as it is read).
+// an OpenDocument spreadsheet's (ods: its sheets are found as it is read),
+// or a binary workbook's compound document (xls: read by its path).
 struct Opened {
     tarnsplit::sheet::ZipArchive zip;
     tarnsplit::sheet::Workbook book;
     bool ods = false;
+    bool xls = false;
 };
 
 // The archive opened and its table of contents read; a binary .xlsb, whose
@@ -113,6 +119,12 @@ inline void openWorkbook(tarnsplit::table::Source& file, const std::string& name
     using tarnsplit::sheet::Status;
     const bool binary = endsWith(name, ".xlsb");
     Status s = opened.zip.open(file);
+#ifdef TARNSPLIT_WITH_XLS
+    if (s == Status::Compound) {
+        opened.xls = true;
+        return;
+    }
+#endif
     if (s == Status::Ok && (binary || opened.zip.find("xl/workbook.bin") != nullptr))
         error_with_id("tarnread:spreadsheet",
                       "tarnread: %s is a binary workbook (.xlsb), which is not read: save it as .xlsx, .xlsm or .ods",
@@ -129,6 +141,13 @@ inline std::vector<std::string> sheetNames(tarnsplit::table::Source& file, const
     Opened opened;
     openWorkbook(file, name, opened);
     std::vector<std::string> names;
+#ifdef TARNSPLIT_WITH_XLS
+    if (opened.xls) {
+        const tarnsplit::sheet::Status s = tarnsplit::sheet::readXlsSheetNames(name, names);
+        if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
+        return names;
+    }
+#endif
     if (opened.ods) {
         const tarnsplit::sheet::Status s = tarnsplit::sheet::readOdsSheetNames(opened.zip, names);
         if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
@@ -211,6 +230,38 @@ inline void readOdsText(Opened& opened, const std::string& name, const Request& 
     read.sheet = request.sheetName.empty() ? (index < names.size() ? names[index] : std::string()) : request.sheetName;
 }
 
+#ifdef TARNSPLIT_WITH_XLS
+// A binary workbook's sheet, read whole through its path, as text. A name
+// is matched as an .xlsx's is: exactly, else with ASCII case ignored.
+inline void readXlsText(const std::string& name, const Request& request, const tarnsplit::sheet::CellRange& range,
+                        TextSource& out, Read& read, tarnsplit::sheet::CellRange& used) {
+    using tarnsplit::sheet::Status;
+    const tarnsplit::sheet::SheetLimits limits;
+    std::vector<std::string> names;
+    Status s = tarnsplit::sheet::readXlsSheetNames(name, names);
+    if (s != Status::Ok) failed(s, name);
+    if (names.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
+    std::size_t index = request.sheetNumber > 0 ? request.sheetNumber - 1 : 0;
+    if (!request.sheetName.empty()) {
+        index = names.size();
+        for (std::size_t k = 0; k < names.size() && index == names.size(); ++k)
+            if (names[k] == request.sheetName) index = k;
+        for (std::size_t k = 0; k < names.size() && index == names.size(); ++k)
+            if (strcasecmp(names[k].c_str(), request.sheetName.c_str()) == 0) index = k;
+        if (index == names.size())
+            error_with_id("tarnread:sheet", "tarnread: %s has no sheet named '%s'", name.c_str(),
+                          request.sheetName.c_str());
+    } else if (index >= names.size()) {
+        noSuchNumber(name, names.size(), request.sheetNumber);
+    }
+    tarnsplit::sheet::DenseSheet sheet;
+    s = tarnsplit::sheet::readXlsSheet(name, index, limits, sheet);
+    if (s != Status::Ok) failed(s, name);
+    if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used)) throw std::bad_alloc();
+    read.sheet = names[index];
+}
+#endif
+
 // The sheet asked for, its cells as text into out.
 inline void readSheetText(tarnsplit::table::Source& file, const std::string& name, Request request, TextSource& out,
                           Read& read) {
@@ -220,6 +271,11 @@ inline void readSheetText(tarnsplit::table::Source& file, const std::string& nam
     tarnsplit::sheet::CellRange range;
     if (!request.range.empty()) resolveRange(book, request, name, range);
     tarnsplit::sheet::CellRange used;
+#ifdef TARNSPLIT_WITH_XLS
+    if (opened.xls) {
+        readXlsText(name, request, range, out, read, used);
+    } else
+#endif
     if (opened.ods) {
         readOdsText(opened, name, request, range, out, read, used);
     } else {

@@ -1,7 +1,9 @@
-function check_sheets (folder)
+function check_sheets (folder, xls)
   ## Workbooks read by tarnread and the file calls: cases.xlsx (made by
   ## tests/sheets/made/make_cases.py, a cell for each rule) and workbooks
-  ## that spreadsheet programs wrote; then files that are no workbook.
+  ## that spreadsheet programs wrote; then files that are no workbook; then
+  ## binary workbooks (.xls), read where xls is true (a build on libfreexl),
+  ## else refused as such.
   f = fullfile (folder, "made", "cases.xlsx");
   nan = NaN;
 
@@ -75,17 +77,73 @@ function check_sheets (folder)
       @() tarnread(csv, "FileType", "spreadsheet"),    "tarnread:spreadsheet", "no zip archive";
       @() sheetnames(csv),                             "sheetnames:spreadsheet", "not a workbook";
     };
-    for k = 1:rows (refusals)
-      try
-        refusals{k, 1}();
-        error ("check_sheets:none", "no error for refusal %d", k);
-      catch err
-        assert (strcmp (err.identifier, refusals{k, 2}), "refusal %d: %s: %s", k, err.identifier, err.message);
-        assert (! isempty (strfind (err.message, refusals{k, 3})), "refusal %d: %s", k, err.message);
-      end_try_catch
-    endfor
+    check_refusals (refusals, "refusal");
   unwind_protect_cleanup
     unlink (bad);
     unlink (csv);
   end_unwind_protect
+  check_xls (folder, xls);
+endfunction
+
+function check_xls (folder, xls)
+  ## The .xls files LibreOffice made from .xlsx ones (tests/sheets/made):
+  ## each read as its .xlsx is, where the cells came across alike.
+  made = @(name) fullfile (folder, "made", name);
+  x = made ("cases.xls");
+  if (! xls)
+    try
+      readmatrix (x);
+      error ("check_sheets:none", "an .xls read without libfreexl");
+    catch err
+      assert (err.identifier, "readmatrix:spreadsheet");
+      assert (! isempty (strfind (err.message, "built without libfreexl")), err.message);
+    end_try_catch
+    return;
+  endif
+  f = made ("cases.xlsx");
+  same = {
+    @(w) readmatrix(w, "DatetimeType", "exceldatenum")(:, 1:3);
+    @(w) readcell(w)(2:end, 2:3);
+    @(w) readmatrix(w, "Sheet", "q1 2024", "Range", "C3:C4");
+    @(w) readmatrix(w, "Range", "'Q1 2024'!C3:D3");
+    @(w) sheetnames(w);
+  };
+  for k = 1:rows (same)
+    assert (isequaln (same{k}(x), same{k}(f)), "xls case %d: %s", k, func2str (same{k}));
+  endfor
+  [~, ~, ~, used] = tarnread (x);
+  assert ([used.FileType "|" used.Sheet "|" used.Range], "spreadsheet|Data|A1:E5");
+  ## Dates in the 1904 system; plain numbers beside dates exact.
+  assert (tarnread (made ("date_1904.xls"), "Dates", "serial")(1:2, 1), [44197; 44198]);
+  assert (isequal (readmatrix (made ("xls_dates.xls"), "Range", "B:B"),
+                   readmatrix (made ("xls_dates.xlsx"), "Range", "B:B")));
+  ## Cut short, and sheets that are not there.
+  bad = [tempname() ".xls"];
+  fid = fopen (bad, "w");
+  fwrite (fid, fileread (x)(1:3000));
+  fclose (fid);
+  unwind_protect
+    refusals = {
+      @() readmatrix(bad),               "readmatrix:spreadsheet", "not a workbook that can be read";
+      @() sheetnames(bad),               "sheetnames:spreadsheet", "not a workbook that can be read";
+      @() readmatrix(x, "Sheet", 3),     "readmatrix:sheet",       "has 2 sheets, not 3";
+      @() readmatrix(x, "Sheet", "Nope"), "readmatrix:sheet",      "no sheet named 'Nope'";
+    };
+    check_refusals (refusals, "xls refusal");
+  unwind_protect_cleanup
+    unlink (bad);
+  end_unwind_protect
+endfunction
+
+function check_refusals (refusals, label)
+  ## {call, identifier, text in the message}: each call fails so.
+  for k = 1:rows (refusals)
+    try
+      refusals{k, 1}();
+      error ("check_sheets:none", "no error for %s %d", label, k);
+    catch err
+      assert (strcmp (err.identifier, refusals{k, 2}), "%s %d: %s: %s", label, k, err.identifier, err.message);
+      assert (! isempty (strfind (err.message, refusals{k, 3})), "%s %d: %s", label, k, err.message);
+    end_try_catch
+  endfor
 endfunction

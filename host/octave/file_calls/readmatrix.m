@@ -132,7 +132,10 @@
 ## @item @qcode{"FileType"}
 ## @qcode{"text"} or @qcode{"delimitedtext"}, or @qcode{"spreadsheet"}: a
 ## workbook, as a name ending in .xlsx, .xlsm, .xltx, .xltm or .ods is read
-## (below).  Binary workbooks (.xls, .xlsb) are refused
+## (below).  A binary .xls workbook is read where the package was built
+## with libfreexl: its dates to the whole second, its times of day without
+## whole days, its formula, boolean and error cells missing.  Other binary
+## workbooks (.xlsb, or .xls without libfreexl) are refused
 ## (@qcode{"readmatrix:spreadsheet"}), as are encrypted ones
 ## (@qcode{"readmatrix:encrypted"}).
 ## @item @qcode{"Sheet"}

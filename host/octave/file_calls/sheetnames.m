@@ -21,7 +21,8 @@
 ## Errors: @qcode{"sheetnames:open"} (no such file),
 ## @qcode{"sheetnames:encrypted"} (a workbook protected by a password),
 ## @qcode{"sheetnames:spreadsheet"} (no workbook this package reads: a
-## binary .xls or .xlsb, a damaged file).
+## binary .xlsb, an .xls where the package was built without libfreexl,
+## a damaged file).
 ## @seealso{readmatrix, readcell, tarnread}
 ## @end deftypefn
 

@@ -59,12 +59,20 @@ TYPES = """<?xml version="1.0" encoding="UTF-8" standalone="yes"?>
 <Override PartName="/xl/styles.xml" ContentType="application/vnd.openxmlformats-officedocument.spreadsheetml.styles+xml"/>
 </Types>"""
 
-out = os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), "cases.xlsx")
-with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
-    for name, text in [("[Content_Types].xml", TYPES), ("_rels/.rels", ROOT), ("xl/workbook.xml", WORKBOOK),
-                       ("xl/_rels/workbook.xml.rels", RELS), ("xl/sharedStrings.xml", SHARED),
-                       ("xl/styles.xml", STYLES), ("xl/worksheets/sheet1.xml", SHEET1),
-                       ("xl/worksheets/sheet2.xml", SHEET2)]:
-        info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
-        info.compress_type = zipfile.ZIP_DEFLATED
-        z.writestr(info, text)
+
+def write_parts(out, parts):
+    """The workbook's parts, as (name, text), into the zip file out, each
+    with the same date so that the file is the same on every run."""
+    with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED) as z:
+        for name, text in parts:
+            info = zipfile.ZipInfo(name, date_time=(2026, 1, 1, 0, 0, 0))
+            info.compress_type = zipfile.ZIP_DEFLATED
+            z.writestr(info, text)
+
+
+if __name__ == "__main__":
+    write_parts(os.path.join(os.path.dirname(os.path.abspath(sys.argv[0])), "cases.xlsx"),
+                [("[Content_Types].xml", TYPES), ("_rels/.rels", ROOT), ("xl/workbook.xml", WORKBOOK),
+                 ("xl/_rels/workbook.xml.rels", RELS), ("xl/sharedStrings.xml", SHARED),
+                 ("xl/styles.xml", STYLES), ("xl/worksheets/sheet1.xml", SHEET1),
+                 ("xl/worksheets/sheet2.xml", SHEET2)])

@@ -338,7 +338,7 @@
 ## line is still none); @qcode{"error"}.
 ## @item @qcode{"FileType"}
 ## @qcode{"text"} or @qcode{"spreadsheet"}; by default a name ending in
-## .xlsx, .xlsm, .xltx, .xltm or .ods is read as a workbook, any other as
+## .xlsx, .xlsm, .xltx, .xltm, .ods or .xls is read as a workbook, any other as
 ## text.  A workbook's sheet is read cell by cell into the same table rule:
 ## each number cell the double it stores, exactly; a text cell a text
 ## (NaN in @var{M}, however it looks); a boolean 1 or 0; a date cell as
@@ -351,8 +351,11 @@
 ## @qcode{"DecimalSeparator"}, @qcode{"ThousandsSeparator"},
 ## @qcode{"CommentStyle"}, @qcode{"ColumnStarts"}, @qcode{"Encoding"},
 ## @qcode{"DateColumns"}, @qcode{"DateFormat"}) are refused for a workbook.
-## Binary workbooks (.xls, .xlsb) and encrypted ones are refused
-## (@qcode{"tarnread:spreadsheet"}, @qcode{"tarnread:encrypted"}).
+## A binary .xls workbook is read where the package was built with
+## libfreexl (its dates to the whole second, its formula, boolean and
+## error cells missing); .xlsb workbooks, and .xls ones without it, are
+## refused (@qcode{"tarnread:spreadsheet"}), as are encrypted ones
+## (@qcode{"tarnread:encrypted"}).
 ## @item @qcode{"Sheet"}
 ## A workbook's sheet, by name or number from 1 (default the first);
 ## @code{sheetnames} lists them.

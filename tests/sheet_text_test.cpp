@@ -104,6 +104,11 @@ TEST(SheetText, ARangeKeepsItsFirstColumnAndClipsToTheSheet) {
     EXPECT_EQ(textOf(sheet, SheetDates::Datenum, range), "\n,\"s\"\n");
     ASSERT_TRUE(parseCellRange("E7", range));
     EXPECT_EQ(textOf(sheet, SheetDates::Datenum, range), "");
+    // "A1" is the sheet from its first cell, not its used area.
+    const DenseSheet offset = sheetOf({cell(1, 1, K::Number, 1)});
+    ASSERT_TRUE(parseCellRange("A1", range));
+    EXPECT_EQ(textOf(offset, SheetDates::Datenum, range), "\n,1\n");
+    EXPECT_EQ(textOf(offset, SheetDates::Datenum), "1\n");
 }
 
 // What the table rule reads from the text: the sheet's own values, a text

@@ -20,7 +20,10 @@ struct CellRange {
     static constexpr std::uint32_t kOpen = UINT32_MAX;
     std::uint32_t firstRow = 0, firstCol = 0;
     std::uint32_t lastRow = kOpen, lastCol = kOpen;
-    bool whole() const { return firstRow == 0 && firstCol == 0 && lastRow == kOpen && lastCol == kOpen; }
+    // Asked for: "A1" is a range from the sheet's first cell, where no
+    // range at all is the sheet's used area.
+    bool given = false;
+    bool whole() const { return !given; }
 };
 
 namespace detail {
@@ -55,6 +58,7 @@ inline bool parseCellRange(std::string_view text, CellRange& range) {
     const std::string_view t(plain);
     const std::size_t colon = t.find(':');
     CellRange r;
+    r.given = true;
     if (colon == std::string_view::npos) {
         if (!parseCellRef(t, r.firstRow, r.firstCol)) return false;
     } else {

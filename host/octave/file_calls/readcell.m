@@ -5,6 +5,14 @@
 ## the other numeric host's function of this name does, on
 ## @code{tarnread}'s engine.
 ##
+## A workbook's sheet (.xlsx, .xlsm, .xltx, .xltm, .ods, .xls) is read the
+## same way, from its first row and column that hold a value, or the
+## @qcode{"Sheet"} and @qcode{"Range"} given (as @code{readmatrix} takes
+## them): each text cell its text (@qcode{"007"} too), each number cell
+## its exact double, a boolean 1 or 0, a date cell its ISO text (its serial
+## day with @qcode{"DatetimeType"} @qcode{"exceldatenum"}), an error or
+## empty cell NaN.
+##
 ## Each line is a row of @var{C}, the header lines too unless
 ## @qcode{"NumHeaderLines"}, @qcode{"Range"}, @qcode{"VariableNamesLine"}
 ## or @qcode{"VariableUnitsLine"} skip them (a first line

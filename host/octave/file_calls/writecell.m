@@ -48,7 +48,10 @@
 ## boolean cell, NaN and an empty cell no cell, Inf and -Inf the texts
 ## @qcode{"Inf"} and @qcode{"-Inf"} (which @code{readcell} reads as
 ## infinities); a complex number is refused.  @code{readcell} reads it
-## back as it was, empty cells as NaN.
+## back as it was, empty cells as NaN, but for rows and columns of empty
+## cells alone, which hold no cell: an empty row reads back as an empty
+## line (skipped unless @qcode{"EmptyLineRule"} is @qcode{"read"}), and
+## such rows and columns at the sheet's edges are not read back.
 ## @seealso{writematrix, readcell, tarnwrite}
 ## @end deftypefn
 

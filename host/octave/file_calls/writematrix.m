@@ -81,7 +81,10 @@
 ##
 ## A workbook holds each number as a number cell in its shortest exact
 ## digits (it reads back bit for bit), a text as a shared string, a logical
-## as a boolean, NaN as no cell, and Inf and -Inf as the texts
+## as a boolean, NaN as no cell (rows and columns of NaN alone are not
+## read back: an empty row is an empty line, skipped unless
+## @qcode{"EmptyLineRule"} is @qcode{"read"}, and such rows and columns at
+## the sheet's edges are not read), and Inf and -Inf as the texts
 ## @qcode{"Inf"} and @qcode{"-Inf"}, which @code{readmatrix} reads back as
 ## infinities; complex numbers are refused.  What no sheet holds is refused
 ## before anything is written: more than 1,048,576 rows or 16,384 columns

@@ -137,6 +137,17 @@ inline void openWorkbook(tarnsplit::table::Source& file, const std::string& name
     if (s != Status::Ok) failed(s, name);
 }
 
+// An .xls that libfreexl cannot read: damaged, or of a form it does not
+// read (older versions of the format among them), which another program
+// can still open and save as .xlsx.
+[[noreturn]] inline void xlsFailed(tarnsplit::sheet::Status status, const std::string& file) {
+    if (status != tarnsplit::sheet::Status::Corrupt) failed(status, file);
+    error_with_id("tarnread:spreadsheet",
+                  "tarnread: %s is not a workbook that can be read: libfreexl finds it damaged or of a form it does "
+                  "not read (older .xls versions among them); save it as .xlsx or .ods",
+                  file.c_str());
+}
+
 inline std::vector<std::string> sheetNames(tarnsplit::table::Source& file, const std::string& name) {
     Opened opened;
     openWorkbook(file, name, opened);
@@ -144,7 +155,7 @@ inline std::vector<std::string> sheetNames(tarnsplit::table::Source& file, const
 #ifdef TARNSPLIT_WITH_XLS
     if (opened.xls) {
         const tarnsplit::sheet::Status s = tarnsplit::sheet::readXlsSheetNames(name, names);
-        if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
+        if (s != tarnsplit::sheet::Status::Ok) xlsFailed(s, name);
         return names;
     }
 #endif
@@ -239,7 +250,7 @@ inline void readXlsText(const std::string& name, const Request& request, const t
     const tarnsplit::sheet::SheetLimits limits;
     std::vector<std::string> names;
     Status s = tarnsplit::sheet::readXlsSheetNames(name, names);
-    if (s != Status::Ok) failed(s, name);
+    if (s != Status::Ok) xlsFailed(s, name);
     if (names.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
     std::size_t index = request.sheetNumber > 0 ? request.sheetNumber - 1 : 0;
     if (!request.sheetName.empty()) {
@@ -256,7 +267,7 @@ inline void readXlsText(const std::string& name, const Request& request, const t
     }
     tarnsplit::sheet::DenseSheet sheet;
     s = tarnsplit::sheet::readXlsSheet(name, index, limits, sheet);
-    if (s != Status::Ok) failed(s, name);
+    if (s != Status::Ok) xlsFailed(s, name);
     if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used)) throw std::bad_alloc();
     read.sheet = names[index];
 }

@@ -26,16 +26,6 @@
 
 namespace sheets {
 
-// The extensions read as workbooks, and the binary one refused.
-inline bool isWorkbookName(const std::string& file) {
-    static const char* const kExtensions[] = {".xlsx", ".xlsm", ".xltx", ".xltm", ".xlsb", ".xls", ".ods"};
-    for (const char* e : kExtensions) {
-        const std::size_t n = std::strlen(e);
-        if (file.size() > n && strcasecmp(file.c_str() + file.size() - n, e) == 0) return true;
-    }
-    return false;
-}
-
 inline bool endsWith(const std::string& file, const char* extension) {
     const std::size_t n = std::strlen(extension);
     return file.size() > n && strcasecmp(file.c_str() + file.size() - n, extension) == 0;

@@ -274,8 +274,14 @@ const TableCase kCases[] = {
     {"... an unquoted text is a field unquoted too", "\"02134\",Boston\n\"10001\",\"New York\"\n", 2, 2,
      {N, N, N, N}, {}, quotedText(), 0, {1, 1}},
     {"... every field quoted: numbers", "\"1\",\"2\"\n\"NA\",\"-0.5\"\n", 2, 2, {1, 2, E, -0.5}, {}, quotedText()},
-    {"... quotes that keep a delimiter, a comma or a thousands mark", "\"1,5\";1\n\"2;5\";\"7\"\n", 2, 2,
-     {1.5, 1, N, N}, {}, [] {
+    {"... quotes that keep a delimiter, a comma or a thousands mark", "\"1,234.5\";1\n\"2;5\";\"7\"\n", 2, 2,
+     {1234.5, 1, N, N}, {}, [] {
+         Options o = quotedText(header(0, ';'));
+         o.thousands = ',';
+         return o;
+     }(), 0, {1, 1}},
+    // A decimal comma needs no quotes beside ';': quotes on "1,5" are a text's.
+    {"... a decimal comma is kept by none", "\"1,5\";1\n\"2.5\";\"7\"\n", 2, 2, {N, 1, N, N}, {}, [] {
          Options o = quotedText(header(0, ';'));
          o.decimal = ',';
          return o;

@@ -100,6 +100,18 @@ TEST(ReadingOf, MarkOrFirstCharacterGivesTheByteOrder) {
         {"UTF-32LE", std::string("\xFF\xFE" "a\0", 4), Form::Utf32LE, 0},  // no UTF-16 mark in UTF-32
         {"UTF-32BE", std::string("\xFF\xFE\0\0", 4), Form::Utf32LE, 4},
         {"Shift_JIS", std::string("\xFF\xFE" "a\0", 4), Form::CodePage, 0},
+        // Named in no encoding and without a mark: by the zero bytes.
+        {nullptr, std::string("a\0,\0b\0\n\0", 8), Form::Utf16LE, 0},
+        {nullptr, std::string("\0a\0,\0b\0\n", 8), Form::Utf16BE, 0},
+        {nullptr, std::string("\x0D\x54,\0\x24\x50\n\0" "1\0,\0" "2\0", 14), Form::Utf16LE, 0},  // CJK names
+        {nullptr, std::string("\0\x01,\0" "1\0" "2\0", 8), Form::Utf16LE, 0},  // one unit past U+00FF
+        {nullptr, std::string("a\0\0\0,\0\0\0" "1\0\0\0", 12), Form::Utf32LE, 0},
+        {nullptr, std::string("\0\0\0a\0\0\0,\0\0\0" "1", 12), Form::Utf32BE, 0},
+        {nullptr, "a,b\n1,2\n", Form::Utf8, 0},
+        {nullptr, std::string("a\0\0,\0", 6), Form::Utf8, 0},     // a NUL character: no UTF-16
+        {nullptr, std::string("a,b\n1,\0", 8), Form::Utf8, 0},     // a stray zero byte
+        {nullptr, std::string("a\0", 2), Form::Utf8, 0},            // too little to tell
+        {"UTF-8", std::string("a\0,\0b\0\n\0", 8), Form::Utf8, 0},  // named: as its bytes stand
     };
     for (const auto& c : cases) {
         const decoding::Encoding* named = c.named != nullptr ? decoding::encodingNamed(c.named) : nullptr;

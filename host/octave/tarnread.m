@@ -45,8 +45,10 @@
 ## read by runs of blanks instead.
 ## @item A file that starts with a UTF-16 or UTF-32 byte order mark (a
 ## spreadsheet's @qcode{"Unicode text"}) is decoded first, as
-## @qcode{"Encoding"} says below; any other file is read as UTF-8 unless
-## @qcode{"Encoding"} names another.
+## @qcode{"Encoding"} says below, and so is one without a mark whose zero
+## bytes show UTF-16 or UTF-32 (in at least half of the units of its first
+## 512 bytes at one place, as ASCII characters leave them); any other file
+## is read as UTF-8 unless @qcode{"Encoding"} names another.
 ## @end itemize
 ##
 ## Each record of @var{file} (a line, but for line ends inside quotes) is one
@@ -203,7 +205,8 @@
 ## or a date (@qcode{"\"007\""}, @qcode{"\"NaN\""}, @qcode{"\"NA\""},
 ## @qcode{"\"2020-01-01\""}) is text (NaN in @var{M}, its text in
 ## @var{text}), as @code{tarnwrite} quotes such texts, where its quotes keep
-## no delimiter, comma or thousands separator inside and the fields read
+## no delimiter, thousands separator or comma inside (but a comma that is
+## the decimal mark, which needs no quotes beside @qcode{";"}) and the fields read
 ## (the @qcode{"Columns"} of the @qcode{"Rows"}) hold a field unquoted that
 ## is neither empty nor missing (a number, a date or a text); where they
 ## hold none (a file that quotes every field), quotes change no value.  A
@@ -646,7 +649,8 @@ endfunction
 ## options output names the encoding, and a later call given it reads the
 ## same.  A UTF-16 or UTF-32 mark is read without Encoding too ("" below),
 ## and decides the byte order of "UTF-16" and "UTF-32"; without a mark,
-## they take the first character's.
+## they take the first character's, and a file named in none is found by
+## its zero bytes.
 %!test
 %! ## {Encoding given, encoding of the bytes, mark, the two texts}
 %! latin = {"Zoë", "Señor"};  cjk = {"東京", "表示"};
@@ -669,6 +673,9 @@ endfunction
 %!          "UTF-32",       "UTF-32LE",     [],            cjk;
 %!          "",             "UTF-32LE",     [255 254 0 0], cjk;
 %!          "",             "UTF-32BE",     [0 0 254 255], latin;
+%!          "",             "UTF-16LE",     [],            cjk;
+%!          "",             "UTF-16BE",     [],            latin;
+%!          "",             "UTF-32LE",     [],            cjk;
 %!          "ISO-8859-1",   "ISO-8859-1",   [],            latin;
 %!          "latin1",       "ISO-8859-1",   [],            latin;
 %!          "ISO-8859-15",  "ISO-8859-15",  [],            {"Œuvre", "€"};
@@ -829,7 +836,7 @@ endfunction
 %!test
 %! cases = {"a,b\n\"007\",1\n\"NA\",\"2\"\n\"1,5\",3\n", [NaN 1; NaN NaN; NaN 3], {"007"; "NA"; "1,5"};
 %!          "\"1\",\"2\"\n\"NA\",\"3\"\n",              [1 2; NaN 3],          [];
-%!          "x;y\n\"1,5\";2\n\"2i\";3\n",             [1.5 2; NaN 3],        {"1,5"; "2i"}};
+%!          "x;y\n\"1,5\";2\n\"2i\";3\n",             [NaN 2; NaN 3],        {"1,5"; "2i"}};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect

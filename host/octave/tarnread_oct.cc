@@ -281,8 +281,9 @@ DEFUN_DLD(__tarnread__, args, nargout,
                       "(it was built without zlib)", file.c_str());
 #endif
     } else {
-        unsigned char first[4] = {};
-        const std::int64_t firstBytes = tarnsplit::table::readFully(fileSource, 0, reinterpret_cast<char*>(first), 4);
+        unsigned char first[decoding::kSniffBytes] = {};
+        const std::int64_t firstBytes =
+            tarnsplit::table::readFully(fileSource, 0, reinterpret_cast<char*>(first), sizeof first);
         const decoding::Reading reading =
             decoding::readingOf(call.encoding, first, firstBytes > 0 ? static_cast<std::size_t>(firstBytes) : 0);
         decode = reading.form != decoding::Form::Utf8;

@@ -96,11 +96,50 @@ struct Reading {
     std::size_t mark = 0;    // the byte order mark's bytes, skipped
 };
 
+// The bytes that readingOf looks at: enough units for unmarkedUnicode to
+// tell UTF-16 and UTF-32 from a text that merely holds a zero byte.
+constexpr std::size_t kSniffBytes = 512;
+
+// UTF-16 or UTF-32 without a mark, in a file named in no encoding, shows
+// in the zero bytes that the ASCII characters of a table (its digits,
+// delimiters and line ends) leave in each unit at the same place: half the
+// units or more so, and none in the other byte order (for UTF-16, whose
+// letters past U+00FF may look the other way, under half as many). UTF-8 and the
+// legacy encodings put no zero byte in a text. Utf8 where it is neither.
+inline Form unmarkedUnicode(const unsigned char* first, std::size_t n) {
+    n = n < kSniffBytes ? n : kSniffBytes;
+    std::size_t units = n / 4, le = 0, be = 0;
+    bool fits = units >= 2;  // UTF-32: a top byte of 0, a code point to U+10FFFF
+    for (std::size_t i = 0; fits && i < units; ++i) {
+        const unsigned char* u = first + 4 * i;
+        const bool asciiLE = u[0] != 0 && u[1] == 0 && u[2] == 0 && u[3] == 0;
+        const bool asciiBE = u[0] == 0 && u[1] == 0 && u[2] == 0 && u[3] != 0;
+        le += asciiLE;
+        be += asciiBE;
+        fits = (u[3] == 0 && u[2] <= 0x10) || (u[0] == 0 && u[1] <= 0x10);
+    }
+    if (fits && 2 * le >= units && be == 0) return Form::Utf32LE;
+    if (fits && 2 * be >= units && le == 0) return Form::Utf32BE;
+    units = n / 2;
+    le = be = 0;
+    for (std::size_t i = 0; i < units; ++i) {
+        const unsigned char* u = first + 2 * i;
+        if (u[0] == 0 && u[1] == 0) return Form::Utf8;  // a NUL character: no text of UTF-16
+        le += u[1] == 0;
+        be += u[0] == 0;
+    }
+    if (units >= 2 && 2 * le >= units && le > 2 * be) return Form::Utf16LE;
+    if (units >= 2 && 2 * be >= units && be > 2 * le) return Form::Utf16BE;
+    return Form::Utf8;
+}
+
 // A byte order mark of UTF-32 or UTF-16 decides the byte order: of a file
 // named in either form, and of one named in no encoding (a spreadsheet's
 // "Unicode text" export). A mark is never a character of the text. Without
 // a mark, UTF-16 and UTF-32 take the byte order of the first character,
-// which a table starts with an ASCII one.
+// which a table starts with an ASCII one; a file named in no encoding is
+// UTF-16 or UTF-32 where its zero bytes say so (unmarkedUnicode).
+// first, n: the file's first bytes, up to kSniffBytes.
 inline Reading readingOf(const Encoding* named, const unsigned char* first, std::size_t n) {
     const Form form = named != nullptr ? named->form : Form::Utf8;
     if (form == Form::CodePage) return {form, 0};
@@ -120,6 +159,7 @@ inline Reading readingOf(const Encoding* named, const unsigned char* first, std:
     }
     if (form == Form::Utf16) return {n >= 2 && first[0] == 0 && first[1] != 0 ? Form::Utf16BE : Form::Utf16LE, 0};
     if (form == Form::Utf32) return {n >= 1 && first[0] == 0 ? Form::Utf32BE : Form::Utf32LE, 0};
+    if (named == nullptr) return {unmarkedUnicode(first, n), 0};
     return {form, 0};
 }
 

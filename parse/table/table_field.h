@@ -99,13 +99,15 @@ struct NumberText {
 
 // Whether a quoted field's quotes keep its text from being a number:
 // Options::quotedText asks, the field is quoted and not empty, and its
-// quotes protect nothing (no byte of it ends an unquoted field, and no ','
-// or thousands separator is in it, which a writer quotes to keep whole).
+// quotes protect nothing (no byte of it ends an unquoted field, and no
+// thousands separator or ',' is in it, which a writer quotes to keep whole;
+// a ',' that is the decimal mark needs no quotes beside ';' or a tab, so
+// there the quotes are a text's, as a writer puts them on "1,5").
 // The caller counts the fields read for the rule's other half (a field
 // neither empty nor missing unquoted somewhere in the read).
 // With Options::quotesAlwaysText (always), every quoted field not empty.
-inline bool quotesKeepText(const RecordGrammar& grammar, const RecordGrammar::Field& field, char thousands,
-                           bool always = false) {
+inline bool quotesKeepText(const RecordGrammar& grammar, const RecordGrammar::Field& field, char decimal,
+                           char thousands, bool always = false) {
     if (!field.quoted) return false;
     const char* const first = grammar.skipBlanks(field.first, field.last);
     const char* const last = grammar.trimEnd(first, field.last);
@@ -113,7 +115,8 @@ inline bool quotesKeepText(const RecordGrammar& grammar, const RecordGrammar::Fi
     if (always) return true;
     if (!field.plain) return false;
     for (const char* p = first; p != last; ++p)
-        if (grammar.endsField(*p) || *p == ',' || (thousands != '\0' && *p == thousands)) return false;
+        if (grammar.endsField(*p) || (*p == ',' && decimal != ',') || (thousands != '\0' && *p == thousands))
+            return false;
     return true;
 }
 

@@ -153,7 +153,7 @@ private:
         if (quotedText_) {
             if (!field.quoted) {
                 unquoted_ = unquoted_ || kind != FieldKind::Blank;
-            } else if (kind != FieldKind::Text && quotesKeepText(grammar, field, thousands_, always_)) {
+            } else if (kind != FieldKind::Text && quotesKeepText(grammar, field, value_.decimal(), thousands_, always_)) {
                 kind = FieldKind::Text;
                 element = std::numeric_limits<double>::quiet_NaN();
                 number.complex = false;

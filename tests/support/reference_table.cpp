@@ -596,7 +596,7 @@ TableResult table(const std::string& bytes, const Options& o) {
                 const Field& f = fields[c];
                 const std::string t = trim(f.inside, o);
                 bool protects = false;
-                for (char ch : t) protects = protects || endsField(ch, o) || ch == ',' || (o.thousands && ch == o.thousands);
+                for (char ch : t) protects = protects || endsField(ch, o) || (ch == ',' && o.decimal != ',') || (o.thousands && ch == o.thousands);
                 if ((counts || (empty && !t.empty())) && f.tail.empty() && !protects) {
                     quotedTexts = true;
                     imaginary = NAN;

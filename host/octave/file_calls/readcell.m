@@ -81,7 +81,9 @@ function C = readcell (filename, varargin)
     ## The date columns as found under the header, which every line read
     ## here would hide: given, their dates are serial days from the first
     ## line on, and the header's names stay texts.
-    found = read_table (opts, filename, [], "");
+    ## Found in the whole file, whose header a Range may take in or leave
+    ## out: its columns are the file's, as tarnread takes DateColumns.
+    found = read_table (setfield (opts, "range", []), filename, [], "");
     dated = [];
     if (isfield (found.used, "DateColumns"))
       dated = found.used.DateColumns;
@@ -189,7 +191,9 @@ endfunction
 %!          "x,y\nm,s\n1,2\n3,4\n",          @readcell,   {"VariableNamesLine", 1, "VariableUnitsLine", 0}, {"m", "s"; 1, 2; 3, 4};
 %!          "when,v\n2024-03-01,1\n2024-03-02 12:00,\n", @readcell, {"DatetimeType", "exceldatenum"}, ...
 %!          {"when", "v"; 45352, 1; 45353.5, NaN};
-%!          "d,v\n2024-03-01,1\nx,2\n",      @readcell,   {"DatetimeType", "exceldatenum"}, {"d", "v"; "2024-03-01", 1; "x", 2}};
+%!          "d,v\n2024-03-01,1\nx,2\n",      @readcell,   {"DatetimeType", "exceldatenum"}, {"d", "v"; "2024-03-01", 1; "x", 2};
+%!          "when,v\n2024-03-01,1\n",          @readcell,   {"DatetimeType", "exceldatenum", "Range", "A1:B2"}, {"when", "v"; 45352, 1};
+%!          "when,v\n2024-03-01,1\n",          @readcell,   {"DatetimeType", "exceldatenum", "Range", "A2"}, {45352, 1}};
 %! for k = 1:rows (cases)
 %!   f = write_file (cases{k, 1});
 %!   unwind_protect
@@ -202,6 +206,9 @@ endfunction
 %! unwind_protect
 %!   tarnwrite (f, [1.5; 2.25], "DecimalSeparator", ",");
 %!   assert (readcell (f), {1.5; 2.25});
+%!   ## A text quoted beside a number: no ',' is the decimal mark's to keep.
+%!   tarnwrite (f, {"1,5", 2.5}, "DecimalSeparator", ",");
+%!   assert (readcell (f, "DecimalSeparator", ","), {"1,5", 2.5});
 %! unwind_protect_cleanup
 %!   delete (f);
 %! end_unwind_protect

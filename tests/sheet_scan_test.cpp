@@ -93,8 +93,12 @@ TEST(SheetScan, Cells) {
          "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\" t=\"inlineStr\"><is><t>again</t></is></c></row>",
          Status::Ok, "1x1\nis:\"again\""},
         {"a value its type does not read is kept as text",
-         "<row r=\"1\"><c r=\"A1\"><v>12abc</v></c><c r=\"B1\" t=\"b\"><v>maybe</v></c><c r=\"C1\" t=\"d\"><v>2021-01-01</v></c></row>",
-         Status::Ok, "1x3\nis:\"12abc\" is:\"maybe\" is:\"2021-01-01\""},
+         "<row r=\"1\"><c r=\"A1\"><v>12abc</v></c><c r=\"B1\" t=\"b\"><v>maybe</v></c><c r=\"C1\" t=\"d\"><v>2021-13-01</v></c></row>",
+         Status::Ok, "1x3\nis:\"12abc\" is:\"maybe\" is:\"2021-13-01\""},
+        {"ISO dates held as text (type d): serials, as date cells",
+         "<row r=\"1\"><c r=\"A1\" t=\"d\"><v>2021-01-01</v></c><c r=\"B1\" t=\"d\"><v> 2021-01-01T06:00:00Z </v></c>"
+         "<c r=\"C1\" t=\"d\"><v>1900-01-01</v></c><c r=\"D1\" t=\"d\"><v>2021-01-01T12:00+12:00</v></c></row>",
+         Status::Ok, "1x4\ndate:44197 date:44197.25 date:1 date:44197"},
         {"the largest cell reference", "<row><c r=\"XFD1048576\"><v>1</v></c></row>", Status::TooLarge, ""},
         {"a column past XFD", "<row><c r=\"XFE1\"><v>1</v></c></row>", Status::BadCell, ""},
         {"a row past 1048576", "<row r=\"1048577\"><c><v>1</v></c></row>", Status::BadCell, ""},
@@ -119,9 +123,14 @@ TEST(SheetScan, Cells) {
 
 TEST(SheetScan, DuplicatesCountedAndDateSystemKept) {
     DenseSheet sheet;
-    ASSERT_EQ(readFirst(workbook("<row><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c></row>", true), sheet), Status::Ok);
+    ASSERT_EQ(readFirst(workbook("<row><c r=\"A1\"><v>1</v></c><c r=\"A1\"><v>2</v></c>"
+                                 "<c r=\"B1\" t=\"d\"><v>1904-01-02</v></c></row>",
+                                 true),
+                        sheet),
+              Status::Ok);
     EXPECT_EQ(sheet.duplicates, 1u);
     EXPECT_TRUE(sheet.date1904);
+    EXPECT_EQ(sheet.values[sheet.at(0, 1)], 1);  // the 1904 system's serial of an ISO date
 }
 
 // Hostile workbooks: each refused with its own status, in bounded memory.

@@ -101,7 +101,7 @@ public:
                 // The day serial numbers count from (table:calculation-
                 // settings): a date cell given as a number counts from it.
                 double day = 0;
-                if (attribute(t.attrs, "date-value", v) && odsDatenum(v, day)) nullDate_ = std::floor(day);
+                if (attribute(t.attrs, "date-value", v) && isoDatenum(v, day)) nullDate_ = std::floor(day);
                 continue;
             }
             if (t.name != "table") continue;
@@ -224,7 +224,7 @@ private:
             if (tag.hasValue && wholeNumber(tag.value, cell.value)) cell.kind = CellKind::Number;
         } else if (tag.type == "date") {
             double datenum = 0, days = 0;
-            if (tag.hasDate && odsDatenum(tag.date, datenum)) {
+            if (tag.hasDate && isoDatenum(tag.date, datenum)) {
                 cell.kind = CellKind::Date;
             } else if (!tag.hasDate && tag.hasValue && wholeNumber(tag.value, days) && std::isfinite(days)) {
                 datenum = nullDate_ + days;

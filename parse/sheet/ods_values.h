@@ -16,13 +16,13 @@ constexpr double kOdsNullDate = 693960;
 // An ISO date or date-time ("2024-01-02", "2024-01-02T12:30:15.5") as
 // Octave's datenum; false for anything else or a moment outside years
 // 0-9999.
-bool odsDatenum(std::string_view text, double& datenum);
+bool isoDatenum(std::string_view text, double& datenum);
 
-// The serial day number (of the 1900 system) whose serialToDatenum is
-// `datenum`: days before 1900-03-01 counted with the phantom 1900-02-29,
-// as the 1900 system counts them. Exact where a double can be; the nearest
+// The serial day number whose serialToDatenum is `datenum`. In the 1900
+// system days before 1900-03-01 are counted with the phantom 1900-02-29,
+// as that system counts them. Exact where a double can be; the nearest
 // otherwise (fractions of days far before 1900).
-double serialOfDatenum(double datenum);
+double serialOfDatenum(double datenum, bool date1904 = false);
 
 // An ISO duration "[-]P[nD][T[nH][nM][n[.f]S]]" as days: the seconds
 // correctly rounded, then divided by 86400. Years and months (no fixed

@@ -103,6 +103,7 @@ Status DenseBuilder::finish(DenseSheet& sheet) {
 
 Status readSheetParts(const ZipArchive& archive, const Workbook& workbook, const SheetLimits& limits, Styles& styles,
                       std::vector<std::string>& shared) {
+    styles.date1904 = workbook.date1904;
     if (!workbook.stylesPart.empty()) {
         EntryStream stream;
         if (const Status s = openPart(archive, workbook.stylesPart, limits.maxPartBytes, stream); s != Status::Ok)

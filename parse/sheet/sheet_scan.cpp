@@ -1,6 +1,7 @@
 #include "sheet_scan.h"
 
 #include "cell_ref.h"
+#include "ods_values.h"
 #include "rich_text.h"
 #include "xml_value.h"
 
@@ -79,6 +80,15 @@ Status settle(Cell& cell, Declared type, bool hasValue, std::string_view raw, bo
                       : f == NumberFormat::Duration ? CellKind::Duration : CellKind::Number;
             return Status::Ok;
         }
+        case Declared::DateText: {
+            // An ISO date the cell holds as text (type "d"): the serial it
+            // stands for, read as any date cell is.
+            double datenum = 0;
+            if (!isoDatenum(raw, datenum)) break;
+            cell.kind = CellKind::Date;
+            cell.value = serialOfDatenum(datenum, styles.date1904);
+            return Status::Ok;
+        }
         case Declared::Error:
             cell.kind = CellKind::Error;
             cell.value = std::numeric_limits<double>::quiet_NaN();
@@ -87,8 +97,8 @@ Status settle(Cell& cell, Declared type, bool hasValue, std::string_view raw, bo
         default:
             break;
     }
-    // A formula's text, an ISO date the cell holds as text, or a value that
-    // its type does not read (a number cell holding "abc"): kept as the
+    // A formula's text, or a value that its type does not read (a number
+    // cell holding "abc", a date cell holding no ISO date): kept as the
     // text it is, not lost.
     cell.kind = type == Declared::Text ? CellKind::FormulaText : CellKind::InlineString;
     cell.text.clear();

@@ -25,6 +25,9 @@ NumberFormat builtinFormat(unsigned id);
 struct Styles {
     // By cell style index (a cell's `s`).
     std::vector<NumberFormat> cellFormats;
+    // The workbook's date system (workbook.h): the serial that a date held
+    // as ISO text (a cell of type "d") stands for.
+    bool date1904 = false;
 
     // A style the table lacks reads as plain, as a missing styles part does.
     NumberFormat of(std::uint32_t style) const {

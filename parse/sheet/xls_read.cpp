@@ -14,9 +14,6 @@
 namespace tarnsplit::sheet {
 namespace {
 
-// The 1904 system's serial 0, 1904-01-01, as a datenum.
-constexpr double kDatenum1904 = 695422;
-
 // A library handle, closed on every way out (the library asks that a
 // failed open be closed too).
 class Handle {
@@ -211,7 +208,7 @@ bool xlsDateSerial(const char* text, bool date1904, double& serial) {
     }
     double datenum = 0;
     if (!date::readIsoDate(first, first + length, date::DateValue::Datenum, datenum)) return false;
-    serial = (date1904 ? datenum - kDatenum1904 : serialOfDatenum(datenum)) + shift;
+    serial = serialOfDatenum(datenum, date1904) + shift;
     return true;
 }
 

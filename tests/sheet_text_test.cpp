@@ -59,6 +59,10 @@ TEST(SheetText, EachKindAsAField) {
           cell(1, 0, K::Boolean, 1), cell(1, 1, K::Boolean, 0), cell(1, 2, K::Duration, 1.5)},
          SheetDates::Datenum,
          "0.30000000000000004,-0,5e-324\n1,0,1.5\n"},
+        {"integers that a double rounds in their own digits",
+         {cell(0, 0, K::Number, 9007199254740992.0, "9007199254740993"), cell(0, 1, K::Number, 9007199254740992.0)},
+         SheetDates::Datenum,
+         "9007199254740993,9007199254740992\n"},
         {"texts quoted, quotes doubled; Inf unquoted; errors a missing text",
          {cell(0, 0, K::InlineString, 0, "007"), cell(0, 1, K::InlineString, 0, "say \"hi\", twice\nthen"),
           cell(0, 2, K::InlineString, 0, "-Inf"), cell(0, 3, K::Error, 0, "#N/A"), cell(0, 4, K::Number, 2)},
@@ -161,6 +165,10 @@ TEST(SheetText, StreamedAsPlaced) {
         "<row r=\"2\"><c r=\"B2\"><v>4</v></c><c r=\"A2\"><v>3</v></c></row><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
         "",
+        // long integers in their own digits, a text before them, out of order
+        ("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>x</t></is></c><c r=\"B2\"><v> 9007199254740993 </v></c>"
+         "<c r=\"C2\" t=\"b\"><v>1</v></c><c r=\"D2\"><v>-9223372036854775808</v></c></row>"
+         "<row r=\"1\"><c r=\"E1\"><v>1234567890123456789012</v></c></row>"),
     };
     const char* const kRanges[] = {"", "B2:E6", "C:D", "5:9", "E4"};
     for (const char* data : kSheets) {

@@ -221,7 +221,10 @@ private:
             cell.value = std::numeric_limits<double>::quiet_NaN();
             shown = true;
         } else if (tag.type == "float" || tag.type == "percentage" || tag.type == "currency") {
-            if (tag.hasValue && wholeNumber(tag.value, cell.value)) cell.kind = CellKind::Number;
+            if (tag.hasValue && wholeNumber(tag.value, cell.value)) {
+                cell.kind = CellKind::Number;
+                longIntegerDigits(tag.value, cell.text);
+            }
         } else if (tag.type == "date") {
             double datenum = 0, days = 0;
             if (tag.hasDate && isoDatenum(tag.date, datenum)) {

@@ -52,7 +52,7 @@ Status DenseBuilder::addBlock(const Cell& cell, std::uint32_t rows, std::uint32_
         std::uint32_t text = DenseSheet::kNoText;
         if (cell.kind == CellKind::SharedString) {
             text = static_cast<std::uint32_t>(cell.value);
-        } else if (isText(cell.kind)) {
+        } else if (isText(cell.kind) || (cell.kind == CellKind::Number && !cell.text.empty())) {  // a long integer's digits too
             if (texts_.size() >= DenseSheet::kNoText) return Status::TooLarge;
             text = static_cast<std::uint32_t>(texts_.size());
             texts_.push_back(cell.text);

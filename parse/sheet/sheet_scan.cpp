@@ -75,6 +75,7 @@ Status settle(Cell& cell, Declared type, bool hasValue, std::string_view raw, bo
         }
         case Declared::Number: {
             if (!wholeNumber(raw, cell.value)) break;
+            longIntegerDigits(raw, cell.text);
             const NumberFormat f = styles.of(style);
             cell.kind = f == NumberFormat::Date ? CellKind::Date
                       : f == NumberFormat::Duration ? CellKind::Duration : CellKind::Number;

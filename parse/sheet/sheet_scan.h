@@ -43,7 +43,7 @@ struct Cell {
     CellKind kind = CellKind::Empty;
     bool formula = false;  // the value is a formula's cached result
     double value = 0;      // numbers, dates, durations, booleans; the shared string's index
-    std::string text;      // inline, formula and error texts, decoded
+    std::string text;      // inline, formula and error texts, decoded; a long integer's digits (longIntegerDigits)
 };
 
 // Called for each cell as it is read; the cell is reused after it returns.

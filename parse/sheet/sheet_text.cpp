@@ -59,6 +59,12 @@ void appendValue(std::string& out, CellKind kind, double value, std::string_view
         case CellKind::Empty: return;
         case CellKind::Error: out.append(kErrorText); return;
         case CellKind::Number:
+            if (!text.empty()) {  // a long integer's own digits, exact for 64-bit integers
+                out.append(text);
+                return;
+            }
+            appendNumber(out, value);
+            return;
         case CellKind::Duration:
         case CellKind::Boolean: appendNumber(out, value); return;
         case CellKind::Date: appendDate(out, value, date1904, dates); return;

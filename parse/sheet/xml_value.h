@@ -6,6 +6,7 @@
 
 #include "read_number.h"
 
+#include <string>
 #include <string_view>
 
 namespace tarnsplit::sheet {
@@ -23,6 +24,19 @@ inline bool wholeNumber(std::string_view s, double& value) {
     s = trimmedXml(s);
     if (s.empty()) return false;
     return number::readNumber(s.data(), s.data() + s.size(), value) == s.data() + s.size();
+}
+
+// Where s (white space around it aside) is an integer of 16 digits or more,
+// which a double may round: its sign and digits, so that a reader of 64-bit
+// integers gets them exactly; else empty.
+inline void longIntegerDigits(std::string_view s, std::string& digits) {
+    digits.clear();
+    s = trimmedXml(s);
+    const std::size_t sign = !s.empty() && s.front() == '-';
+    if (s.size() - sign < 16) return;
+    for (std::size_t i = sign; i < s.size(); ++i)
+        if (s[i] < '0' || s[i] > '9') return;
+    digits.assign(s.data(), s.size());
 }
 
 }  // namespace tarnsplit::sheet

@@ -270,6 +270,11 @@ endfunction
 %!     writematrix (cases{k, 1}, f, "WriteMode", "replacefile");
 %!     assert (readmatrix (f), cases{k, 2});
 %!   endfor
+%!   ## 64-bit integers in their own digits, which a double would round.
+%!   for x = {[int64(2^53) + 1; intmax("int64") - 1; intmin("int64")], [uint64(2^53) + 1; intmax("uint64")]}
+%!     writematrix (x{1}, f, "WriteMode", "replacefile");
+%!     assert (readmatrix (f, "OutputType", class (x{1})), x{1});
+%!   endfor
 %!   refused = {{ones(1, 16385)},                      "16384";
 %!              {[1 2], "Range", "XFD1"},              "16384";
 %!              {{repmat("x", 1, 32768)}},             "32767";

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -279,8 +280,11 @@ TEST(TableRoundTrip, DatesReadBack) {
         read.dates = tarnsplit::table::Options::Dates::Datenum;
         read.dateFormat = format;
         // A text in a column makes it no date column: the reader is told the
-        // writer's MissingText (as a caller gives MissingValues).
-        if (!options.missing.empty()) read.missing.push_back(options.missing);
+        // writer's MissingText (as a caller gives MissingValues), but for
+        // "NaN", the writer's default, and the reader's own marks.
+        const std::vector<std::string> own = read.missing;
+        if (options.missing != "NaN" && std::find(own.begin(), own.end(), options.missing) == own.end())
+            read.missing.push_back(options.missing);
         if (options.delimiter == '/') {
             given.delimiter = true;
             read.delimiter = '/';

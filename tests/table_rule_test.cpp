@@ -329,10 +329,12 @@ const TableCase kCases[] = {
          return o;
      }(), 0, {1, 0}},
     {"unclosed quote", "1,2\n3,\"4\n5\n", 0, 0, {}, {}, {}, 2},
-    // Dates: a column of dates, empty fields and missing texts is read as
-    // datenums; one other field (a number, a text) leaves its dates text.
-    {"date column", "when,x\n2020-01-01,1\n,2\nNA,3\n\"2020-01-02 12:00\",4\n", 4, 2,
-     {737791, 1, NAN, 2, NAN, 3, 737792.5, 4}, {"when", "x"}, dates(1), 0, {}, {1, 0}},
+    // Dates: a column of dates, empty fields, missing texts and NaN is read
+    // as datenums; one other field (a number, a text) leaves its dates text.
+    {"date column", "when,x\n2020-01-01,1\n,2\nNA,3\n\"2020-01-02 12:00\",4\nNaN,5\n", 5, 2,
+     {737791, 1, NAN, 2, NAN, 3, 737792.5, 4, NAN, 5}, {"when", "x"}, dates(1), 0, {}, {1, 0}},
+    {"... NaN as tarnwrite writes a missing date", "2020-01-01,1\nNaN,2\n", 2, 2, {737791, 1, NAN, 2}, {}, dates(), 0,
+     {}, {1, 0}},
     {"date-times with offsets", "2020-01-01T00:30+01:00;2021-03-01T24:00\n", 1, 2, {737790.97916666663, 738217}, {},
      dates(0, ';'), 0, {}, {1, 1}},
     {"an impossible date leaves its column text", "2019-02-28,2019-02-28\n2019-02-29,2020-02-29\n", 2, 2,

@@ -279,6 +279,13 @@ endfunction
 %!   assert (written ([1e9; 86400], "DateColumns", 1, "Dates", "posix"), "2001-09-09 01:46:40\n1970-01-02 00:00:00\n");
 %!   assert (written ([86400; 0], "DateColumns", 1, "Dates", "posix"), "1970-01-02\n1970-01-01\n");
 %!   assert (written ([737791 5], "Header", {"d", "v"}, "DateColumns", {"d"}), "d,v\n2020-01-01,5\n");
+%!   ## A missing date as the default MissingText writes it: read back, by
+%!   ## the numbers alone too.
+%!   tarnwrite (g, [737791 1; NaN 2], "DateColumns", 1);
+%!   assert (fileread (g), "2020-01-01,1\nNaN,2\n");
+%!   assert (tarnread (g), [737791 1; NaN 2]);
+%!   [M, ~, ~, o] = tarnread (g);
+%!   assert (o.DateColumns, 1);
 %!   ## Quoted where the delimiter is in them; read back as they were.
 %!   noon = datenum (2020, 1, 1, 12, 0, 0);
 %!   cases = {{" "}, "\"2020-01-01 12:00:00\" 1\n";

@@ -79,6 +79,8 @@ public:
             dates_.assign(map.cols, 0);
             voids_.assign(map.cols, 0);
         }
+        // A NaN's text kept, or counted as a missing date: not on the common path.
+        nanAside_ = keepTexts || !dates_.empty();
     }
 
     const char* field(const RecordGrammar& grammar, std::uint64_t col, std::uint64_t row, const char* p,
@@ -91,7 +93,7 @@ public:
         // its end, converted on the way.
         if (numberFirst_[target]) {
             const char* const t = number::readNumber(p, w.end, element, grammar.decimal());
-            if (t != p && t != w.end && grammar.endsField(*t) && !(keepTexts_ && std::isnan(element))) {
+            if (t != p && t != w.end && grammar.endsField(*t) && !(nanAside_ && std::isnan(element))) {
                 if (kExact && number::mayRoundInteger(element)) keepInteger(p, t, target, row);
                 unquoted_ = true;
                 return t;
@@ -172,8 +174,10 @@ private:
         }
         if (kind == FieldKind::Text) text_[target] = 1;
         if (!dates_.empty()) {
+            // "NaN" is a missing date as an empty field is (a writer's mark
+            // for a missing value, in a column of dates as anywhere).
             if (kind == FieldKind::Date) ++dates_[target];
-            if (kind == FieldKind::Blank) ++voids_[target];
+            if (kind == FieldKind::Blank || (kind == FieldKind::Number && std::isnan(element))) ++voids_[target];
         }
         if (!keepTexts_ || !keepsText(kind, element)) return;
         FieldTexts::Piece& texts = texts_[target];
@@ -202,6 +206,7 @@ private:
     std::vector<DateRole> roles_;       // by matrix column
     ColumnMarks numberFirst_;           // by matrix column: a number read on the way first
     bool keepTexts_;
+    bool nanAside_;
     std::uint64_t chunkRows_;
     std::vector<FieldTexts::Piece> texts_;
     std::vector<std::uint64_t> blanks_;
@@ -729,7 +734,7 @@ Status readNumbersOnce(Source& source, const Options& options, const Scan& scan,
         for (const TextColumns& chunkMarks : marks)
             for (std::size_t c = 0; c < chunkMarks.size(); ++c) (*textColumns)[c] |= chunkMarks[c];
     }
-    // A date column: every field a date, or empty or missing. Dates
+    // A date column: every field a date, or empty, missing or NaN. Dates
     // elsewhere are text.
     if (dateColumns) dateColumns->assign(map.cols, 0);
     ColumnMarks mixed(map.cols, 0);  // found dates, in columns that are no date columns

@@ -610,7 +610,8 @@ TableResult table(const std::string& bytes, const Options& o) {
             // In the matrix's column order: sorted below.
             if (!std::isnan(imaginary))
                 result.details.imaginary.push_back({k * records.size() + (result.values.size() - 1) / chosen.size(), imaginary});
-            kinds.push_back(date ? 'd' : empty ? 'e' : 'o');
+            const bool nan = !text && !empty && !date && std::isnan(result.values.back());  // "NaN": a missing date
+            kinds.push_back(date ? 'd' : empty || nan ? 'e' : 'o');
             texts[k].push_back(c < fields.size() ? textOf(fields[c], o) : std::string());
         }
     }
@@ -621,7 +622,7 @@ TableResult table(const std::string& bytes, const Options& o) {
         plain.quotedText = false;
         return table(bytes, plain);
     }
-    // A date column: dates, empty fields and missing texts only. Elsewhere
+    // A date column: dates, empty fields, missing texts and NaN only. Elsewhere
     // a date is text.
     result.dateColumns.assign(chosen.size(), 0);
     for (std::size_t k = 0; k < chosen.size(); ++k) {

@@ -81,6 +81,22 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
     for (std::size_t r = 0; r < scan.rows; ++r)
         for (std::size_t c = 0; c < map.cols; ++c) result.values[r * map.cols + c] = matrix[1 + c * scan.rows + r];
     if (result.status != Status::Ok) return result;
+    // The numbers read alone (the common path, where a number is converted
+    // as it is met) are the numbers read with the texts, bit for bit, and
+    // so are the text and date columns found.
+    {
+        std::vector<double> alone(scan.rows * map.cols);
+        TextColumns aloneText;
+        ColumnMarks aloneDates;
+        NumberDetails details;
+        if (readTable(source, options, scan, map, alone.data(), &aloneText, &aloneDates, threads, nullptr, error, sizes,
+                      &details) != Status::Ok ||
+            std::memcmp(alone.data(), matrix.data() + 1, alone.size() * sizeof(double)) != 0 ||
+            aloneText != textColumns || aloneDates != dateColumns) {
+            result.status = Status::ReadError;
+            return result;
+        }
+    }
     result.textColumns = textColumns;
     result.dateColumns = dateColumns;
     std::vector<ColumnTexts> texts;

@@ -216,16 +216,23 @@ public:
     // number, date or missing mark, and not empty; no wider than the names
     // (a unit is a named column's); right under them, with no blank line
     // between (names across a blank line are a title's last line above
-    // the table's own names).
+    // the table's own names). Two texts unlike at least ("s,m,m": "m,m"
+    // alone may be a row of one repeated note), each above a column of
+    // numbers or dates: a text above a column of texts ("foo" over "bar")
+    // is a record of the data, which a units rule must never drop.
     bool isUnits(std::size_t r, bool wholeFile) const {
         if (r + 1 >= head().size() || r == 0 || samples_[0].afterBlank[r]) return false;
         if (filledFields(head()[r]) > filledFields(head()[r - 1])) return false;
+        const std::vector<Below> columns = columnsBelow(r);
         std::set<std::string> texts;
         for (std::size_t j = 0; j < head()[r].size(); ++j) {
             const SampledField& field = head()[r][j];
             const FieldKind kind = headKinds(r)[j];
             if (isMissingMark(field, kind) || kind == FieldKind::Number || kind == FieldKind::Date) return false;
-            if (kind == FieldKind::Text && !texts.insert(field.text).second) return false;
+            if (kind != FieldKind::Text) continue;
+            const Below& below = columns[j];
+            if (below.fields == 0 || !below.numbers || !(below.anyNumber || below.dates)) return false;
+            texts.insert(field.text);
         }
         return texts.size() >= 2 && isNames(r, wholeFile);
     }

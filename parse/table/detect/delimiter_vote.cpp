@@ -4,14 +4,16 @@
 #include "detect_sample.h"
 #include "number_marks.h"
 
+#include <algorithm>
 #include <tuple>
+#include <utility>
 
 namespace tarnsplit::table::detect {
 
 namespace {
 
-// How well a delimiter splits the samples: the share of records with the
-// most common number of fields, that number, the share of fields that are
+// How well a delimiter splits the samples: the share of records of the
+// most common width, that width, the share of fields that are
 // numbers, and the share split cleanly: whose quotes close where the field
 // ends, and which, when unquoted text, hold no quote and no other delimiter.
 struct Fit {
@@ -28,7 +30,10 @@ struct Fit {
 // Each field's kind by the first of values is kept in it, for the header
 // rule to share where this delimiter wins.
 Fit fitOf(Samples& samples, const RecordGrammar& grammar, const std::vector<FieldValue>& values) {
-    std::vector<std::size_t> counts;  // records by number of fields
+    // A record fits the widths from its fields without the empty ones at
+    // its end to all its fields: "4\t\t6\t" is of 3 fields or 4, as
+    // writers end some lines with a delimiter and others not.
+    std::vector<std::pair<std::size_t, std::size_t>> widths;
     Fit fit;
     fit.tab = grammar.isDelimiter('\t');
     fit.blanks = grammar.whitespace();
@@ -42,8 +47,9 @@ Fit fitOf(Samples& samples, const RecordGrammar& grammar, const std::vector<Fiel
     for (Sample& sample : samples) {
         sample.kindsDecimal = values.front().decimal();
         for (Record& record : sample.records) {
-            if (record.size() >= counts.size()) counts.resize(record.size() + 1, 0);
-            ++counts[record.size()];
+            std::size_t filled = record.size();
+            while (filled > 0 && record[filled - 1].text.empty() && !record[filled - 1].quoted) --filled;
+            widths.emplace_back(filled, record.size());
             ++records;
             for (SampledField& field : record) {
                 ++fields;
@@ -57,11 +63,30 @@ Fit fitOf(Samples& samples, const RecordGrammar& grammar, const std::vector<Fiel
         }
     }
     if (records == 0) return fit;
-    std::size_t most = 0;
-    for (std::size_t n = 0; n < counts.size(); ++n)
-        if (counts[n] > counts[most]) most = n;
-    fit.fields = most;
-    fit.consistency = static_cast<double>(counts[most]) / static_cast<double>(records);
+    // The width most records fit (the narrowest of equals: without
+    // trailing empty fields, the most common number of fields), counted
+    // over the widths' ranges at once.
+    std::size_t widest = 0;
+    for (const auto& w : widths) widest = std::max(widest, w.second);
+    std::vector<std::size_t> starts(widest + 2, 0), ends(widest + 2, 0);
+    for (const auto& w : widths) {
+        ++starts[w.first];
+        ++ends[w.second + 1];
+    }
+    std::size_t most = 0, fitting = 0, open = 0;
+    for (std::size_t width = 0; width <= widest; ++width) {
+        open += starts[width];
+        open -= ends[width];
+        if (open > fitting) {
+            most = width;
+            fitting = open;
+        }
+    }
+    // The fields it splits those records into: what tells a delimiter
+    // that splits from one that does not.
+    for (const auto& w : widths)
+        if (w.first <= most && most <= w.second) fit.fields = std::max(fit.fields, w.second);
+    fit.consistency = static_cast<double>(fitting) / static_cast<double>(records);
     fit.numeric = fields ? static_cast<double>(numbers) / static_cast<double>(fields) : 0;
     fit.clean = fields ? static_cast<double>(clean) / static_cast<double>(fields) : 0;
     return fit;
@@ -101,16 +126,23 @@ char voteDelimiter(const std::vector<std::string>& samples, const Options& optio
                    const std::vector<FieldValue>& values, Samples* records) {
     if (records) records->clear();
     static const char kCandidates[] = {',', '\t', ';', '|', kWhitespace};
-    // One column: any the marks leave.
-    char chosen = ',';
+    // One column: any the marks leave, one that no sampled line holds
+    // where there is one, so that a line does not split ("1,234" in a
+    // column of numbers).
+    char chosen = '\0';
+    bool inLines = true;
     for (const char c : {',', ';', '\t', '|'}) {
         Options trial = options;
         trial.delimiter = c;
-        if (optionsValid(trial)) {
+        if (!optionsValid(trial)) continue;
+        bool held = false;
+        for (const std::string& sample : samples) held = held || sample.find(c) != std::string::npos;
+        if (chosen == '\0' || (inLines && !held)) {
             chosen = c;
-            break;
+            inLines = held;
         }
     }
+    if (chosen == '\0') chosen = ',';
     Fit best;
     for (const char candidate : kCandidates) {
         Options trial = options;

@@ -11,7 +11,10 @@
 // leaves more decimal commas inside numbers, then the one giving more
 // fields (runs of blanks never by that alone: names hold blanks), then the
 // first in that order. A decimal mark or a thousands separator is never
-// the delimiter. None: one column (the first of ',', ';', tab and '|' that
+// the delimiter. A record fits the widths from its fields without the
+// empty ones at its end to all of them (lines that end with a delimiter
+// beside lines that do not). None: one column (the first of ',', ';', tab
+// and '|' that the marks leave and no sampled line holds, else the first
 // the marks leave); so too where every line but a header is one ISO
 // date-time, which runs of blanks would split.
 #ifndef TARNSPLIT_PARSE_TABLE_DELIMITER_VOTE_H

@@ -20,8 +20,9 @@ PACKAGES_build    = cmake make g++ libfast-float-dev libfmt-dev libgtest-dev lib
 PACKAGES_win32    = cmake make g++-mingw-w64-i686 libfast-float-dev g++ g++-i686-linux-gnu
 PACKAGES_wine     = wine wine64 wine32:i386 qemu-user g++-i686-linux-gnu
 # The 64-bit Windows tests: the engine and the Octave modules' platform layer
-# under wine64, on GoogleTest built from its source.
-PACKAGES_win64    = cmake make g++-mingw-w64-x86-64-posix libfast-float-dev libfmt-dev libgtest-dev wine64
+# under wine64, on GoogleTest built from its source; and the Octave modules
+# compiled for Windows against Octave's headers.
+PACKAGES_win64    = cmake make g++-mingw-w64-x86-64-posix libfast-float-dev libfmt-dev libgtest-dev wine64 liboctave-dev
 # Packing the release archives needs no tests' tools.
 PACKAGES_dist     = cmake make g++ libfast-float-dev libfmt-dev
 # The Linux cross builds use Debian's cross compilers, which install side by

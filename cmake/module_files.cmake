@@ -73,7 +73,7 @@ set(platform ${octave_host}/platform)
 set(TARNSPLIT_PLATFORM_WINDOWS_HEADERS ${platform}/utf16_names.h ${platform}/windows_names.h ${platform}/windows_errors.h)
 set(TARNSPLIT_PLATFORM_READ_HEADERS ${platform}/file_stamp.h ${platform}/file_source_posix.h ${platform}/file_source_windows.h
   ${TARNSPLIT_PLATFORM_WINDOWS_HEADERS})
-set(TARNSPLIT_PLATFORM_WRITE_HEADERS ${platform}/file_target_posix.h ${platform}/file_target_windows.h
+set(TARNSPLIT_PLATFORM_WRITE_HEADERS ${platform}/file_target_common.h ${platform}/file_target_posix.h ${platform}/file_target_windows.h
   ${platform}/background_close.h ${platform}/path_exists.h ${TARNSPLIT_PLATFORM_WINDOWS_HEADERS})
 set(TARNSPLIT_OCTAVE_SHARED_HEADERS ${octave_host}/octave_interrupt.h ${octave_host}/octave_values.h
   ${octave_host}/result_matrix.h ${octave_host}/huge_pages.h)

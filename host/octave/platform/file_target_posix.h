@@ -24,7 +24,7 @@
 #define TARNSPLIT_HOST_OCTAVE_PLATFORM_FILE_TARGET_POSIX_H
 
 #include "background_close.h"
-#include "write_table.h"
+#include "file_target_common.h"
 
 #include <algorithm>
 #include <atomic>
@@ -40,11 +40,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-class FileTarget : public tarnsplit::write::Output {
+class FileTarget : public FileTargetCommon {
 public:
-    // Why open() or commit() failed: errno-style reason in error().
-    enum class Failure { None, Open, Folder, Write };
-
     FileTarget() = default;
     FileTarget(const FileTarget&) = delete;
     FileTarget& operator=(const FileTarget&) = delete;
@@ -56,17 +53,6 @@ public:
         path_ = followLinks(path);
         return append ? openToAppend() : openToReplace();
     }
-
-    // Asked between waits on a pipe or a device that takes no more.
-    void interruptWith(tarnsplit::parallel::Interrupt* interrupt) { interrupt_ = interrupt; }
-
-    // Forces the text, and the folder's entry for it, to the disk at commit.
-    void sync(bool on) { sync_ = on; }
-
-    // For appending: whether the file held nothing, and whether its last
-    // line is still open (no line end), so that a row would join it.
-    bool empty() const { return oldLength_ == 0; }
-    bool lastLineOpen() const { return lastLineOpen_; }
 
     bool write(const char* bytes, std::size_t size) override {
         while (size > 0) {
@@ -140,9 +126,6 @@ public:
         temporary_.clear();
     }
 
-    Failure failure() const { return failure_; }
-    int error() const { return error_; }
-
 private:
     // The file a path names, its links followed (40 at most, as the system
     // does), whether or not it exists: a link whose file is missing names
@@ -184,14 +167,6 @@ private:
         if (fd < 0) return;
         (void)::fsync(fd);
         ::close(fd);
-    }
-
-    bool fail(Failure failure, int error) {
-        if (failure_ == Failure::None) {
-            failure_ = failure;
-            error_ = error;
-        }
-        return false;
     }
 
     bool openToReplace() {
@@ -277,17 +252,6 @@ private:
     std::string temporary_;    // while it exists
     int fd_ = -1;
     int old_ = -1;             // the file replaced, held open until the rename is done
-    bool appending_ = false;
-    bool device_ = false;
-    bool sync_ = false;
-    tarnsplit::parallel::Interrupt* interrupt_ = nullptr;
-    bool created_ = false;
-    bool committed_ = false;
-    bool abandoned_ = false;
-    bool lastLineOpen_ = false;
-    std::uint64_t oldLength_ = 0;
-    Failure failure_ = Failure::None;
-    int error_ = 0;
 };
 
 #endif

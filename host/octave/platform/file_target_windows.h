@@ -33,10 +33,9 @@
 #ifndef TARNSPLIT_HOST_OCTAVE_PLATFORM_FILE_TARGET_WINDOWS_H
 #define TARNSPLIT_HOST_OCTAVE_PLATFORM_FILE_TARGET_WINDOWS_H
 
-#include "threads.h"
+#include "file_target_common.h"
 #include "windows_errors.h"
 #include "windows_names.h"
-#include "write_table.h"
 
 #include <aclapi.h>
 
@@ -45,11 +44,8 @@
 #include <cstdint>
 #include <string>
 
-class FileTarget : public tarnsplit::write::Output {
+class FileTarget : public FileTargetCommon {
 public:
-    // Why open() or commit() failed: errno-style reason in error().
-    enum class Failure { None, Open, Folder, Write };
-
     // The replace is tried this often, this far apart, while the file is held.
     static constexpr int kReplaceTries = 20;
     static constexpr DWORD kReplaceWaitMs = 50;
@@ -73,16 +69,6 @@ public:
         if (probe.readOnly) return fail(Failure::Open, EACCES);
         return append ? openToAppend() : openToReplace(probe);
     }
-
-    // Asked between waits on a pipe or a device, and between tries of a
-    // replace.
-    void interruptWith(tarnsplit::parallel::Interrupt* interrupt) { interrupt_ = interrupt; }
-
-    // Forces the text, and the folder's entry for it, to the disk at commit.
-    void sync(bool on) { sync_ = on; }
-
-    bool empty() const { return oldLength_ == 0; }
-    bool lastLineOpen() const { return lastLineOpen_; }
 
     bool write(const char* bytes, std::size_t size) override {
         while (size > 0) {
@@ -133,9 +119,6 @@ public:
         if (!temporary_.empty()) DeleteFileW(temporary_.c_str());
         temporary_.clear();
     }
-
-    Failure failure() const { return failure_; }
-    int error() const { return error_; }
 
 private:
     struct Probe {
@@ -353,14 +336,6 @@ private:
         CloseHandle(folder);
     }
 
-    bool fail(Failure failure, int error) {
-        if (failure_ == Failure::None) {
-            failure_ = failure;
-            error_ = error;
-        }
-        return false;
-    }
-
     bool failAndUndo(int error) {
         abandon();
         return fail(Failure::Write, error);
@@ -369,17 +344,6 @@ private:
     std::wstring target_;     // the file itself, links followed
     std::wstring temporary_;  // while it exists
     HANDLE file_ = INVALID_HANDLE_VALUE;
-    bool appending_ = false;
-    bool device_ = false;
-    bool sync_ = false;
-    tarnsplit::parallel::Interrupt* interrupt_ = nullptr;
-    bool created_ = false;
-    bool committed_ = false;
-    bool abandoned_ = false;
-    bool lastLineOpen_ = false;
-    std::uint64_t oldLength_ = 0;
-    Failure failure_ = Failure::None;
-    int error_ = 0;
 };
 
 #endif

@@ -21,6 +21,10 @@
 #include <thread>
 #include <vector>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -269,6 +273,42 @@ TEST_F(FileLayerTest, UnicodeAndLongNames) {
         EXPECT_EQ(fs::path(fs::u8path(path)).filename().u8string(), fs::u8path(leaf).filename().u8string());
     }
     EXPECT_GT(name(leaves.back()).size(), 300u);
+}
+
+// A pipe whose reader takes nothing: the write waits until the interrupt
+// says stop, and fails then, instead of holding the caller for ever.
+TEST_F(FileLayerTest, AnInterruptEndsAWriteIntoAPipeNobodyReads) {
+    class StopAfter : public tarnsplit::parallel::Interrupt {
+    public:
+        bool requested() override { return ++asked_ > 3; }
+        int asked_ = 0;
+    } stop;
+#ifdef _WIN32
+    const std::string pipe = "\\\\.\\pipe\\tarnsplit-layer-" + std::to_string(GetCurrentProcessId());
+    const std::wstring wide(pipe.begin(), pipe.end());
+    const HANDLE reader = CreateNamedPipeW(wide.c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE | PIPE_WAIT, 1, 4096,
+                                           4096, 0, nullptr);
+    ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+#else
+    const std::string pipe = name("pipe");
+    ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+    const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+#endif
+    {
+        FileTarget target;
+        target.interruptWith(&stop);
+        ASSERT_TRUE(target.open(pipe, false));
+        const std::string text(1 << 22, 'x');  // more than any pipe holds
+        EXPECT_FALSE(target.write(text.data(), text.size()));
+        EXPECT_EQ(target.error(), EINTR);
+        EXPECT_GT(stop.asked_, 3);
+    }
+#ifdef _WIN32
+    CloseHandle(reader);
+#else
+    ::close(reader);
+#endif
 }
 
 // A device is written straight into, never replaced by a file.

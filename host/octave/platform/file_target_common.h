@@ -42,6 +42,7 @@ protected:
     tarnsplit::parallel::Interrupt* interrupt_ = nullptr;
     bool sync_ = false;
     bool appending_ = false;
+    bool lengthRead_ = false;  // appending: the file was opened and its length read, which an undo cuts back to
     bool device_ = false;
     bool created_ = false;
     bool committed_ = false;

@@ -110,9 +110,11 @@ public:
     void abandon() {
         if (committed_ || abandoned_) return;
         abandoned_ = true;
-        if (appending_) {
-            // If this fails too, nothing more can be done: the failure the
-            // caller reports stands.
+        if (appending_ && (created_ || lengthRead_)) {
+            // Only a file this call opened: one it could not open is
+            // another's, whatever its length now. If this fails too,
+            // nothing more can be done: the failure the caller reports
+            // stands.
             const int undone = created_ ? ::unlink(path_.c_str())
                                : fd_ >= 0 ? ::ftruncate(fd_, static_cast<off_t>(oldLength_))
                                           : ::truncate(path_.c_str(), static_cast<off_t>(oldLength_));
@@ -240,6 +242,7 @@ private:
         if (fd_ < 0) return fail(errno == EISDIR ? Failure::Folder : Failure::Open, errno);
         if (::fstat(fd_, &status) != 0) return fail(Failure::Open, errno);
         oldLength_ = static_cast<std::uint64_t>(status.st_size);
+        lengthRead_ = true;
         char last = '\n';  // a file that may not be read is taken to end its last line
         if (oldLength_ > 0 && ::pread(fd_, &last, 1, static_cast<off_t>(oldLength_ - 1)) == 1)
             lastLineOpen_ = last != '\n' && last != '\r';

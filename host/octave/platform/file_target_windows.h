@@ -106,12 +106,19 @@ public:
     void abandon() {
         if (committed_ || abandoned_) return;
         abandoned_ = true;
-        if (appending_ && file_ != INVALID_HANDLE_VALUE && !created_) {
-            // If this fails too, nothing more can be done: the failure the
+        if (appending_ && !created_ && lengthRead_) {
+            // Only a file this call opened, cut back through its own handle
+            // or (closed by a commit that failed there) one opened again. If
+            // this fails too, nothing more can be done: the failure the
             // caller reports stands.
+            const HANDLE file = file_ != INVALID_HANDLE_VALUE
+                                    ? file_
+                                    : CreateFileW(target_.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
             LARGE_INTEGER length;
             length.QuadPart = static_cast<LONGLONG>(oldLength_);
-            if (SetFilePointerEx(file_, length, nullptr, FILE_BEGIN)) SetEndOfFile(file_);
+            if (file != INVALID_HANDLE_VALUE && SetFilePointerEx(file, length, nullptr, FILE_BEGIN)) SetEndOfFile(file);
+            if (file != INVALID_HANDLE_VALUE && file != file_) CloseHandle(file);
         }
         if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
         file_ = INVALID_HANDLE_VALUE;
@@ -257,6 +264,7 @@ private:
         LARGE_INTEGER size;
         if (!GetFileSizeEx(file_, &size)) return fail(Failure::Open, platform::lastErrno());
         oldLength_ = static_cast<std::uint64_t>(size.QuadPart);
+        lengthRead_ = true;
         char last = '\n';  // a file that may not be read is taken to end its last line
         OVERLAPPED at{};
         at.Offset = static_cast<DWORD>(oldLength_ - 1);

@@ -4,6 +4,7 @@
 BUILD ?= build
 JOBS  ?= $(shell nproc)
 WIN32_BUILD ?= build-win32
+WIN64_BUILD ?= build-win64
 ASAN_BUILD  ?= build-asan
 TSAN_BUILD  ?= build-tsan
 FUZZ_SECONDS ?= 180
@@ -18,6 +19,10 @@ PACKAGES_build    = cmake make g++ libfast-float-dev libfmt-dev libgtest-dev lib
 # its tests run under wine (mends for qemu-i386, built for both loaders).
 PACKAGES_win32    = cmake make g++-mingw-w64-i686 libfast-float-dev g++ g++-i686-linux-gnu
 PACKAGES_wine     = wine wine64 wine32:i386 qemu-user g++-i686-linux-gnu
+# The 64-bit Windows tests: the engine and the Octave modules' platform layer
+# under wine64, on GoogleTest built from its source; and the Octave modules
+# compiled for Windows against Octave's headers.
+PACKAGES_win64    = cmake make g++-mingw-w64-x86-64-posix libfast-float-dev libfmt-dev libgtest-dev wine64 liboctave-dev
 # Packing the release archives needs no tests' tools.
 PACKAGES_dist     = cmake make g++ libfast-float-dev libfmt-dev
 # The Linux cross builds use Debian's cross compilers, which install side by
@@ -34,14 +39,14 @@ PACKAGES_bench_sheets = r-cran-readxl python3-pandas python3-openpyxl octave-io 
 # Octave draws the benchmark's chart through gnuplot, with its own font.
 PACKAGES_chart    = gnuplot-nox fonts-freefont-otf
 PACKAGES_sanitize = cmake make clang libclang-rt-14-dev libfast-float-dev libfmt-dev libgtest-dev zlib1g-dev libfreexl-dev
-PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) \
+PACKAGES_test     = $(PACKAGES_build) $(PACKAGES_win32) $(PACKAGES_wine) $(PACKAGES_win64) \
                     $(foreach m,$(CROSS_MACHINES),$(PACKAGES_$(m))) $(PACKAGES_sanitize) locales python3-openpyxl
 
 # Sanitized builds use clang (libFuzzer is clang's) and build GoogleTest
 # from source, so that it is instrumented too.
 SANITIZED_CMAKE = CC=clang CXX=clang++ cmake -S . -DTARNSPLIT_OCTAVE=OFF -DTARNSPLIT_BENCH=OFF -DTARNSPLIT_GTEST_FROM_SOURCE=ON
 
-.PHONY: dist dist-win32 bench bench-octave bench-tables bench-write bench-sheets bench-detect demo test build win32 $(CROSS_MACHINES) asan tsan fuzz clean
+.PHONY: dist dist-win32 bench bench-octave bench-tables bench-write bench-sheets bench-detect demo test build win32 win64 $(CROSS_MACHINES) asan tsan fuzz clean
 
 demo: deps-build
 	@cmake -S . -B $(BUILD) > /dev/null
@@ -51,9 +56,10 @@ demo: deps-build
 test: deps-test
 	cmake -S . -B $(BUILD) -DTARNSPLIT_TESTS=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	$(MAKE) --no-print-directory win32 $(CROSS_MACHINES) asan tsan
+	$(MAKE) --no-print-directory win32 win64 $(CROSS_MACHINES) asan tsan
 	ctest --test-dir $(BUILD) -j $(JOBS) --output-on-failure
 	ctest --test-dir $(WIN32_BUILD) --output-on-failure
+	ctest --test-dir $(WIN64_BUILD) --output-on-failure
 	for machine in $(CROSS_MACHINES); do ctest --test-dir build-$$machine -j $(JOBS) --output-on-failure || exit 1; done
 	ctest --test-dir $(ASAN_BUILD) -j $(JOBS) --output-on-failure
 	ctest --test-dir $(TSAN_BUILD) -j $(JOBS) --output-on-failure
@@ -63,6 +69,12 @@ win32: deps-win32
 	cmake -S . -B $(WIN32_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win32.cmake -DTARNSPLIT_DIST_DIR=$(abspath $(BUILD))/dist \
 	      -DTARNSPLIT_NATIVE_BIN=$(abspath $(BUILD))/bin
 	cmake --build $(WIN32_BUILD) -j $(JOBS)
+
+# The 64-bit Windows tests, in $(WIN64_BUILD): the engine, the Octave
+# modules' platform layer and their unit tests, run under wine64.
+win64: deps-win64
+	cmake -S . -B $(WIN64_BUILD) -DCMAKE_TOOLCHAIN_FILE=cmake/toolchain-win64.cmake
+	cmake --build $(WIN64_BUILD) -j $(JOBS)
 
 # The same code, static, for 32-bit x86, 64-bit ARM and big-endian IBM Z
 # Linux, in build-MACHINE; its tests run under qemu-user.
@@ -156,4 +168,4 @@ deps-%:
 	@[ -n "$(NO_DEPS)" ] || scripts/install-deps.sh $(PACKAGES_$*)
 
 clean:
-	rm -rf $(BUILD) build-dist $(WIN32_BUILD) $(foreach m,$(CROSS_MACHINES),build-$(m)) $(ASAN_BUILD) $(TSAN_BUILD)
+	rm -rf $(BUILD) build-dist $(WIN32_BUILD) $(WIN64_BUILD) $(foreach m,$(CROSS_MACHINES),build-$(m)) $(ASAN_BUILD) $(TSAN_BUILD)

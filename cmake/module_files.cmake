@@ -66,20 +66,30 @@ set(TARNSPLIT_TARNREAD_SOURCES ${TARNSPLIT_TABLE_SOURCES} ${TARNSPLIT_SHARED_SOU
 # digits, in which a sheet's cells become the table rule's text. On zlib.
 set(TARNSPLIT_TARNREAD_SHEET_SOURCES ${TARNSPLIT_SHEET_SOURCES} ${parse}/write/number_text.cpp)
 set(octave_host ${PROJECT_SOURCE_DIR}/host/octave)
+# The platform layer (host/octave/platform/): files on POSIX and on
+# Windows, one side compiled by each system; the package's src/ holds it
+# flat beside the rest.
+set(platform ${octave_host}/platform)
+set(TARNSPLIT_PLATFORM_WINDOWS_HEADERS ${platform}/utf16_names.h ${platform}/windows_names.h ${platform}/windows_errors.h)
+set(TARNSPLIT_PLATFORM_READ_HEADERS ${platform}/file_stamp.h ${platform}/file_source_posix.h ${platform}/file_source_windows.h
+  ${TARNSPLIT_PLATFORM_WINDOWS_HEADERS})
+set(TARNSPLIT_PLATFORM_WRITE_HEADERS ${platform}/file_target_common.h ${platform}/file_target_posix.h ${platform}/file_target_windows.h
+  ${platform}/background_close.h ${platform}/path_exists.h ${TARNSPLIT_PLATFORM_WINDOWS_HEADERS})
 set(TARNSPLIT_OCTAVE_SHARED_HEADERS ${octave_host}/octave_interrupt.h ${octave_host}/octave_values.h
   ${octave_host}/result_matrix.h ${octave_host}/huge_pages.h)
 set(TARNSPLIT_OCT_SOURCES ${octave_host}/tarnsplit_oct.cc ${TARNSPLIT_LIST_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 set(TARNSPLIT_OCT_HEADERS ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS})
-set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${octave_host}/sheet_source.h ${octave_host}/tarnread_options.h ${octave_host}/encoding_names.h ${octave_host}/text_decoder.h ${octave_host}/code_page_decoder.h ${octave_host}/code_page_decoder_iconv.h ${octave_host}/code_page_decoder_windows.h ${octave_host}/decoded_source.h
+set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${TARNSPLIT_PLATFORM_READ_HEADERS} ${octave_host}/sheet_source.h ${octave_host}/tarnread_options.h ${octave_host}/encoding_names.h ${octave_host}/text_decoder.h ${octave_host}/code_page_decoder.h ${octave_host}/code_page_decoder_iconv.h ${octave_host}/code_page_decoder_windows.h ${octave_host}/decoded_source.h
   ${octave_host}/text_output.h ${octave_host}/shared_values.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS})
 # The writer asks the table rule's field value (headers only, and the
 # number conversion) how a text reads back.
 set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 # Workbooks (on zlib) by the spreadsheet rule's writer.
-set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${octave_host}/background_close.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
+set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_PLATFORM_WRITE_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_SHEET_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
 set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/date ${parse}/table ${parse}/table/detect ${parse}/write ${parse}/text ${parse}/sheet)
 unset(parse)
 unset(octave_host)
+unset(platform)

@@ -35,7 +35,7 @@ function(octave_module target output cxxflags ldflags)
     COMMAND ${CMAKE_COMMAND} -E env "CXXFLAGS=${cxxflags} -fvisibility=hidden -fvisibility-inlines-hidden -D_FILE_OFFSET_BITS=64"
             "LDFLAGS=${ldflags}"
             ${MKOCTFILE} ${kind}
-            -I${PROJECT_SOURCE_DIR}/host ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR} -I${FMT_INCLUDE_DIR}
+            -I${PROJECT_SOURCE_DIR}/host -I${PROJECT_SOURCE_DIR}/host/octave/platform ${include_flags} -I${FAST_FLOAT_INCLUDE_DIR} -I${FMT_INCLUDE_DIR}
             -o ${output} ${sources} ${libraries}
     DEPENDS ${sources} ${TARNSPLIT_MODULE_HEADERS} ${TARNSPLIT_OCT_HEADERS} ${TARNSPLIT_TARNREAD_HEADERS}
             ${TARNSPLIT_TARNWRITE_HEADERS} ${version_scripts}

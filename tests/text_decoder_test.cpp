@@ -14,6 +14,10 @@
 #include <cerrno>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace {
 
 using decoding::Form;
@@ -51,11 +55,25 @@ bool systemConverts() {
     return decoding::decoderFor(Form::CodePage, decoding::encodingNamed("ISO-8859-1")) != nullptr;
 }
 
+// A code page that wine, unlike Windows, does not have (GB18030 and EUC-KR,
+// in the wine this is tested with): Windows' decoder is tested on the
+// others, and the module says "cannot decode" for these there.
+bool missingUnderWine(const decoding::Encoding& e) {
+#ifdef _WIN32
+    const HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
+    const bool wine = ntdll != nullptr && GetProcAddress(ntdll, "wine_get_version") != nullptr;
+    return wine && e.form == Form::CodePage && !IsValidCodePage(e.codePage);
+#else
+    (void)e;
+    return false;
+#endif
+}
+
 // Whether named is decoded here: UTF-16 and UTF-32 always (the module's own
 // code), the code pages where the system converts any.
 bool decodedHere(const char* named) {
     const decoding::Encoding* e = decoding::encodingNamed(named);
-    return e != nullptr && (e->form != Form::CodePage || systemConverts());
+    return e != nullptr && (e->form != Form::CodePage || systemConverts()) && !missingUnderWine(*e);
 }
 
 // Every name of the table finds its own entry, and a system that converts
@@ -68,7 +86,7 @@ TEST(EncodingNames, EveryEntryIsFoundAndDecodes) {
     }
     if (!systemConverts()) GTEST_SKIP() << "no character converters on this system (a static build under an emulator)";
     for (const decoding::Encoding& e : decoding::kEncodings) {
-        if (e.form == Form::CodePage) {
+        if (e.form == Form::CodePage && !missingUnderWine(e)) {
             EXPECT_NE(decoding::decoderFor(e.form, &e), nullptr) << e.name;
         }
     }

@@ -54,7 +54,11 @@ public:
                 }
             }
             if (!append(in + at, part, out)) {
-                step.used = at + firstBad(in + at, part);
+                // The characters before the bad byte are the text's too:
+                // the caller counts its lines to say where the byte is.
+                const std::size_t bad = firstBad(in + at, part);
+                if (bad > 0) append(in + at, bad, out);
+                step.used = at + bad;
                 step.invalid = true;
                 return step;
             }

@@ -11,11 +11,15 @@
 #include <cstddef>
 #include <cstdint>
 
+// Linux alone has the advice; macOS and Windows get none (on Windows the
+// result is Octave's own block, which its Array frees: nothing else to do).
+#if defined(__linux__)
 #include <sys/mman.h>
 #include <unistd.h>
+#endif
 
 inline void preferHugePages(void* data, std::size_t bytes) {
-#if defined(MADV_HUGEPAGE)
+#if defined(__linux__) && defined(MADV_HUGEPAGE)
     constexpr std::size_t kWorthIt = std::size_t{4} << 20;
     if (bytes < kWorthIt) return;
     const std::uintptr_t page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));

@@ -9,8 +9,7 @@
 
 #include <atomic>
 #include <exception>
-
-#include <pthread.h>
+#include <thread>
 
 // Octave notes any signal it catches - Ctrl-C, but also SIGCHLD when a child
 // process ends, SIGPIPE, SIGFPE - in octave_signal_caught, which only its
@@ -21,10 +20,10 @@
 class OctaveInterrupt : public tarnsplit::parallel::Interrupt {
 public:
     // function: the name the fallback message gives.
-    explicit OctaveInterrupt(const char* function) : function_(function), octaveThread_(pthread_self()) {}
+    explicit OctaveInterrupt(const char* function) : function_(function), octaveThread_(std::this_thread::get_id()) {}
 
     bool requested() override {
-        if (octave_signal_caught && pthread_equal(pthread_self(), octaveThread_)) {
+        if (octave_signal_caught && std::this_thread::get_id() == octaveThread_) {
             try {
                 octave_quit();
             } catch (...) {
@@ -43,7 +42,7 @@ public:
 
 private:
     const char* function_;
-    pthread_t octaveThread_;
+    std::thread::id octaveThread_;  // the same on every system, Windows too
     std::atomic<bool> stop_{false};
     std::exception_ptr caught_;  // written and read on Octave's thread only
 };

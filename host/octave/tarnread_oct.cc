@@ -36,10 +36,7 @@
 #include <string>
 #include <vector>
 
-#include <fcntl.h>
 #include <strings.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -48,16 +45,14 @@ namespace {
 }
 
 // Whether the file's size or time of writing is no longer as status says.
-bool changedSince(int fd, const struct stat& status) {
-    struct stat after;
-    return ::fstat(fd, &after) != 0 || after.st_size != status.st_size ||
-           after.st_mtim.tv_sec != status.st_mtim.tv_sec || after.st_mtim.tv_nsec != status.st_mtim.tv_nsec;
+bool changedSince(const FileSource& source, const platform::FileStamp& status) {
+    return source.stamp().differsFrom(status);
 }
 
 // The file decoded into decoded as reading says, or the call ended with why
 // not.
-void decodeFile(tarnsplit::table::Source& fileSource, const decoding::Reading& reading, const decoding::Encoding* named,
-                DecodedSource& decoded, const struct stat& status, int fd, const std::string& file,
+void decodeFile(FileSource& fileSource, const decoding::Reading& reading, const decoding::Encoding* named,
+                DecodedSource& decoded, const platform::FileStamp& status, const std::string& file,
                 OctaveInterrupt& interrupt) {
     const char* name = named != nullptr && named->form == decoding::Form::CodePage ? named->name
                                                                                     : decoding::formName(reading.form);
@@ -76,7 +71,7 @@ void decodeFile(tarnsplit::table::Source& fileSource, const decoding::Reading& r
                       static_cast<unsigned long long>(failure.line));
     }
     // Changed while it was decoded: the text may mix the two.
-    if (changedSince(fd, status)) changed(file);
+    if (changedSince(fileSource, status)) changed(file);
 }
 
 // What a rule given as "error" found first.
@@ -214,11 +209,11 @@ DEFUN_DLD(__tarnread__, args, nargout,
             !octave_values::fileName(args(1), file))
             print_usage();
 #ifdef TARNSPLIT_WITH_SHEETS
-        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-        if (fd < 0) error_with_id("tarnread:open", "sheetnames: cannot open %s: %s", file.c_str(), std::strerror(errno));
-        FileSource fileSource(fd);
-        struct stat status;
-        if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        FileSource fileSource;
+        if (!fileSource.open(file))
+            error_with_id("tarnread:open", "sheetnames: cannot open %s: %s", file.c_str(), std::strerror(fileSource.error()));
+        const platform::FileStamp status = fileSource.stamp();
+        if (!status.known || status.kind != platform::FileKind::Regular)
             error_with_id("tarnread:open", "sheetnames: cannot open %s: not a regular file", file.c_str());
         const std::vector<std::string> names = sheets::sheetNames(fileSource, file);
         Cell column(static_cast<octave_idx_type>(names.size()), 1);
@@ -234,16 +229,16 @@ DEFUN_DLD(__tarnread__, args, nargout,
     tarnsplit::table::Options& options = call.table;
 
     // Not blocking: opening a FIFO would wait for a writer.
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) error_with_id("tarnread:open", "tarnread: cannot open %s: %s", file.c_str(), std::strerror(errno));
-    FileSource fileSource(fd);
-    struct stat status;
-    if (::fstat(fd, &status) != 0)
+    FileSource fileSource;
+    if (!fileSource.open(file))
+        error_with_id("tarnread:open", "tarnread: cannot open %s: %s", file.c_str(), std::strerror(fileSource.error()));
+    const platform::FileStamp status = fileSource.stamp();
+    if (!status.known)
         error_with_id("tarnread:open", "tarnread: cannot open %s: %s", file.c_str(), std::strerror(errno));
-    if (S_ISDIR(status.st_mode))
+    if (status.kind == platform::FileKind::Folder)
         error_with_id("tarnread:folder", "tarnread: %s is a folder, not a file", file.c_str());
     // A device or a pipe may never end (/dev/zero): files only.
-    if (!S_ISREG(status.st_mode))
+    if (status.kind != platform::FileKind::Regular)
         error_with_id("tarnread:open", "tarnread: cannot open %s: not a regular file", file.c_str());
 
     // A file in another encoding than UTF-8 (named, or UTF-16 or UTF-32 by
@@ -270,7 +265,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
         auto text = std::make_unique<sheets::TextSource>();
         sheets::Read read;
         sheets::readSheetText(fileSource, file, request, *text, read);
-        if (changedSince(fd, status)) changed(file);
+        if (changedSince(fileSource, status)) changed(file);
         call.sheetRead = read.sheet;
         call.rangeRead = read.range;
         call.serialDates = false;  // the cells' own serials: no date columns to convert
@@ -289,7 +284,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
         decode = reading.form != decoding::Form::Utf8;
         if (decode) {
             auto decoded = std::make_unique<DecodedSource>();
-            decodeFile(fileSource, reading, call.encoding, *decoded, status, fd, file, interrupt);
+            decodeFile(fileSource, reading, call.encoding, *decoded, status, file, interrupt);
             memory = std::move(decoded);
         }
     }
@@ -433,7 +428,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // Rewritten in place while it was read, with the same records: the
     // matrix may mix the two texts, though every count matched. (A decoded
     // file was checked once decoded: the rest was read from memory.)
-    if (!memory && changedSince(fd, status)) changed(file);
+    if (!memory && changedSince(fileSource, status)) changed(file);
     return out;
 }
 #pragma GCC visibility pop

@@ -9,6 +9,7 @@
 #include "file_target.h"
 #include "octave_interrupt.h"
 #include "octave_values.h"
+#include "path_exists.h"
 #include "table_field.h"
 #include "threads.h"
 #include "write_table.h"
@@ -27,7 +28,6 @@
 #include <vector>
 
 #include <strings.h>
-#include <sys/stat.h>
 
 namespace {
 
@@ -216,8 +216,7 @@ void workbookCall(const Call& call) {
     if (!call.textOptions.empty())
         error_with_id("tarnwrite:option", "tarnwrite: %s describes a text file; the workbook %s takes none",
                       call.textOptions.front().c_str(), call.file.c_str());
-    struct stat there {};
-    if (call.writeMode != "replacefile" && ::stat(call.file.c_str(), &there) == 0)
+    if (call.writeMode != "replacefile" && platform::pathExists(call.file))
         error_with_id("tarnwrite:spreadsheet",
                       "tarnwrite: %s exists, and writing into an existing workbook is not done yet (its other sheets "
                       "would be lost): give WriteMode \"replacefile\" to replace it, or a new name",

@@ -54,8 +54,12 @@ unsigned processorsAvailable() {
     GetSystemInfo(&info);
     return info.dwNumberOfProcessors;
 #else
+#if defined(__linux__)
+    // The processors this process may run on (a container's or taskset's
+    // share); other systems say only how many are online.
     cpu_set_t set;
     if (sched_getaffinity(0, sizeof set, &set) == 0) return static_cast<unsigned>(CPU_COUNT(&set));
+#endif
     const long online = sysconf(_SC_NPROCESSORS_ONLN);
     return online > 0 ? static_cast<unsigned>(online) : 1;
 #endif

@@ -1,28 +1,23 @@
 #include "reference_row.h"
 
+#include "c_locale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <locale.h>
-#include <ctype.h>
 
 namespace reference {
 namespace {
 
-locale_t cLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return c;
-}
-
 double tokenValue(const char* token) {
     const char* p = token;
-    while (isspace_l(static_cast<unsigned char>(*p), cLocale())) ++p;
+    while (cIsSpace(static_cast<unsigned char>(*p))) ++p;
     const bool negative = (*p == '-');
     if (*p == '+' || *p == '-') ++p;
     if (p[0] == '0' && (p[1] == 'x' || p[1] == 'X')) return negative ? -0.0 : 0.0;
-    return strtod_l(token, nullptr, cLocale());
+    return cStrtod(token, nullptr);
 }
 
 }  // namespace

@@ -1,23 +1,18 @@
 #include "reference_table.h"
 
+#include "c_locale.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctype.h>
-#include <locale.h>
 #include <regex>
 
 namespace reference {
 namespace {
 
 using tarnsplit::table::Options;
-
-locale_t cLocale() {
-    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(0));
-    return c;
-}
 
 struct Field {
     std::string inside;  // what is inside the quotes ("" as one), or the whole field
@@ -84,7 +79,7 @@ bool isoDate(const std::string& t, double& value) {
     if (!std::regex_match(t, m, form)) return false;
     auto number = [&](int k) { return m[k].matched ? std::atoll(m[k].str().c_str()) : 0LL; };
     const long long year = number(1), month = number(2), day = number(3), hour = number(4), minute = number(5);
-    const double second = m[6].matched ? strtod_l(m[6].str().c_str(), nullptr, cLocale()) : 0.0;
+    const double second = m[6].matched ? cStrtod(m[6].str().c_str(), nullptr) : 0.0;
     if (month < 1 || month > 12 || day < 1) return false;
     long long y, mo, d;
     civilFromDays(daysFromCivil(year, month, day), y, mo, d);
@@ -170,7 +165,7 @@ double plainValue(const Field& f, const Options& o, bool& text, bool& date, bool
     if (t.find('\0') != std::string::npos) return NAN;
     if (o.dates == Options::Dates::Datenum) {
         std::size_t at = 0;
-        while (at < t.size() && isspace_l(static_cast<unsigned char>(t[at]), cLocale())) ++at;
+        while (at < t.size() && cIsSpace(static_cast<unsigned char>(t[at]))) ++at;
         double v;
         if (isoDate(t.substr(at), v)) {
             text = false;
@@ -182,7 +177,7 @@ double plainValue(const Field& f, const Options& o, bool& text, bool& date, bool
         // Grouped in threes before the decimal mark or an exponent: drop
         // the separators and read what is left.
         std::size_t i = 0;
-        while (i < t.size() && isspace_l(static_cast<unsigned char>(t[i]), cLocale())) ++i;
+        while (i < t.size() && cIsSpace(static_cast<unsigned char>(t[i]))) ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         std::size_t end = i;
         while (end < t.size() && ((t[end] >= '0' && t[end] <= '9') || t[end] == o.thousands)) ++end;
@@ -251,11 +246,11 @@ double plainValue(const Field& f, const Options& o, bool& text, bool& date, bool
             }
     }
     const char* p = t.c_str();
-    while (isspace_l(static_cast<unsigned char>(*p), cLocale())) ++p;
+    while (cIsSpace(static_cast<unsigned char>(*p))) ++p;
     const char* q = p + (*p == '+' || *p == '-');
     if (q[0] == '0' && (q[1] == 'x' || q[1] == 'X')) return NAN;
     char* end;
-    const double v = strtod_l(t.c_str(), &end, cLocale());
+    const double v = cStrtod(t.c_str(), &end);
     if (end == t.c_str() || *end != '\0') return NAN;
     text = false;
     return v;

@@ -8,8 +8,8 @@
 // static destructor, which runs when Octave unloads the module (clear
 // functions, a rebuilt module) or the process ends: no code of the module
 // runs once it is gone, and every file handed over is closed.
-#ifndef TARNSPLIT_HOST_OCTAVE_BACKGROUND_CLOSE_H
-#define TARNSPLIT_HOST_OCTAVE_BACKGROUND_CLOSE_H
+#ifndef TARNSPLIT_HOST_OCTAVE_PLATFORM_BACKGROUND_CLOSE_H
+#define TARNSPLIT_HOST_OCTAVE_PLATFORM_BACKGROUND_CLOSE_H
 
 #include <condition_variable>
 #include <mutex>

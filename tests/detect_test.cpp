@@ -202,6 +202,12 @@ TEST(Detect, MarksAreNoDelimiter) {
     Options bad;
     bad.thousands = ',';
     EXPECT_FALSE(tarnsplit::table::optionsValid(bad));  // a given one is refused
+    // A thousands separator of ' ' leaves the decimal mark to the fields.
+    Options spaced;
+    spaced.thousands = ' ';
+    for (const char* bytes : {"a;b\n1,5;2\n3,25;4\n", "a;b\n1 234,5;2\n3,25;4\n"})
+        EXPECT_EQ(detected(bytes, given, spaced).decimal, ',') << bytes;
+    EXPECT_EQ(detected("a;b\n1 234.5;2\n3.25;4\n", given, spaced).decimal, '.');
 }
 
 // Names holding single blanks in a table aligned by spaces: runs of two or

@@ -23,14 +23,23 @@
 ## with their thousands grouped: where every comma is such, the comma is no
 ## decimal mark and those fields are no numbers (NaN, and their text).  Give
 ## @qcode{"DecimalSeparator"} or @qcode{"ThousandsSeparator"} to say which.
-## @item The first record is a header when none of its fields is a number
-## (a quoted one above unquoted fields counts as a name: writers quote
-## names such as @qcode{"2019"}) and one of its fields is a text above a
-## column of numbers, empty fields and missing values, among which one
-## other text may stand for a missing value (@qcode{"-"}); or when the file
-## has no other record, which gives a 0-row @var{M} with its names.
+## @item The first record is a header when one of its fields is a text above
+## a column of numbers, empty fields and missing values, among which one
+## other text may stand for a missing value (@qcode{"-"}), and its other
+## fields are texts, quoted numbers (writers quote names such as
+## @qcode{"2019"}), dates above columns that are no dates
+## (@qcode{"site,2020-01-01"}), or numbers unlike their column (integers
+## counting up, @qcode{"team,0,1,2"}, or of a count of digits no field
+## below has, @qcode{"wavelength,400,410"}); or when the file has no other
+## record, which gives a 0-row @var{M} with its names.  A record without a
+## text, or with an unquoted missing mark, is never a header.
+## @item Right under the names a record of units may stand, part of the
+## header: two unlike texts at least, each above a column of numbers or
+## dates (@qcode{"s,degC"}, @qcode{"s,m,m"}).
 ## @item Above the header a title block may stand, and is skipped with it:
-## leading lines with no number that fill fewer fields than most lines do
+## lines of notes above a blank line, none of them a row of the table's
+## width with a number in each number column, or leading lines with no
+## number that fill fewer fields than most lines do
 ## (@qcode{"Station data, March"}, @qcode{"Report,,"}).  Without a header
 ## below them, the first such line is taken for the header.
 ## @item A leading line is a comment only where no missing value explains
@@ -82,7 +91,9 @@
 ## all of its fields text, as a column that holds text.  Only these forms
 ## are read: @qcode{"3/4/2020"} (March or April?) stays text.  A date
 ## column's @var{text} is @code{[]}; the @var{options} output names the date
-## columns.  A first record with a date in it is data, not a header.
+## columns.  A first record of dates alone is data, not a header.
+## @qcode{"NaN"} in a column of dates is a missing date, as an empty field
+## is.
 ##
 ## @example
 ## @group
@@ -103,7 +114,8 @@
 ## @item M
 ## The numbers, a double matrix.
 ## @item names
-## The fields of the last header record (quoted names may hold line ends),
+## The fields of the record of names: the last header record, or the one
+## above the units (quoted names may hold line ends),
 ## split and unquoted as a record's are, a 1-by-columns cell array of texts,
 ## one for each column of @var{M}; @code{@{@}} without a header.  A header
 ## one name short of every record names the columns from the second on

@@ -61,7 +61,7 @@
 ## delimiter, a quote or a line end, where a reader would lose them
 ## otherwise, or where they would read as a number, a missing value or a
 ## date: @qcode{"007"}, @qcode{"NaN"}, @qcode{"1d5"}, @qcode{"2i"},
-## @qcode{"NA"}, @qcode{"2020-01-01"}), @qcode{"all"} (or @code{true}),
+## @qcode{"NA"}, @qcode{"2020-01-01"}; or @code{false}), @qcode{"all"} (or @code{true}),
 ## @qcode{"none"}.
 ## @item @qcode{"LineEnding"}
 ## @qcode{"\n"} (default) or @qcode{"\r\n"}.

@@ -33,7 +33,10 @@ bool couldGroupThousands(const std::string& text) {
 
 char findDecimal(const Samples& samples, const Options& options) {
     const char plain = options.thousands == '.' ? ',' : '.';
-    if (options.delimiter == ',' || options.thousands != '\0') return plain;
+    // A thousands separator of ',' or '.' leaves the other mark; one of
+    // ' ' or '\'' leaves either, as the fields say (its groups taken out).
+    if (options.delimiter == ',' || options.thousands == ',' || options.thousands == '.') return plain;
+    const char thousands = options.thousands;
     std::size_t commas = 0, points = 0;
     std::string trimmed;
     // Quoted fields of the first record are names more likely than numbers
@@ -54,6 +57,13 @@ char findDecimal(const Samples& samples, const Options& options) {
                     FieldValue::trimmedNumber(field.text.c_str(), field.text.c_str() + field.text.size(), ',', begin,
                                               end)) {
                     trimmed.assign(begin, end);
+                    text = &trimmed;
+                }
+                if (thousands != '\0' && text->find(thousands) != std::string::npos) {
+                    std::string ungrouped;
+                    for (const char c : *text)
+                        if (c != thousands) ungrouped += c;
+                    trimmed.swap(ungrouped);
                     text = &trimmed;
                 }
                 if (usesDecimal(*text, ',') && !couldGroupThousands(*text)) ++commas;

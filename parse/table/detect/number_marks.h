@@ -21,7 +21,8 @@ bool usesDecimal(const std::string& text, char c);
 // more ("1,234", "-15,678"; not "0,500", "1,5" or "1,2345").
 bool couldGroupThousands(const std::string& text);
 
-// The decimal mark for the records split by options.
+// The decimal mark for the records split by options: the other of a
+// thousands separator given as "," or ".", else as the fields say.
 char findDecimal(const Samples& samples, const Options& options);
 
 }  // namespace tarnsplit::table::detect

@@ -63,9 +63,10 @@ Fit fitOf(Samples& samples, const RecordGrammar& grammar, const std::vector<Fiel
         }
     }
     if (records == 0) return fit;
-    // The width most records fit (the narrowest of equals: without
-    // trailing empty fields, the most common number of fields), counted
-    // over the widths' ranges at once.
+    // The width most records fit (the widest of equals: "1,\n2,\n" is of
+    // two fields), counted over the widths' ranges at once. Without
+    // trailing empty fields it is the most common number of fields; where
+    // it is one, the delimiter splits nothing.
     std::size_t widest = 0;
     for (const auto& w : widths) widest = std::max(widest, w.second);
     std::vector<std::size_t> starts(widest + 2, 0), ends(widest + 2, 0);
@@ -77,15 +78,12 @@ Fit fitOf(Samples& samples, const RecordGrammar& grammar, const std::vector<Fiel
     for (std::size_t width = 0; width <= widest; ++width) {
         open += starts[width];
         open -= ends[width];
-        if (open > fitting) {
+        if (width >= 1 && open >= fitting) {
             most = width;
             fitting = open;
         }
     }
-    // The fields it splits those records into: what tells a delimiter
-    // that splits from one that does not.
-    for (const auto& w : widths)
-        if (w.first <= most && most <= w.second) fit.fields = std::max(fit.fields, w.second);
+    fit.fields = most;
     fit.consistency = static_cast<double>(fitting) / static_cast<double>(records);
     fit.numeric = fields ? static_cast<double>(numbers) / static_cast<double>(fields) : 0;
     fit.clean = fields ? static_cast<double>(clean) / static_cast<double>(fields) : 0;
@@ -120,6 +118,22 @@ bool oneDateALine(const std::vector<std::string>& samples, const Options& option
     return dates > 0 && others < 2;
 }
 
+// Whether c stands in a line of sample (whole lines) before its last
+// character other than c, a line end or a blank: within the line, not
+// only trailing it.
+bool heldWithin(const std::string& sample, char c) {
+    std::size_t at = sample.find(c);
+    while (at != std::string::npos) {
+        std::size_t next = at;
+        while (next < sample.size() &&
+               (sample[next] == c || sample[next] == ' ' || sample[next] == '\t' || sample[next] == '\r'))
+            ++next;
+        if (next < sample.size() && sample[next] != '\n') return true;
+        at = sample.find(c, next);
+    }
+    return false;
+}
+
 }  // namespace
 
 char voteDelimiter(const std::vector<std::string>& samples, const Options& options,
@@ -127,8 +141,8 @@ char voteDelimiter(const std::vector<std::string>& samples, const Options& optio
     if (records) records->clear();
     static const char kCandidates[] = {',', '\t', ';', '|', kWhitespace};
     // One column: any the marks leave, one that no sampled line holds
-    // where there is one, so that a line does not split ("1,234" in a
-    // column of numbers).
+    // but at its end where there is one, so that a line does not split
+    // ("1,234" in a column of numbers).
     char chosen = '\0';
     bool inLines = true;
     for (const char c : {',', ';', '\t', '|'}) {
@@ -136,7 +150,7 @@ char voteDelimiter(const std::vector<std::string>& samples, const Options& optio
         trial.delimiter = c;
         if (!optionsValid(trial)) continue;
         bool held = false;
-        for (const std::string& sample : samples) held = held || sample.find(c) != std::string::npos;
+        for (const std::string& sample : samples) held = held || heldWithin(sample, c);
         if (chosen == '\0' || (inLines && !held)) {
             chosen = c;
             inLines = held;

@@ -106,7 +106,7 @@ function check_errors (work)
   vast = fullfile (work, "vast.csv");
   if (isempty (strfind (getenv ("LD_PRELOAD"), "libasan")))
     write_file (vast, [repmat("1,", 1, 1e6) "1\n" repmat("1\n", 1, 1e6)]);
-    expect_error (@() tarnread (vast), "Octave:bad-alloc", "out of memory");
+    expect_error (@() tarnread (vast, "Delimiter", ","), "Octave:bad-alloc", "out of memory");
     assert (tarnread (f), [1 2; 3 4]);
   endif
   ## A million empty columns that no record fills are none: one column,

@@ -223,18 +223,24 @@ public:
     bool isUnits(std::size_t r, bool wholeFile) const {
         if (r + 1 >= head().size() || r == 0 || samples_[0].afterBlank[r]) return false;
         if (filledFields(head()[r]) > filledFields(head()[r - 1])) return false;
-        const std::vector<Below> columns = columnsBelow(r);
         std::set<std::string> texts;
         for (std::size_t j = 0; j < head()[r].size(); ++j) {
             const SampledField& field = head()[r][j];
             const FieldKind kind = headKinds(r)[j];
             if (isMissingMark(field, kind) || kind == FieldKind::Number || kind == FieldKind::Date) return false;
-            if (kind != FieldKind::Text) continue;
-            const Below& below = columns[j];
-            if (below.fields == 0 || !below.numbers || !(below.anyNumber || below.dates)) return false;
-            texts.insert(field.text);
+            if (kind == FieldKind::Text) texts.insert(field.text);
         }
-        return texts.size() >= 2 && isNames(r, wholeFile);
+        if (texts.size() < 2) return false;
+        // The columns below asked only of a record of words (a data row
+        // with a number has answered already).
+        const std::vector<Below> columns = columnsBelow(r);
+        for (std::size_t j = 0; j < head()[r].size(); ++j) {
+            const Below& below = columns[j];
+            if (headKinds(r)[j] == FieldKind::Text &&
+                (below.fields == 0 || !below.numbers || !(below.anyNumber || below.dates)))
+                return false;
+        }
+        return isNames(r, wholeFile);
     }
 
     // The leading head records with no number that fill fewer fields than

@@ -224,6 +224,22 @@ TEST(Detect, AlignedNamesWithBlanks) {
         EXPECT_EQ(t.names, (std::vector<std::string>{"Time", "Temp C", "Pressure kPa"})) << bytes;
         EXPECT_EQ(t.values, (std::vector<double>{0, 21.5, 101.3, 10, 22.1, 101.2})) << bytes;
     }
+    // Lines that stop lining up further down: read by runs of blanks, the
+    // names still split at the wider gaps where they name every field.
+    const std::string ragged = "Time   Temp C   Pressure kPa\n0      21.5     101.3\n10     22.1     101.2\n100000 22.3  101.0\n";
+    Options blanks;
+    blanks.headerLines = 1;
+    blanks.delimiter = kWhitespace;
+    for (Options o : {detected(ragged), blanks}) {
+        o.fixedStarts.clear();
+        const TableResult t = tableOf(ragged, o);
+        ASSERT_EQ(t.status, Status::Ok);
+        EXPECT_EQ(t.names, (std::vector<std::string>{"Time", "Temp C", "Pressure kPa"}));
+        EXPECT_EQ(t.cols, 3u);
+    }
+    // ... but not where the wider gaps do not name every field.
+    const TableResult t = tableOf("a b  c d\n1 2 3 4\n", blanks);
+    EXPECT_EQ(t.names, (std::vector<std::string>{"a", "b", "c", "d"}));
 }
 
 // A decimal comma given alone: the delimiter is found among the others

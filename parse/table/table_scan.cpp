@@ -36,6 +36,26 @@ std::vector<std::string> headerNames(const std::string& line, const RecordGramma
     return names;
 }
 
+// A header line of a table aligned by blanks, split where two blanks or
+// more (or a tab) stand between names, which single blanks may join
+// ("Temp C"); none where it holds a quote.
+std::vector<std::string> wideGapNames(const std::string& line) {
+    std::vector<std::string> names;
+    if (line.find('"') != std::string::npos) return names;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+        if (i == line.size()) break;
+        std::size_t end = i;
+        while (end < line.size() && line[end] != '\t' &&
+               !(line[end] == ' ' && (end + 1 == line.size() || line[end + 1] == ' ' || line[end + 1] == '\t')))
+            ++end;
+        names.emplace_back(line, i, end - i);
+        i = end;
+    }
+    return names;
+}
+
 // How reading the bytes went, where no counts are kept.
 struct ReadOutcome {
     Status status = Status::Ok;
@@ -95,6 +115,9 @@ struct Header {
     std::uint64_t dataStart = 0;
     std::uint64_t line = 1;
     std::vector<std::string> names;
+    // Read by runs of blanks, not by positions: the names split where
+    // wider gaps stand (wideGapNames), for a header wider than its records.
+    std::vector<std::string> wideNames;
 };
 
 Header readHeader(Source& source, const Options& options, Interrupt* interrupt, const Sizes& sizes,
@@ -175,6 +198,7 @@ Header readHeader(Source& source, const Options& options, Interrupt* interrupt, 
     }
     const std::string& names = namedFound ? named : record.empty() ? last : record;
     if (!names.empty()) header.names = headerNames(names, grammar);
+    if (!names.empty() && grammar.whitespace() && options.fixedStarts.empty()) header.wideNames = wideGapNames(names);
     return header;
 }
 
@@ -223,8 +247,12 @@ void alignNames(Scan& scan) {
     scan.names.resize(scan.cols);
 }
 
-// The table's columns, from the records' fields and the header's names.
-void settleColumns(Scan& scan, std::uint64_t filled, const Options& options) {
+// The table's columns, from the records' fields and the header's names:
+// a header that runs of blanks split into more names than any record has
+// fields is split at its wider gaps where that names every field.
+void settleColumns(Scan& scan, std::uint64_t filled, const Options& options, const Header& header) {
+    if (scan.names.size() > scan.fields && scan.fields > 1 && header.wideNames.size() == scan.fields)
+        scan.names = header.wideNames;
     // The empty columns at the end that delimiters ending the records make
     // ("1,2,,") are no columns: those that no record fills and the header
     // does not name.
@@ -301,7 +329,7 @@ Scan scanFirstRows(Source& source, const Options& options, const Header& header,
     scan.fields = stretch.fields;
     scan.fewest = stretch.rows == 0 ? 0 : stretch.fewest;
     scan.cuts = {{start, 0}, {end, scan.rows}};
-    settleColumns(scan, stretch.filled, options);
+    settleColumns(scan, stretch.filled, options, header);
     return scan;
 }
 
@@ -455,7 +483,7 @@ Scan scanTable(Source& source, const Options& options, unsigned threads, Interru
     filled = std::max(filled, last.filled);
     scan.cuts.push_back({fileEnd, scan.rows});
 
-    settleColumns(scan, filled, options);
+    settleColumns(scan, filled, options, header);
     return scan;
 }
 

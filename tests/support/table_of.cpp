@@ -91,7 +91,7 @@ TableResult tableOf(const std::string& bytes, const tarnsplit::table::Options& o
         NumberDetails details;
         if (readTable(source, options, scan, map, alone.data(), &aloneText, &aloneDates, threads, nullptr, error, sizes,
                       &details) != Status::Ok ||
-            std::memcmp(alone.data(), matrix.data() + 1, alone.size() * sizeof(double)) != 0 ||
+            (!alone.empty() && std::memcmp(alone.data(), matrix.data() + 1, alone.size() * sizeof(double)) != 0) ||
             aloneText != textColumns || aloneDates != dateColumns) {
             result.status = Status::ReadError;
             return result;

@@ -8,6 +8,7 @@
 // again, in order, by that scanner itself. A file of plain numbers is thus
 // scanned on every thread; a file whose quoted fields hold line ends costs
 // at most one more scan of the stretches they start.
+#include "fixed_width.h"
 #include "sep_line.h"
 #include "table.h"
 #include "table_scanner.h"
@@ -37,22 +38,21 @@ std::vector<std::string> headerNames(const std::string& line, const RecordGramma
 }
 
 // A header line of a table aligned by blanks, split where two blanks or
-// more (or a tab) stand between names, which single blanks may join
-// ("Temp C"); none where it holds a quote.
+// more (or a tab) stand between names, which single blanks join ("Temp C",
+// as fixed_width.h's singleBlank has it); none where it holds a quote.
 std::vector<std::string> wideGapNames(const std::string& line) {
     std::vector<std::string> names;
     if (line.find('"') != std::string::npos) return names;
-    std::size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-        if (i == line.size()) break;
-        std::size_t end = i;
-        while (end < line.size() && line[end] != '\t' &&
-               !(line[end] == ' ' && (end + 1 == line.size() || line[end + 1] == ' ' || line[end + 1] == '\t')))
-            ++end;
-        names.emplace_back(line, i, end - i);
-        i = end;
+    std::string name;
+    for (std::size_t i = 0; i < line.size(); ++i) {
+        if (!isFixedBlank(line[i]) || (line[i] == ' ' && singleBlank(line, i))) {
+            name += line[i];
+        } else if (!name.empty()) {
+            names.push_back(std::move(name));
+            name.clear();
+        }
     }
+    if (!name.empty()) names.push_back(std::move(name));
     return names;
 }
 

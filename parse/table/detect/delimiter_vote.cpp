@@ -134,15 +134,10 @@ bool heldWithin(const std::string& sample, char c) {
     return false;
 }
 
-}  // namespace
-
-char voteDelimiter(const std::vector<std::string>& samples, const Options& options,
-                   const std::vector<FieldValue>& values, Samples* records) {
-    if (records) records->clear();
-    static const char kCandidates[] = {',', '\t', ';', '|', kWhitespace};
-    // One column: any the marks leave, one that no sampled line holds
-    // but at its end where there is one, so that a line does not split
-    // ("1,234" in a column of numbers).
+// The delimiter of one column: any the marks leave, one that no sampled
+// line holds but at its end where there is one, so that a line does not
+// split ("1,234" in a column of numbers).
+char oneColumnDelimiter(const std::vector<std::string>& samples, const Options& options) {
     char chosen = '\0';
     bool inLines = true;
     for (const char c : {',', ';', '\t', '|'}) {
@@ -156,7 +151,16 @@ char voteDelimiter(const std::vector<std::string>& samples, const Options& optio
             inLines = held;
         }
     }
-    if (chosen == '\0') chosen = ',';
+    return chosen == '\0' ? ',' : chosen;
+}
+
+}  // namespace
+
+char voteDelimiter(const std::vector<std::string>& samples, const Options& options,
+                   const std::vector<FieldValue>& values, Samples* records) {
+    if (records) records->clear();
+    static const char kCandidates[] = {',', '\t', ';', '|', kWhitespace};
+    char chosen = '\0';
     Fit best;
     for (const char candidate : kCandidates) {
         Options trial = options;
@@ -172,7 +176,8 @@ char voteDelimiter(const std::vector<std::string>& samples, const Options& optio
             if (records) *records = std::move(split);
         }
     }
-    return chosen;
+    // None splits: one column, its delimiter looked for only now.
+    return best.fields < 2 ? oneColumnDelimiter(samples, options) : chosen;
 }
 
 }  // namespace tarnsplit::table::detect

@@ -30,7 +30,9 @@
 ## @qcode{"2019"}), dates above columns that are no dates
 ## (@qcode{"site,2020-01-01"}), or numbers unlike their column (integers
 ## counting up, @qcode{"team,0,1,2"}, or of a count of digits no field
-## below has, @qcode{"wavelength,400,410"}); or when the file has no other
+## below has, @qcode{"wavelength,400,410"}, or among as many words
+## above columns of numbers alone, @qcode{"district,2021"} above
+## @qcode{"1,5230"}); or when the file has no other
 ## record, which gives a 0-row @var{M} with its names.  A record without a
 ## text, or with an unquoted missing mark, is never a header.
 ## @item Right under the names a record of units may stand, part of the

@@ -26,6 +26,17 @@ std::pair<bool, std::size_t> formOf(const char* p, const char* last) {
     return {p == last, digits};
 }
 
+// Whether a text holds a letter, as a name does and a mark ("-", "?")
+// does not; any byte beyond ASCII counts, as a letter of another script.
+bool hasLetter(const std::string& text) {
+    for (const char c : text) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if ((u | 0x20) >= 'a' && (u | 0x20) <= 'z') return true;
+        if (u >= 0x80) return true;
+    }
+    return false;
+}
+
 // What the sampled records below a record hold, column by column.
 struct Below {
     std::size_t fields = 0;
@@ -169,6 +180,7 @@ public:
         const bool alone = wholeFile && head().size() == start + 1;
         const std::vector<Below> columns = columnsBelow(start);
         bool names = false, text = false;
+        std::size_t namers = 0;            // texts that name a column of numbers
         std::vector<std::size_t> numbers;  // columns with a number in the record
         for (std::size_t j = 0; j < first.size(); ++j) {
             const Below& below = columns[j];
@@ -190,10 +202,17 @@ public:
             const bool numeric = below.numbers && below.fields > 0 && (below.mark == nullptr || below.anyNumber);
             if (kind == FieldKind::Text && !mark) text = true;
             if (kind == FieldKind::Text && !mark && (alone || numeric)) names = true;
+            if (kind == FieldKind::Text && !mark && below.numbers && below.fields > 0 && below.mark == nullptr &&
+                hasLetter(first[j].text))
+                ++namers;
         }
         if (numbers.empty()) return names;
         if (!text) return false;
         if (countsUp(start, numbers)) return true;
+        // Words above columns of numbers alone, as many as its numbers at
+        // least: names with a number among them ("district,2021" above
+        // "1,5230"), where a row of the data would hold one stray text.
+        if (names && namers >= numbers.size()) return true;
         bool unlikeForms = true;
         for (std::size_t j : numbers) {
             const auto form = numberForm(first[j].text);

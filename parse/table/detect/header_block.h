@@ -10,7 +10,10 @@
 //   ("-") among numbers; or the file holds that record alone. A number in
 //   it is a name only where it is unlike its column: an integer whose
 //   form (its count of digits) is found in no field below ("400" above
-//   "0.5", "2021" above "123456"). Or the record holds a text and numbers that count
+//   "0.5", "2021" above "123456"); or the record holds as many words
+//   (texts with a letter) above columns of numbers alone as it holds
+//   numbers ("district,2021" above "1,5230"), where a row of the data
+//   would hold one stray text. Or it holds a text and numbers that count
 //   up as labels do, as no record below does: integers in adjacent
 //   columns in equal steps, three at least or two one apart ("team,0,1,2";
 //   "id,2019,2020"): names, whatever stands below. A quoted number counts

@@ -30,9 +30,10 @@ set(TARNSPLIT_TABLE_SOURCES ${TARNSPLIT_DETECT_SOURCES} ${parse}/table/detect.cp
 set(TARNSPLIT_TABLE_HEADERS ${parse}/table/detect.h ${parse}/table/table.h ${parse}/table/sep_line.h ${parse}/table/record_grammar.h ${parse}/table/table_field.h ${parse}/table/fixed_width.h
   ${parse}/table/table_scanner.h ${TARNSPLIT_DETECT_HEADERS} ${TARNSPLIT_DATE_HEADERS} ${TARNSPLIT_TEXT_HEADERS})
 # The table writer: tarnwrite (the Octave function only).
-set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp)
+set(TARNSPLIT_WRITE_SOURCES ${parse}/write/number_text.cpp ${parse}/write/write_options.cpp ${parse}/write/write_table.cpp
+  ${parse}/write/append_style.cpp)
 set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_text.h ${parse}/write/sixteen_digits.h
-    ${parse}/write/write_table.h ${parse}/write/quote_rule.h)
+    ${parse}/write/write_table.h ${parse}/write/quote_rule.h ${parse}/write/append_style.h)
 
 # The spreadsheet rule: workbooks in their zip container (on zlib).
 # Its writer alone (tarnwrite's workbooks): a new workbook streamed out.
@@ -82,11 +83,11 @@ set(TARNSPLIT_OCT_HEADERS ${TARNSPLIT_LIST_HEADERS} ${TARNSPLIT_SHARED_HEADERS} 
 set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${TARNSPLIT_PLATFORM_READ_HEADERS} ${octave_host}/sheet_source.h ${octave_host}/tarnread_options.h ${octave_host}/encoding_names.h ${octave_host}/text_decoder.h ${octave_host}/code_page_decoder.h ${octave_host}/code_page_decoder_iconv.h ${octave_host}/code_page_decoder_windows.h ${octave_host}/decoded_source.h
   ${octave_host}/text_output.h ${octave_host}/shared_values.h ${TARNSPLIT_OCTAVE_SHARED_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS})
-# The writer asks the table rule's field value (headers only, and the
-# number conversion) how a text reads back.
-set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
+# The writer asks the table rule how a text reads back, and how the
+# records of a file appended to are written.
+set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_TABLE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
 # Workbooks (on zlib) by the spreadsheet rule's writer.
-set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_PLATFORM_WRITE_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
+set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_PLATFORM_WRITE_HEADERS} ${octave_host}/file_source.h ${TARNSPLIT_PLATFORM_READ_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_SHEET_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
 set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/date ${parse}/table ${parse}/table/detect ${parse}/write ${parse}/text ${parse}/sheet)

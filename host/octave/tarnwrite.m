@@ -112,7 +112,11 @@
 ## @item @qcode{"Append"}
 ## @code{true} to write at the end of @var{file} (made if missing) instead
 ## of replacing it.  The header is written only into an empty or new file;
-## a last line that no line end closes is closed first.
+## a last line that no line end closes is closed first.  The rows are
+## written as the file's own records are, in what the call does not give:
+## its delimiter (runs of blanks as one blank), decimal mark and line end,
+## so that @qcode{[3.5 4]} appended to @qcode{"a;b\r\n1,5;2\r\n"} is
+## @qcode{"3,5;4\r\n"}.
 ## @item @qcode{"Text"}
 ## @code{tarnread}'s third output for a numeric @var{M}: for each column
 ## @code{[]} or a column of texts, one a row.  A text is written in its
@@ -465,6 +469,11 @@ endfunction
 %!   fid = fopen (f, "w"); fputs (fid, "x,y\n5,6"); fclose (fid);
 %!   tarnwrite (f, [7 8], "Append", true);
 %!   assert (fileread (f), "x,y\n5,6\n7,8\n");
+%!   ## The file's own delimiter, decimal mark and line end, unless given.
+%!   fid = fopen (f, "w"); fputs (fid, "a;b\r\n1,5;2\r\n"); fclose (fid);
+%!   tarnwrite (f, [3.5 4], "Append", true);
+%!   tarnwrite (f, [5 6], "Append", true, "Delimiter", "\t", "LineEnd", "\n");
+%!   assert (fileread (f), "a;b\r\n1,5;2\r\n3,5;4\r\n5\t6\n");
 %! unwind_protect_cleanup
 %!   unlink (f);
 %! end_unwind_protect

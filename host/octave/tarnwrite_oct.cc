@@ -5,7 +5,9 @@
 // built where zlib is: TARNSPLIT_WITH_SHEETS), on up to TARNSPLIT_THREADS
 // threads into a FileTarget, which replaces the file only once the text or
 // workbook is whole and leaves it as it was on any failure, Ctrl-C included.
+#include "append_style.h"
 #include "cell_ref.h"
+#include "file_source.h"
 #include "file_target.h"
 #include "octave_interrupt.h"
 #include "octave_values.h"
@@ -56,6 +58,8 @@ struct Call {
     std::string file;
     write::WriteOptions options;
     bool delimiterGiven = false;
+    bool decimalGiven = false;
+    bool lineEndGiven = false;
     bool headerGiven = false;
     std::vector<std::string> header;
     bool append = false;
@@ -109,9 +113,11 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
         const std::string mark = isRowText(value) ? value.string_value() : std::string();
         if (mark != "." && mark != ",") optionError("DecimalSeparator must be \".\" or \",\"");
         options.number.decimal = mark[0];
+        call.decimalGiven = true;
         call.textOptions.push_back("DecimalSeparator");
     } else if (strcasecmp(name.c_str(), "LineEnd") == 0) {
         options.lineEnd = escapedText(value, "LineEnd must be \"\\n\" or \"\\r\\n\"");
+        call.lineEndGiven = true;
         call.textOptions.push_back("LineEnd");
     } else if (strcasecmp(name.c_str(), "Append") == 0) {
         call.append = trueOrFalse(value, "Append must be true or false");
@@ -252,6 +258,19 @@ Call callOf(const octave_value_list& args) {
     if (!call.delimiterGiven && call.options.number.decimal == ',') call.options.delimiter = ';';
     if (const char* problem = write::optionsProblem(call.options)) optionError(problem);
     return call;
+}
+
+// Rows appended to a file are written as its own records are, in what the
+// caller did not give: its delimiter, decimal mark and line end. A file
+// that does not exist yet, or cannot be read, keeps the options.
+void appendStyle(Call& call) {
+    FileSource file;
+    if (!file.open(call.file)) return;
+    write::StyleGiven given;
+    given.delimiter = call.delimiterGiven;
+    given.decimal = call.decimalGiven;
+    given.lineEnd = call.lineEndGiven;
+    write::takeFileStyle(file, given, call.options);
 }
 
 // The date columns, by number or by the Header's names, checked against
@@ -571,7 +590,8 @@ DEFUN_DLD(__tarnwrite__, args, ,
           "-*- texinfo -*-\n@deftypefn {} {} __tarnwrite__ (@var{file}, @var{M}, @var{name}, @var{value}, @dots{})\n"
           "Undocumented internal function of tarnwrite.\n@end deftypefn")
 {
-    const Call call = callOf(args);
+    Call call = callOf(args);
+    if (call.append && !call.workbook) appendStyle(call);
     TextsOf texts;
     std::vector<std::vector<bool>> booleans;  // a workbook's logicals among a cell array's numbers
     octave_value m = args(1);

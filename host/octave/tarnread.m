@@ -45,7 +45,9 @@
 ## (@qcode{"Station data, March"}, @qcode{"Report,,"}).  Without a header
 ## below them, the first such line is taken for the header.
 ## @item A leading line is a comment only where no missing value explains
-## it: @qcode{"#N/A,1"} is a record.
+## it: @qcode{"#N/A,1"} is a record.  In a table of one column a line of
+## one word after the mark is a record (@qcode{"#FF0000"}), a note of words
+## a comment.
 ## @item Columns aligned by spaces are read by their positions
 ## (@qcode{"ColumnStarts"}) where runs of blanks would shift them: where a
 ## cell is empty (@qcode{"4     6"} under @qcode{"a  b  c"}) or a text holds

@@ -85,9 +85,9 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
         values.emplace_back(comma);
     }
 
-    // Comment lines, which never vote on the delimiter; a mark first seen
-    // below the first line is kept only where its lines are unlike the
-    // table's records, and the vote is taken again without it otherwise.
+    // Comment lines, which never vote on the delimiter; a mark is kept only
+    // where its lines are unlike the table's records, and the vote is taken
+    // again without it otherwise.
     CommentMark mark;
     if (!given.comment) {
         mark = findCommentMark(head, options);
@@ -95,8 +95,13 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     }
     Samples voted;  // the samples as the chosen delimiter splits them, where the vote chose one
     if (!delimiterFound) options.delimiter = voteDelimiter(samples, options, values, &voted);
-    if (!mark.text.empty() && !mark.leading &&
-        !commentLinesUnlikeRecords(head, options, usualWidth(split({head}, options)[0].records))) {
+    // A mark on the first line stands but in a table of one column, whose
+    // values may begin with it ("#FF0000").
+    auto unlike = [&] {
+        const std::size_t width = usualWidth(split({head}, options)[0].records);
+        return (mark.leading && width > 1) || commentLinesUnlikeRecords(head, options, width);
+    };
+    if (!mark.text.empty() && !unlike()) {
         options.comment.clear();
         if (!delimiterFound) options.delimiter = voteDelimiter(samples, options, values, &voted);
     }

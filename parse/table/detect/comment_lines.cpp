@@ -23,6 +23,16 @@ void eachLine(const std::string& head, Take take) {
     }
 }
 
+// Whether [first, last) is one word: bytes other than blanks, and no
+// blank between them ("FF0000", "2", not "units: mm").
+bool oneWord(const char* first, const char* last) {
+    while (last != first && (last[-1] == ' ' || last[-1] == '\t' || last[-1] == '\r')) --last;
+    if (first == last) return false;
+    for (const char* p = first; p != last; ++p)
+        if (*p == ' ' || *p == '\t') return false;
+    return true;
+}
+
 }  // namespace
 
 CommentMark findCommentMark(const std::string& head, const Options& options) {
@@ -56,9 +66,13 @@ bool commentLinesUnlikeRecords(const std::string& head, const Options& options, 
     bool unlike = true;
     eachLine(head, [&](const char* first, const char* last) {
         if (commented.commentAt(first, last, true) != RecordGrammar::kYes) return true;
+        if (width <= 1) {
+            unlike = !oneWord(first + 1, last);
+            return unlike;
+        }
         std::size_t fields = 0;
         grammar.eachField(first, last, [&](const RecordGrammar::Field&) { ++fields; });
-        if (width > 1 && fields == width) unlike = false;
+        if (fields == width) unlike = false;
         return unlike;
     });
     return unlike;

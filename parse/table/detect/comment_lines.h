@@ -4,7 +4,9 @@
 // mark first seen further down (notes under a header: "# units: mm") does
 // too, unless one of its lines splits like a record of the table (as many
 // fields as most records fill, more than one): a text column whose values
-// begin with '#' keeps its rows.
+// begin with '#' keeps its rows. In a table of one column a line of one
+// word after the mark ("#FF0000", "#2") is such a record, wherever the mark
+// is first seen: notes hold words ("# units: mm").
 #ifndef TARNSPLIT_PARSE_TABLE_COMMENT_LINES_H
 #define TARNSPLIT_PARSE_TABLE_COMMENT_LINES_H
 
@@ -23,7 +25,9 @@ struct CommentMark {
 CommentMark findCommentMark(const std::string& head, const Options& options);
 
 // Whether the lines of head that options.comment makes comments split, as
-// records by options without it, into fewer or more fields than width.
+// records by options without it, into fewer or more fields than width; or,
+// in a table of one column (width 0 or 1), hold no line of one word after
+// the mark.
 bool commentLinesUnlikeRecords(const std::string& head, const Options& options, std::size_t width);
 
 }  // namespace tarnsplit::table::detect

@@ -123,6 +123,16 @@ function check_cells (folder)
   [~, ~, ~, used] = tarnread (f, "Sheet", "Flags", "Columns", [1 3]);
   assert (full (used.Booleans), logical ([1 1; 1 0; 1 1]));
   assert (readcell (f, "Sheet", "Flags", "Range", "A3:C4"), {false, 0, 2; true, 3, false});
+  ## A text file's quoted blanks stay trimmed, as Whitespace says.
+  csv = [tempname() ".csv"];
+  unwind_protect
+    fid = fopen (csv, "w");
+    fputs (fid, "a,\"   \",\" b \"\n");
+    fclose (fid);
+    assert (readcell (csv), {"a", NaN, " b "});
+  unwind_protect_cleanup
+    unlink (csv);
+  end_unwind_protect
 endfunction
 
 function check_xls (folder, xls)

@@ -143,7 +143,7 @@ TEST(SheetOds, Cells) {
                    cell("table:number-columns-repeated=\"16382\" table:style-name=\"ce1\"")) +
                row(cell("table:number-columns-repeated=\"16384\""), "table:number-rows-repeated=\"1048572\"")),
          Status::Ok, "3x2\nn:7 n:7\nn:7 n:7\n- is:\"t\""},
-        {"covered cells count a column each and are empty; rows in groups and header rows",
+        {"covered cells count a column each and hold their own values, if any; rows in groups and header rows",
          table("<table:table-header-rows>" +
                row(cell("table:number-columns-spanned=\"2\" " + n + "\"1\"") +
                    "<table:covered-table-cell office:value-type=\"float\" office:value=\"9\"><text:p>9</text:p>"
@@ -152,7 +152,7 @@ TEST(SheetOds, Cells) {
                row("<table:covered-table-cell table:number-columns-repeated=\"2\"/>" + cell(n + "\"3\"")) +
                "</table:table-row-group></table:table-row-group><table:table-rows>" + row(cell(n + "\"4\"")) +
                "</table:table-rows>"),
-         Status::Ok, "3x3\nn:1 - n:2\n- - n:3\nn:4 - -"},
+         Status::Ok, "3x3\nn:1 n:9 n:2\n- - n:3\nn:4 - -"},
         {"a drawn shape's table and other elements of a table hold no rows of it",
          table("<table:shapes><draw:frame><table:table>" + row(cell(n + "\"8\"")) + "</table:table></draw:frame>"
                "</table:shapes><table:named-expressions/>" + row(cell(n + "\"1\"") + "<text:p>stray</text:p>")),

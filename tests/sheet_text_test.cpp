@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace tarnsplit::sheet;
@@ -122,7 +123,8 @@ TEST(SheetText, ReadByTheTableRuleAsTheCellsWere) {
     const DenseSheet sheet =
         sheetOf({cell(0, 0, K::SharedString, 0), cell(0, 1, K::SharedString, 1), cell(1, 0, K::InlineString, 0, "007"),
                  cell(1, 1, K::Number, 0.1), cell(2, 0, K::InlineString, 0, "1,5"), cell(2, 1, K::InlineString, 0, "Inf"),
-                 cell(3, 0, K::InlineString, 0, "2020-01-01"), cell(3, 1, K::Error, 0, "#DIV/0!")},
+                 cell(3, 0, K::InlineString, 0, "2020-01-01"), cell(3, 1, K::Error, 0, "#DIV/0!"),
+                 cell(4, 0, K::InlineString, 0, "  "), cell(4, 1, K::InlineString, 0, "")},
                 {"code", "value"});
     tarnsplit::table::Options options;
     options.headerLines = 1;
@@ -130,15 +132,16 @@ TEST(SheetText, ReadByTheTableRuleAsTheCellsWere) {
     options.dates = tarnsplit::table::Options::Dates::Datenum;
     const TableResult read = tableOf(textOf(sheet), options);
     ASSERT_EQ(read.status, tarnsplit::table::Status::Ok);
-    ASSERT_EQ(read.rows, 3u);
+    ASSERT_EQ(read.rows, 4u);
     ASSERT_EQ(read.cols, 2u);
     EXPECT_EQ(read.names, (std::vector<std::string>{"code", "value"}));
-    const double expected[] = {nan, 0.1, nan, INFINITY, nan, nan};
-    for (std::size_t k = 0; k < 6; ++k) {
+    const double expected[] = {nan, 0.1, nan, INFINITY, nan, nan, nan, nan};
+    for (std::size_t k = 0; k < 8; ++k) {
         if (std::isnan(expected[k])) EXPECT_TRUE(std::isnan(read.values[k])) << k;
         else EXPECT_EQ(read.values[k], expected[k]) << k;
     }
-    EXPECT_EQ(read.texts[0], (std::vector<std::string>{"007", "1,5", "2020-01-01"}));
+    // A text of blanks is a text, kept whole; an empty text an empty field.
+    EXPECT_EQ(read.texts[0], (std::vector<std::string>{"007", "1,5", "2020-01-01", "  "}));
 }
 
 // A workbook of one sheet holding sheetData, shared strings "s0", "s1".
@@ -153,14 +156,22 @@ std::string workbookOf(const std::string& sheetData) {
     });
 }
 
+std::vector<std::pair<std::uint32_t, std::uint32_t>> placesOf(const std::vector<TextPlace>& places) {
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> pairs;
+    for (const TextPlace& p : places) pairs.emplace_back(p.line, p.field);
+    return pairs;
+}
+
 // The text made as the cells stream by is the text of the cells placed
-// first, for cells in order, out of order, given twice, within a range.
+// first, for cells in order, out of order, given twice, within a range;
+// so are the places of its booleans.
 TEST(SheetText, StreamedAsPlaced) {
     const char* const kSheets[] = {
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"C1\" t=\"s\"><v>0</v></c></row><row r=\"3\"><c r=\"B3\"><v>2</v></c></row>",
         // leading empty rows and columns, a text across lines among them
-        ("<row r=\"4\"><c r=\"D4\" t=\"inlineStr\"><is><t>a\nb,\"c\"</t></is></c><c r=\"E4\"><v>3</v></c></row>"
-         "<row r=\"6\"><c r=\"C6\"><v>4</v></c><c r=\"F6\" t=\"e\"><v>#N/A</v></c></row><row r=\"7\"><c r=\"E7\"><v>5</v></c></row>"),
+        ("<row r=\"4\"><c r=\"D4\" t=\"inlineStr\"><is><t>a\nb,\"c\"</t></is></c><c r=\"E4\"><v>3</v></c>"
+         "<c r=\"F4\" t=\"b\"><v>1</v></c></row><row r=\"6\"><c r=\"C6\"><v>4</v></c><c r=\"F6\" t=\"e\"><v>#N/A</v></c>"
+         "</row><row r=\"7\"><c r=\"E7\"><v>5</v></c><c r=\"G7\" t=\"b\"><v>0</v></c></row>"),
         // out of order, then a cell given twice
         "<row r=\"2\"><c r=\"B2\"><v>4</v></c><c r=\"A2\"><v>3</v></c></row><row r=\"1\"><c r=\"A1\"><v>1</v></c></row>",
         "<row r=\"1\"><c r=\"A1\"><v>1</v></c><c r=\"A1\" t=\"s\"><v>1</v></c><c r=\"B1\"><v>2</v></c></row>",
@@ -187,9 +198,17 @@ TEST(SheetText, StreamedAsPlaced) {
             ASSERT_EQ(readSheet(zip, book, 0, SheetLimits(), sheet), Status::Ok);
             std::string placed, streamed;
             CellRange placedUsed, streamedUsed;
-            ASSERT_TRUE(sheetAsText(sheet, range, SheetDates::Datenum, placed, placedUsed));
-            ASSERT_EQ(readSheetAsText(zip, book, 0, SheetLimits(), range, SheetDates::Datenum, streamed, streamedUsed),
+            std::vector<TextPlace> placedBooleans, streamedBooleans;
+            ASSERT_TRUE(sheetAsText(sheet, range, SheetDates::Datenum, placed, placedUsed, &placedBooleans));
+            ASSERT_EQ(readSheetAsText(zip, book, 0, SheetLimits(), range, SheetDates::Datenum, streamed, streamedUsed,
+                                      &streamedBooleans),
                       Status::Ok);
+            EXPECT_EQ(placesOf(streamedBooleans), placesOf(placedBooleans)) << data << " in " << rangeText;
+            // The booleans past a text of two lines, the empty columns before them cut.
+            if (data == kSheets[1] && !*rangeText) {
+                EXPECT_EQ(placesOf(streamedBooleans),
+                          (std::vector<std::pair<std::uint32_t, std::uint32_t>>{{0, 3}, {4, 4}}));
+            }
             // The placed text may end with empty lines for rows of errors alone.
             while (placed.size() > 1 && placed.back() == '\n' && placed[placed.size() - 2] == '\n') placed.pop_back();
             EXPECT_EQ(streamed, placed) << data << " in " << rangeText;

@@ -56,6 +56,7 @@ struct Read {
     std::string sheet;
     std::string range;
     std::uint32_t firstRow = 0;  // of the text's first line, from 0
+    std::vector<tarnsplit::sheet::TextPlace> booleans;  // the boolean cells' places in the text
 };
 
 inline std::string columnLetters(std::uint32_t col) {
@@ -168,6 +169,30 @@ inline std::size_t sheetIndex(const tarnsplit::sheet::Workbook& book, const std:
     error_with_id("tarnread:sheet", "tarnread: %s has no sheet named '%s'", file.c_str(), name.c_str());
 }
 
+// Whether text is one block of cells, "B2:D10" or "Data!$B$2:$D$10".
+inline bool isArea(std::string_view text) {
+    std::string sheet;
+    std::string_view reference;
+    tarnsplit::sheet::CellRange range;
+    return tarnsplit::sheet::splitSheetReference(text, sheet, reference) &&
+           tarnsplit::sheet::parseCellRange(reference, range);
+}
+
+// Whether text is blocks of cells joined by commas (a quoted sheet name's
+// own commas aside): a defined name's several areas.
+inline bool severalAreas(std::string_view text) {
+    std::size_t start = 0, areas = 0;
+    bool quoted = false;
+    for (std::size_t k = 0; k <= text.size(); ++k) {
+        if (k < text.size() && text[k] == '\'') quoted = !quoted;
+        if (k < text.size() && (quoted || text[k] != ',')) continue;
+        if (!isArea(text.substr(start, k - start))) return false;
+        ++areas;
+        start = k + 1;
+    }
+    return areas > 1;
+}
+
 // The sheet and range a Range names: "B2:D10", "Data!B2:D10", or a
 // defined name standing for one (the sheet's own names before the
 // workbook's).
@@ -194,6 +219,16 @@ inline void resolveRange(const tarnsplit::sheet::Workbook& book, Request& reques
             if (strcasecmp(n.name.c_str(), text.c_str()) == 0 && (found == nullptr || found->localSheet >= 0)) found = &n;
         if (found == nullptr) break;
         text = found->formula;
+        // A name for other than one block of cells: said as such, not as a
+        // Range that does not read (nor several areas as a sheet's name
+        // with a comma in it, to the last '!').
+        const bool several = severalAreas(text);
+        if (several || !isArea(text)) {
+            const char* why = several ? "several areas, which are not read (give one of them as the Range)"
+                                      : "no range of cells (a constant or a formula), which is not read";
+            error_with_id("tarnread:option", "tarnread: Range '%s' of %s is a defined name for %s: %s",
+                          request.range.c_str(), file.c_str(), text.c_str(), why);
+        }
     }
     error_with_id("tarnread:option",
                   "tarnread: Range '%s' of %s is no range (\"B2:D10\", \"B2\", \"B:D\", \"2:10\", \"Sheet!B2:D10\") nor a "
@@ -227,7 +262,7 @@ inline void readOdsText(Opened& opened, const std::string& name, const Request& 
         noSuchNumber(name, names.size(), request.sheetNumber);
     }
     if (s != Status::Ok) failed(s, name);
-    if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used)) throw std::bad_alloc();
+    if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used, &read.booleans)) throw std::bad_alloc();
     read.sheet = request.sheetName.empty() ? (index < names.size() ? names[index] : std::string()) : request.sheetName;
 }
 
@@ -258,7 +293,7 @@ inline void readXlsText(const std::string& name, const Request& request, const t
     tarnsplit::sheet::DenseSheet sheet;
     s = tarnsplit::sheet::readXlsSheet(name, index, limits, sheet);
     if (s != Status::Ok) xlsFailed(s, name);
-    if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used)) throw std::bad_alloc();
+    if (!tarnsplit::sheet::sheetAsText(sheet, range, request.dates, out.text, used, &read.booleans)) throw std::bad_alloc();
     read.sheet = names[index];
 }
 #endif
@@ -289,7 +324,8 @@ inline void readSheetText(tarnsplit::table::Source& file, const std::string& nam
         }
         if (book.sheets.empty()) error_with_id("tarnread:sheet", "tarnread: %s has no sheets", name.c_str());
         const tarnsplit::sheet::Status s = tarnsplit::sheet::readSheetAsText(
-            opened.zip, book, index, tarnsplit::sheet::SheetLimits(), range, request.dates, out.text, used);
+            opened.zip, book, index, tarnsplit::sheet::SheetLimits(), range, request.dates, out.text, used,
+            &read.booleans);
         if (s != tarnsplit::sheet::Status::Ok) failed(s, name);
         read.sheet = book.sheets[index].name;
     }

@@ -360,7 +360,11 @@
 ## .xlsx, .xlsm, .xltx, .xltm, .ods or .xls is read as a workbook, any other as
 ## text.  A workbook's sheet is read cell by cell into the same table rule:
 ## each number cell the double it stores, exactly; a text cell a text
-## (NaN in @var{M}, however it looks); a boolean 1 or 0; a date cell as
+## (NaN in @var{M}, however it looks), its blanks kept as stored (a text
+## of blanks alone too; an empty text is an empty cell); a boolean 1 or 0
+## (the @var{options} output's @qcode{"Booleans"}, a sparse logical matrix
+## of @var{M}'s size, marks where they are; given back, it is ignored); a
+## merged cell's hidden neighbours their own values, if any; a date cell as
 ## @qcode{"Dates"} says (a date text, with @qcode{"text"}); an error cell
 ## and an empty one NaN; a formula its cached value; the inline texts
 ## @qcode{"Inf"} and @qcode{"-Inf"} that @code{tarnwrite} writes for
@@ -381,7 +385,8 @@
 ## @item @qcode{"Range"}
 ## A workbook's cells: @qcode{"B2:D10"}, @qcode{"B2"} (to the sheet's end),
 ## @qcode{"B:D"}, @qcode{"2:10"}, with a sheet (@qcode{"Data!B2:D10"},
-## @qcode{"'Q1 2024'!B:D"}), or a name the workbook defines for one.
+## @qcode{"'Q1 2024'!B:D"}), or a name the workbook defines for one (a
+## name for a constant or for several areas is refused as such).
 ## Without it the sheet is read from its first row and column that hold a
 ## value.  The options as used (@var{options}) give @qcode{"FileType"},
 ## @qcode{"Sheet"} and the @qcode{"Range"} read.

@@ -159,6 +159,37 @@ bool readsWorkbook(const tarnread::CallOptions& call, const std::string& file) {
 }
 
 #ifdef TARNSPLIT_WITH_SHEETS
+// Which elements of the matrix were a sheet's boolean cells (read as 1 and
+// 0), a sparse logical matrix of its size: found by the line each row
+// starts on, a pass more over the text, made only where the sheet has any.
+octave_value booleanCells(tarnsplit::table::Source& source, const tarnsplit::table::Options& options,
+                          const tarnsplit::table::ColumnMap& map, const std::vector<tarnsplit::sheet::TextPlace>& places,
+                          octave_idx_type rows, OctaveInterrupt& interrupt, const std::string& file) {
+    const octave_idx_type cols = static_cast<octave_idx_type>(map.cols);
+    if (places.empty()) return octave_value(SparseBoolMatrix(rows, cols));
+    std::vector<std::uint64_t> lines;  // from 1, of the text's lines
+    int error = 0;
+    const tarnsplit::table::Status got = tarnsplit::table::rowLines(source, options, lines, &interrupt, error);
+    if (got != tarnsplit::table::Status::Ok) failed(got, error, file, interrupt);
+    Array<octave_idx_type> r(dim_vector(static_cast<octave_idx_type>(places.size()), 1));
+    Array<octave_idx_type> c(r.dims());
+    octave_idx_type n = 0;
+    for (const tarnsplit::sheet::TextPlace& place : places) {
+        const auto at = std::lower_bound(lines.begin(), lines.end(), std::uint64_t{place.line} + 1);
+        // In a header line, or a column not read: no element.
+        if (at == lines.end() || *at != std::uint64_t{place.line} + 1 || place.field >= map.target.size() ||
+            map.target[place.field] == tarnsplit::table::ColumnMap::kNotRead)
+            continue;
+        r(n) = static_cast<octave_idx_type>(at - lines.begin());
+        c(n) = static_cast<octave_idx_type>(map.target[place.field]);
+        ++n;
+    }
+    r.resize(dim_vector(n, 1));
+    c.resize(dim_vector(n, 1));
+    return octave_value(SparseBoolMatrix(Sparse<bool>(Array<bool>(dim_vector(n, 1), true), octave::idx_vector(r),
+                                                      octave::idx_vector(c), rows, cols, false)));
+}
+
 // A workbook's cells are read as the table rule's plainest text: the
 // options that describe a text file's dialect are none of a workbook's.
 void workbookOptions(tarnread::CallOptions& call, const std::string& file) {
@@ -245,6 +276,9 @@ DEFUN_DLD(__tarnread__, args, nargout,
     // its byte order mark) is decoded into memory first, and read from
     // there; a UTF-8 file is read as it stands, with no copy.
     std::uint32_t sheetFirstRow = 0;  // a sheet's row of the text's first line
+#ifdef TARNSPLIT_WITH_SHEETS
+    std::vector<tarnsplit::sheet::TextPlace> booleans;  // a sheet's boolean cells
+#endif
     OctaveInterrupt interrupt("tarnread");
     const bool workbook = readsWorkbook(call, file);
     if (!workbook && (!call.range.empty() || !call.sheetName.empty() || call.sheetNumber > 0))
@@ -270,6 +304,7 @@ DEFUN_DLD(__tarnread__, args, nargout,
         call.rangeRead = read.range;
         call.serialDates = false;  // the cells' own serials: no date columns to convert
         sheetFirstRow = read.firstRow;
+        booleans = std::move(read.booleans);
         memory = std::move(text);
 #else
         error_with_id("tarnread:spreadsheet", "tarnread: %s is a workbook, and this build of tarnread reads none "
@@ -407,7 +442,11 @@ DEFUN_DLD(__tarnread__, args, nargout,
         options.dateColumns.clear();
         for (std::size_t m = 0; m < dateColumns.size(); ++m)
             if (dateColumns[m]) options.dateColumns.push_back(options.columns.empty() ? m : options.columns[m]);
-        out(3) = octave_value(tarnread::usedOptions(call));
+        octave_scalar_map used = tarnread::usedOptions(call);
+#ifdef TARNSPLIT_WITH_SHEETS
+        if (call.sheet) used.assign("Booleans", booleanCells(source, options, map, booleans, rows, interrupt, file));
+#endif
+        out(3) = octave_value(used);
     }
     if (nargout >= 5) {
         // The line each row's record begins on, a pass more on one thread:

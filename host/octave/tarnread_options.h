@@ -315,7 +315,10 @@ inline CallOptions callOptions(const octave_value_list& args, std::string& file)
         const octave_value& arg = args(k);
         if (arg.isstruct() && arg.numel() == 1) {
             const octave_scalar_map fields = arg.scalar_map_value();
-            for (auto p = fields.begin(); p != fields.end(); ++p) setOption(call, fields.key(p), fields.contents(p));
+            // Booleans tells where a sheet's were: it describes a read, not
+            // how to make one.
+            for (auto p = fields.begin(); p != fields.end(); ++p)
+                if (fields.key(p) != "Booleans") setOption(call, fields.key(p), fields.contents(p));
             ++k;
             continue;
         }

@@ -208,8 +208,10 @@ private:
         cell.value = 0;
         cell.formula = false;
         cell.text.clear();
+        // A covered cell (hidden under a merged one) is read as any cell:
+        // a merge that kept the hidden cells' contents leaves their values
+        // there, as an .xlsx keeps a hidden merged cell's <v>.
         const std::string_view element = covered ? "covered-table-cell" : "table-cell";
-        if (covered) return start.empty ? Status::Ok : readOdsCellText(xml_, element, false, scratch_, scan_.spaceBudget);
         const CellTag tag = readCellTag(start.attrs);
         cell.formula = tag.formula;
         // The value from the attributes, while their text is at hand;

@@ -14,7 +14,8 @@
 // formula made it; a result the other value-type attribute marks "error" an
 // Error with its shown text. A cell without a type, or whose value does not
 // read, is its shown text (an InlineString), or Empty when it shows none. A
-// covered cell (under a merged one) is empty.
+// covered cell (under a merged one) is read the same way: its own value
+// where the merge kept one, else Empty.
 #ifndef TARNSPLIT_PARSE_SHEET_ODS_SCAN_H
 #define TARNSPLIT_PARSE_SHEET_ODS_SCAN_H
 

@@ -81,9 +81,10 @@ void appendValue(std::string& out, CellKind kind, double value, std::string_view
     }
 }
 
-void appendCell(std::string& out, const DenseSheet& sheet, std::uint32_t r, std::uint32_t c, SheetDates dates) {
-    const std::size_t k = sheet.at(r, c);
-    appendValue(out, sheet.kinds[k], sheet.values[k], sheet.text(r, c), sheet.date1904, dates);
+// The line ends a cell's text puts in the text: a quoted text's own.
+std::uint32_t linesIn(CellKind kind, std::string_view text) {
+    if (kind != CellKind::SharedString && kind != CellKind::InlineString && kind != CellKind::FormulaText) return 0;
+    return static_cast<std::uint32_t>(std::count(text.begin(), text.end(), '\n'));
 }
 
 // The text made as cells stream by in row order. Rows count from the
@@ -93,8 +94,9 @@ void appendCell(std::string& out, const DenseSheet& sheet, std::uint32_t r, std:
 class StreamedText {
 public:
     StreamedText(const std::vector<std::string>& shared, bool date1904, const CellRange& range, SheetDates dates,
-                 std::string& out)
-        : shared_(shared), date1904_(date1904), range_(range), dates_(dates), whole_(range.whole()), out_(out) {}
+                 std::string& out, std::vector<TextPlace>* booleans)
+        : shared_(shared), date1904_(date1904), range_(range), dates_(dates), whole_(range.whole()), out_(out),
+          booleans_(booleans) {}
 
     Status add(const Cell& cell) {
         if (!hasValue(cell.kind)) return Status::Ok;
@@ -113,6 +115,8 @@ public:
             }
             if (cell.row != row_) {
                 out_.append(cell.row - row_, '\n');
+                lines_ += cell.row - row_;
+                rowLine_ = lines_;
                 row_ = cell.row;
                 lineStart_ = true;
             }
@@ -130,6 +134,10 @@ public:
                 cell.kind == CellKind::SharedString ? std::string_view(shared_[static_cast<std::size_t>(cell.value)])
                                                     : std::string_view(cell.text);
             appendValue(out_, cell.kind, cell.value, text, date1904_, dates_);
+            if (booleans_ != nullptr) {
+                if (cell.kind == CellKind::Boolean) booleans_->push_back({rowLine_, cell.col - range_.firstCol});
+                lines_ += linesIn(cell.kind, text);
+            }
         } catch (const std::bad_alloc&) {
             return Status::OutOfMemory;
         }
@@ -169,6 +177,8 @@ public:
             }
             out_.resize(to);
             used.firstCol = minCol_;
+            if (booleans_ != nullptr)
+                for (TextPlace& place : *booleans_) place.field -= minCol_;
         }
     }
 
@@ -179,21 +189,24 @@ private:
     SheetDates dates_;
     bool whole_;
     std::string& out_;
+    std::vector<TextPlace>* booleans_;
     bool started_ = false, lineStart_ = false;
     std::uint32_t firstRow_ = 0, row_ = 0, col_ = 0, lastCol_ = 0, minCol_ = 0;
+    std::uint32_t lines_ = 0, rowLine_ = 0;  // the line ends written; the line the row starts on
 };
 
 }  // namespace
 
 Status readSheetAsText(const ZipArchive& archive, const Workbook& workbook, std::size_t index,
                        const SheetLimits& limits, const CellRange& range, SheetDates dates, std::string& out,
-                       CellRange& used) {
+                       CellRange& used, std::vector<TextPlace>* booleans) {
     out.clear();
+    if (booleans != nullptr) booleans->clear();
     if (index >= workbook.sheets.size()) return Status::NoSuchSheet;
     Styles styles;
     std::vector<std::string> shared;
     if (const Status s = readSheetParts(archive, workbook, limits, styles, shared); s != Status::Ok) return s;
-    StreamedText text(shared, workbook.date1904, range, dates, out);
+    StreamedText text(shared, workbook.date1904, range, dates, out, booleans);
     const Status s = scanSheetPart(archive, workbook.sheets[index], limits, styles, shared.size(),
                                    [&](const Cell& c) { return text.add(c); });
     if (s != Status::Unordered) {
@@ -205,12 +218,13 @@ Status readSheetAsText(const ZipArchive& archive, const Workbook& workbook, std:
     out.shrink_to_fit();
     DenseSheet sheet;
     if (const Status again = readSheet(archive, workbook, index, limits, sheet); again != Status::Ok) return again;
-    return sheetAsText(sheet, range, dates, out, used) ? Status::Ok : Status::OutOfMemory;
+    return sheetAsText(sheet, range, dates, out, used, booleans) ? Status::Ok : Status::OutOfMemory;
 }
 
 bool sheetAsText(const DenseSheet& sheet, const CellRange& range, SheetDates dates, std::string& out,
-                 CellRange& used) {
+                 CellRange& used, std::vector<TextPlace>* booleans) {
     out.clear();
+    if (booleans != nullptr) booleans->clear();
     used = range;
     if (range.whole()) {
         // The used area: from the first row and column with a value.
@@ -235,17 +249,27 @@ bool sheetAsText(const DenseSheet& sheet, const CellRange& range, SheetDates dat
     try {
         out.reserve(static_cast<std::size_t>(used.lastRow - used.firstRow + 1) * (used.lastCol - used.firstCol + 1) *
                     4);
+        std::uint32_t lines = 0;  // the line ends written
         for (std::uint32_t r = used.firstRow; r <= used.lastRow; ++r) {
             std::uint32_t end = used.lastCol + 1;  // past the row's last cell with a value
             while (end > used.firstCol && !hasValue(sheet.kinds[sheet.at(r, end - 1)])) --end;
+            const std::uint32_t rowLine = lines;
             for (std::uint32_t c = used.firstCol; c < end; ++c) {
                 if (c != used.firstCol) out.push_back(',');
-                appendCell(out, sheet, r, c, dates);
+                const std::size_t k = sheet.at(r, c);
+                const std::string_view text = sheet.text(r, c);
+                appendValue(out, sheet.kinds[k], sheet.values[k], text, sheet.date1904, dates);
+                if (booleans != nullptr) {
+                    if (sheet.kinds[k] == CellKind::Boolean) booleans->push_back({rowLine, c - used.firstCol});
+                    lines += linesIn(sheet.kinds[k], text);
+                }
             }
             out.push_back('\n');
+            ++lines;
         }
     } catch (const std::bad_alloc&) {
         out.clear();
+        if (booleans != nullptr) booleans->clear();
         return false;
     }
     return true;

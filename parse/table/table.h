@@ -111,7 +111,8 @@ struct Options {
     // and the read is made again without the rule (table_field.h,
     // quotesKeepText). A writer quotes its texts that look like numbers so.
     bool quotedText = false;
-    // Every quoted field that is not empty is text, whatever it holds, and
+    // Every quoted field that is not empty is text, whatever it holds
+    // (blanks alone too, kept as they are: a text cell's), and
     // no read is made again: for text made from cells that say which are
     // texts (a spreadsheet's), where the quotes are the cell's kind.
     bool quotesAlwaysText = false;

@@ -105,14 +105,15 @@ struct NumberText {
 // there the quotes are a text's, as a writer puts them on "1,5").
 // The caller counts the fields read for the rule's other half (a field
 // neither empty nor missing unquoted somewhere in the read).
-// With Options::quotesAlwaysText (always), every quoted field not empty.
+// With Options::quotesAlwaysText (always), every quoted field not empty
+// between its quotes: a text cell of blanks is a text too, kept whole.
 inline bool quotesKeepText(const RecordGrammar& grammar, const RecordGrammar::Field& field, char decimal,
                            char thousands, bool always = false) {
     if (!field.quoted) return false;
+    if (always) return field.first != field.last;
     const char* const first = grammar.skipBlanks(field.first, field.last);
     const char* const last = grammar.trimEnd(first, field.last);
     if (first == last) return false;
-    if (always) return true;
     if (!field.plain) return false;
     for (const char* p = first; p != last; ++p)
         if (grammar.endsField(*p) || (*p == ',' && decimal != ',') || (thousands != '\0' && *p == thousands))

@@ -84,6 +84,9 @@ function check_file_call_options ()
     ".csv", {"QuoteStrings", "all"},   "\"a b\",\"c\"\n\"d\",\"e\"\n", "\"a b\",1\n";
     ".csv", {"LineEnding", "\r\n"},    "a b,c\r\nd,e\r\n", "a b,1\r\n";
     ".tsv", {"FileType", "text"},      "a b\tc\nd\te\n", "a b\t1\n";
+    ".csv", {"UseExcel", false},       "a b,c\nd,e\n", "a b,1\n";
+    ".xlsx", {"UseExcel", 0, "WriteMode", R}, {{"Sheet1"}, {"a b", "c"; "d", "e"}}, {{"Sheet1"}, {"a b", 1}};
+    ".csv", {"UseExcel", true},        E("no spreadsheet program"), E("no spreadsheet program");
     ".csv", {"Encoding", "UTF-8"},     "a b,c\nd,e\n", "a b,1\n";
     ".csv", {"Encoding", "ISO-8859-1"}, E("Encoding"), E("Encoding");
     ".xlsx", {"WriteMode", R},         {{"Sheet1"}, {"a b", "c"; "d", "e"}}, {{"Sheet1"}, {"a b", 1}};

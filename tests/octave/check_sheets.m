@@ -5,6 +5,7 @@ function check_sheets (folder, xls)
   ## binary workbooks (.xls), read where xls is true (a build on libfreexl),
   ## else refused as such.
   f = fullfile (folder, "made", "cases.xlsx");
+  cells = fullfile (folder, "made", "cells.xlsx");
   nan = NaN;
 
   ## The first sheet under its header: exact numbers, a text cell NaN
@@ -56,6 +57,8 @@ function check_sheets (folder, xls)
     assert (class (got), class (cases{k, 2}));
   endfor
 
+  check_cells (folder);
+
   ## Refused, each with its own error: {call, identifier, text in the message}
   bad = [tempname() ".xlsx"];
   fid = fopen (bad, "w");
@@ -71,6 +74,9 @@ function check_sheets (folder, xls)
       @() readmatrix(f, "Sheet", "Nope"),              "readmatrix:sheet",     "no sheet named 'Nope'";
       @() readmatrix(f, "Sheet", 3),                   "readmatrix:sheet",     "has 2 sheets, not 3";
       @() readmatrix(f, "Range", "NoSuchName"),        "readmatrix:option",    "Range 'NoSuchName'";
+      @() readmatrix(cells, "Range", "k"),             "readmatrix:option",    "defined name for 42: no range of cells";
+      @() readcell(cells, "Range", "two"),             "readcell:option",      "Range 'two' of";
+      @() readcell(cells, "Range", "TWO"),             "readcell:option",      "several areas, which are not read";
       @() readmatrix(f, "Range", "Data!A1:B2", "Sheet", "Q1 2024"), "readmatrix:option", "Range names sheet";
       @() tarnread(f, "Delimiter", ";"),               "tarnread:option",      "Delimiter describes text files";
       @() tarnread(csv, "Sheet", 1),                   "tarnread:option",      "Sheet and Range";
@@ -83,6 +89,50 @@ function check_sheets (folder, xls)
     unlink (csv);
   end_unwind_protect
   check_xls (folder, xls);
+endfunction
+
+function check_cells (folder)
+  ## Cells read as they were stored, alike from cells.xlsx and cells.ods
+  ## (tests/sheets/made/make_cells.py): booleans logical in readcell, 1 and
+  ## 0 in readmatrix; a text cell of blanks a text, blanks at a text's ends
+  ## kept, an empty text NaN; a merged cell's hidden neighbour its own 7.
+  C = {true, false, 5, "   "; 2, " x ", "  pad  ", true; NaN, "TRUE", "   ", NaN; 6, 7, false, NaN};
+  M = [1 0 5 NaN; 2 NaN NaN 1; NaN NaN NaN NaN; 6 7 0 NaN];
+  B = logical ([1 1 0 0; 0 0 0 1; 0 0 0 0; 0 0 1 0]);
+  for file = {"cells.xlsx", "cells.ods"}
+    f = fullfile (folder, "made", file{1});
+    [got, ~, ~, used] = tarnread (f);
+    cases = {readcell(f),                     C;
+             readcell(f, "Range", "B1:C2"),   C(1:2, 2:3);
+             readmatrix(f),                   M;
+             got,                             M;
+             full(used.Booleans),             B;
+             tarnread(f, used),               M;
+             nthargout(3, @tarnread, f, "TextColumns", "cells")(1:3, 3:4), {5, "   "; "  pad  ", 1; "   ", NaN}};
+    for k = 1:rows (cases)
+      assert (isequaln (cases{k, 1}, cases{k, 2}), "%s, case %d", file{1}, k);
+      assert (strcmp (class (cases{k, 1}), class (cases{k, 2})), "%s, case %d: a %s", file{1}, k, class (cases{k, 1}));
+    endfor
+  endfor
+  ## Under a header, past a text of two lines: a column of booleans alone is
+  ## logical, booleans with numbers doubles, booleans with texts their texts.
+  f = fullfile (folder, "made", "cells.xlsx");
+  vars = cell (1, 4);
+  [vars{:}] = readvars (f, "Sheet", "Flags");
+  assert (vars, {logical([1; 0; 1]), [1; 0; 3], [1; 2; 0], {"0"; "no\nmore"; "1"}});
+  [~, ~, ~, used] = tarnread (f, "Sheet", "Flags", "Columns", [1 3]);
+  assert (full (used.Booleans), logical ([1 1; 1 0; 1 1]));
+  assert (readcell (f, "Sheet", "Flags", "Range", "A3:C4"), {false, 0, 2; true, 3, false});
+  ## A text file's quoted blanks stay trimmed, as Whitespace says.
+  csv = [tempname() ".csv"];
+  unwind_protect
+    fid = fopen (csv, "w");
+    fputs (fid, "a,\"   \",\" b \"\n");
+    fclose (fid);
+    assert (readcell (csv), {"a", NaN, " b "});
+  unwind_protect_cleanup
+    unlink (csv);
+  end_unwind_protect
 endfunction
 
 function check_xls (folder, xls)

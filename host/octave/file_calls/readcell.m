@@ -8,10 +8,13 @@
 ## A workbook's sheet (.xlsx, .xlsm, .xltx, .xltm, .ods, .xls) is read the
 ## same way, from its first row and column that hold a value, or the
 ## @qcode{"Sheet"} and @qcode{"Range"} given (as @code{readmatrix} takes
-## them): each text cell its text (@qcode{"007"} too), each number cell
-## its exact double, a boolean 1 or 0, a date cell its ISO text (its serial
-## day with @qcode{"DatetimeType"} @qcode{"exceldatenum"}), an error or
-## empty cell NaN.
+## them): each text cell its text as stored (@qcode{"007"} too, blanks at
+## its ends kept, a text of blanks alone a text), each number cell its
+## exact double, a boolean logical @code{true} or @code{false}, a date cell
+## its ISO text (its serial day with @qcode{"DatetimeType"}
+## @qcode{"exceldatenum"}), an error, empty or empty-text cell NaN.  A merged
+## cell's hidden neighbours are their own values where the workbook kept
+## them (empty otherwise).
 ##
 ## Each line is a row of @var{C}, the header lines too unless
 ## @qcode{"NumHeaderLines"}, @qcode{"Range"}, @qcode{"VariableNamesLine"}
@@ -94,6 +97,10 @@ function C = readcell (filename, varargin)
   C = t.text;
   if (! isempty (t.missing))
     C(t.missing) = {NaN};  # the mark that told them apart
+  endif
+  if (isfield (t.used, "Booleans") && nnz (t.used.Booleans) > 0)
+    at = find (t.used.Booleans);  # a sheet's boolean cells, read as 1 and 0
+    C(at) = num2cell (t.M(at) != 0);
   endif
   [~, keep_rows, keep_cols] = apply_rules (opts, t.M, t.missing, [], t.place);
   if (numel (keep_rows) < rows (C) || numel (keep_cols) < columns (C))  # a copy only where one is dropped

@@ -38,7 +38,10 @@
 ## missing fields aside) is a column vector of datenums, as
 ## @code{tarnread} reads it, where the other host gives its datetime type;
 ## @code{datestr} shows them.  A column with one field that is no date
-## stays texts.  @qcode{"DatetimeType"}: @qcode{"datetime"} (default,
+## stays texts.  In a workbook, a column of boolean cells alone is a
+## logical column vector; booleans among numbers or empty cells are 1 and 0
+## in a column of doubles, and among texts their texts @qcode{"1"} and
+## @qcode{"0"}.  @qcode{"DatetimeType"}: @qcode{"datetime"} (default,
 ## datenums), @qcode{"text"} (the dates' texts, a cell array) or
 ## @qcode{"exceldatenum"} (spreadsheet serial days, 1900 system: the
 ## datenum less 693960, one more before 1 March 1900 for the calendar's
@@ -67,11 +70,17 @@ function varargout = readvars (filename, varargin)
     error ("readvars:outputs", "readvars: %d %s asked for, but the file has %d %s", n, plural (n, "output"),
            numel (keep_cols), plural (numel (keep_cols), "column"));
   endif
+  booleans = [];  # a sheet's boolean cells
+  if (isfield (t.used, "Booleans"))
+    booleans = t.used.Booleans;
+  endif
   varargout = cell (1, n);
   for k = 1:n
     c = keep_cols(k);
     if (c <= numel (t.text) && ! isempty (t.text{c}))
       varargout{k} = t.text{c}(keep_rows);
+    elseif (c <= columns (booleans) && ! isempty (keep_rows) && all (booleans(keep_rows, c)))
+      varargout{k} = M(:, k) != 0;  # booleans alone: logical
     else
       varargout{k} = M(:, k);
     endif

@@ -33,7 +33,7 @@
 ##
 ## Options: those of @code{writematrix} (@qcode{"Delimiter"},
 ## @qcode{"WriteMode"}, @qcode{"QuoteStrings"}, @qcode{"LineEnding"},
-## @qcode{"FileType"}, @qcode{"Encoding"}), with errors under
+## @qcode{"FileType"}, @qcode{"Encoding"}, @qcode{"UseExcel"}), with errors under
 ## @qcode{"writecell:"}: a name that does not end in .txt, .dat or .csv
 ## needs @qcode{"FileType"}, @qcode{"text"}, and one ending in .tsv is
 ## written with tabs.  @code{readcell} reads the file back: its numbers

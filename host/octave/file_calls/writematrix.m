@@ -77,6 +77,9 @@
 ## written.
 ## @item @qcode{"Encoding"}
 ## @qcode{"UTF-8"}: texts are written as Octave holds them.
+## @item @qcode{"UseExcel"}
+## false (or 0): the package writes every file itself; true is refused,
+## as no spreadsheet program stands behind it.
 ## @end table
 ##
 ## A workbook holds each number as a number cell in its shortest exact

@@ -55,6 +55,7 @@ function list = option_list (caller)
               "FileType",     "applied", "";
               "Sheet",        "applied", "";
               "Range",        "applied", "";
+              "UseExcel",     "checked", "the package writes workbooks itself, with no spreadsheet program behind it";
               "Encoding",     "checked", "texts are written as Octave holds them, UTF-8"};
     otherwise
       error ("option_list: no options for '%s'", caller);

@@ -87,6 +87,11 @@ function args = write_options (caller, file, options)
           spreadsheet = false;
         endif
         typed = true;
+      case "useexcel"
+        ## false is what is done: the package writes every file itself.
+        if (! ((islogical (value) || isnumeric (value)) && isscalar (value) && value == 0))
+          error ([caller ":option"], "%s: UseExcel must be false: there is no spreadsheet program behind this package, which writes workbooks itself", caller);
+        endif
       case "encoding"
         if (! (ischar (value) && any (strcmpi (value, {"UTF-8", "UTF8", "system"}))))
           error ([caller ":option"], "%s: Encoding must be \"UTF-8\": texts are written as Octave holds them", caller);

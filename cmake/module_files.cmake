@@ -37,9 +37,11 @@ set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_
 # The spreadsheet rule: workbooks in their zip container (on zlib).
 # Its writer alone (tarnwrite's workbooks): a new workbook streamed out.
 set(TARNSPLIT_SHEET_WRITE_SOURCES ${parse}/sheet/zip_writer.cpp ${parse}/sheet/text_escape.cpp
-  ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp ${parse}/sheet/workbook_writer.cpp)
-set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp
-  ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/workbook.cpp ${parse}/sheet/sheet_scan.cpp
+  ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp ${parse}/sheet/workbook_cells.cpp ${parse}/sheet/workbook_writer.cpp
+  ${parse}/sheet/sheet_merge.cpp ${parse}/sheet/part_edit.cpp ${parse}/sheet/workbook_update.cpp
+  ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp ${parse}/sheet/workbook.cpp)
+set(TARNSPLIT_SHEET_SOURCES
+  ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/sheet_scan.cpp
   ${parse}/sheet/sheet_read.cpp ${parse}/sheet/sheet_text.cpp
   ${parse}/sheet/ods_values.cpp ${parse}/sheet/ods_text.cpp ${parse}/sheet/ods_scan.cpp ${parse}/sheet/ods_read.cpp
   ${TARNSPLIT_SHEET_WRITE_SOURCES})
@@ -49,7 +51,8 @@ set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_arc
   ${parse}/sheet/sheet_text.h
   ${parse}/sheet/ods_values.h ${parse}/sheet/ods_text.h ${parse}/sheet/ods_scan.h ${parse}/sheet/ods_read.h
   ${parse}/sheet/zip_format.h ${parse}/sheet/zip_writer.h ${parse}/sheet/text_escape.h ${parse}/sheet/workbook_parts.h ${parse}/sheet/sheet_xml.h
-  ${parse}/sheet/workbook_writer.h)
+  ${parse}/sheet/workbook_writer.h ${parse}/sheet/workbook_cells.h ${parse}/sheet/sheet_merge.h ${parse}/sheet/part_edit.h
+  ${parse}/sheet/workbook_update.h)
 # Binary workbooks (.xls), on libfreexl: compiled only where it is found.
 set(TARNSPLIT_XLS_SOURCES ${parse}/sheet/xls_read.cpp)
 set(TARNSPLIT_XLS_HEADERS ${parse}/sheet/xls_read.h)

@@ -88,8 +88,10 @@ set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${TARNSPLIT_PLATFORM
 # The writer asks the table rule's field value (headers only, and the
 # number conversion) how a text reads back.
 set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
-# Workbooks (on zlib) by the spreadsheet rule's writer.
-set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_PLATFORM_WRITE_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
+# Workbooks (on zlib) by the spreadsheet rule's writer, and the file source
+# an existing one is read through to be written into.
+set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_PLATFORM_WRITE_HEADERS}
+  ${octave_host}/file_source.h ${TARNSPLIT_PLATFORM_READ_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_SHEET_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
 set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/date ${parse}/table ${parse}/table/detect ${parse}/write ${parse}/text ${parse}/sheet)

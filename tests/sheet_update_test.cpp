@@ -254,26 +254,32 @@ TEST(SheetUpdate, WritingTwiceKeepsTheFirstWrite) {
 }
 
 TEST(SheetUpdate, DatesTakeStylesAddedToTheWorkbooks) {
-    const std::string before = fixture("two_sheets.xlsx");
-    double days[2] = {738000, 738000.5};  // a whole day; a day and a time
-    Matrix m;
-    m.type = ElementType::Double;
-    m.rows = 1;
-    m.cols = 2;
-    m.data = days;
-    WorkbookOptions options;
-    options.topLeft = "A8";
-    options.dateColumns = {true, true};
-    const Written w = update(before, m, options, UpdateOptions());
-    ASSERT_EQ(w.status, WriteStatus::Ok);
-    Opened old(before), now(w.bytes);
-    const std::string styles = now.part("xl/styles.xml");
-    EXPECT_NE(styles.find("formatCode=\"yyyy-mm-dd\""), std::string::npos);
-    // The old formats keep their indices; the cells take the new ones.
-    const std::string cells = now.render(0);
-    EXPECT_NE(cells.find("date:"), std::string::npos) << cells;
-    EXPECT_NE(cells.find("n:42"), std::string::npos) << cells;
-    EXPECT_EQ(old.part("xl/styles.xml").size() < styles.size(), true);
+    // LibreOffice's styles hold number formats; openpyxl's an empty
+    // numFmts, which the new ones go into.
+    for (const char* name : {"two_sheets.xlsx", "two_sheets_openpyxl.xlsx"}) {
+        SCOPED_TRACE(name);
+        const std::string before = fixture(name);
+        double days[2] = {738000, 738000.5};  // a whole day; a day and a time
+        Matrix m;
+        m.type = ElementType::Double;
+        m.rows = 1;
+        m.cols = 2;
+        m.data = days;
+        WorkbookOptions options;
+        options.topLeft = "A8";
+        options.dateColumns = {true, true};
+        const Written w = update(before, m, options, UpdateOptions());
+        ASSERT_EQ(w.status, WriteStatus::Ok);
+        Opened now(w.bytes);
+        const std::string styles = now.part("xl/styles.xml");
+        EXPECT_NE(styles.find("formatCode=\"yyyy-mm-dd\""), std::string::npos);
+        EXPECT_EQ(styles.find("<numFmts"), styles.rfind("<numFmts")) << styles;
+        // The cells take the new formats (serial days: datenum 738000 is
+        // serial 44040); the old cells keep theirs.
+        const std::string cells = now.render(0);
+        EXPECT_NE(cells.find("date:44040 date:44040.5"), std::string::npos) << cells;
+        EXPECT_NE(cells.find("n:42"), std::string::npos) << cells;
+    }
 }
 
 std::string withRowAtTheEnd() {
@@ -350,6 +356,55 @@ TEST(SheetUpdate, RefusalsWriteNothing) {
         const Written w = update(r.book, block.m, options, u);
         EXPECT_EQ(w.status, r.expected);
         EXPECT_TRUE(w.bytes.empty());
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A workbook whose sheet holds a formula at B1, and the calculation chain
+// that names it.
+std::string withCalcChain() {
+    using zip_maker::Entry;
+    const std::string types = "http://schemas.openxmlformats.org/officeDocument/2006/relationships";
+    return zip_maker::makeZip(
+        {Entry{"[Content_Types].xml",
+               "<Types xmlns=\"http://schemas.openxmlformats.org/package/2006/content-types\">"
+               "<Override PartName=\"/xl/calcChain.xml\" ContentType=\"application/vnd.openxmlformats-officedocument."
+               "spreadsheetml.calcChain+xml\"/></Types>"},
+         Entry{"_rels/.rels", "<Relationships><Relationship Id=\"rId1\" Type=\"" + types +
+                                  "/officeDocument\" Target=\"xl/workbook.xml\"/></Relationships>"},
+         Entry{"xl/workbook.xml", "<workbook xmlns:r=\"" + types +
+                                      "\"><sheets><sheet name=\"S\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>"},
+         Entry{"xl/_rels/workbook.xml.rels",
+               "<Relationships><Relationship Id=\"rId1\" Type=\"" + types +
+                   "/worksheet\" Target=\"worksheets/sheet1.xml\"/><Relationship Id=\"rId2\" Type=\"" + types +
+                   "/calcChain\" Target=\"calcChain.xml\"/></Relationships>"},
+         Entry{"xl/worksheets/sheet1.xml",
+               "<worksheet><sheetData><row r=\"1\"><c r=\"A1\"><v>2</v></c><c r=\"B1\"><f>A1*2</f><v>4</v></c></row>"
+               "</sheetData></worksheet>"},
+         Entry{"xl/calcChain.xml", "<calcChain><c r=\"B1\" i=\"1\"/></calcChain>"}});
+}
+
+TEST(SheetUpdate, ReplacedFormulaDropsTheCalculationChain) {
+    const std::string before = withCalcChain();
+    struct {
+        const char* topLeft;
+        bool chainKept;
+    } const cases[] = {{"A3", true}, {"B1", false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.topLeft);
+        Block block;
+        WorkbookOptions options;
+        options.topLeft = c.topLeft;
+        const Written w = update(before, block.m, options, UpdateOptions());
+        ASSERT_EQ(w.status, WriteStatus::Ok);
+        Opened now(w.bytes);
+        EXPECT_EQ(now.zip.find("xl/calcChain.xml") != nullptr, c.chainKept);
+        EXPECT_EQ(now.part("xl/_rels/workbook.xml.rels").find("calcChain") != std::string::npos, c.chainKept);
+        EXPECT_EQ(now.part("[Content_Types].xml").find("calcChain") != std::string::npos, c.chainKept);
+        EXPECT_EQ(now.part("xl/worksheets/sheet1.xml").find("<f>A1*2</f>") != std::string::npos, c.chainKept);
     }
 }
 

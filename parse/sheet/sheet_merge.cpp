@@ -17,6 +17,7 @@ struct Cell {
     std::string_view afterName; // raw past "<c"
     bool hasRef = false;
     bool hasValue = false;      // a v, f or is child
+    bool hasFormula = false;    // an f child
 };
 
 struct Row {
@@ -102,9 +103,10 @@ Status readRows(std::string_view text, std::size_t pos, SheetData& data, bool wh
                 while (nextTag(text, pos, tag, malformed)) {
                     if (tag.kind == PartTag::Start) {
                         if (depth == 0 && (tag.local == "v" || tag.local == "f" || tag.local == "is")) cell.hasValue = true;
+                        if (depth == 0 && tag.local == "f") cell.hasFormula = true;
                         ++depth;
                     } else if (tag.kind == PartTag::Empty) {
-                        if (depth == 0 && tag.local == "f") cell.hasValue = true;
+                        if (depth == 0 && tag.local == "f") cell.hasValue = cell.hasFormula = true;
                     } else if (depth > 0) {
                         --depth;
                     } else if (tag.local == "c") {
@@ -138,12 +140,18 @@ bool inside(const BlockArea& a, std::uint64_t row, std::uint64_t col) {
 }  // namespace
 
 Status mergeSheet(std::string_view sheet, std::string_view blockRows, const BlockArea& area, bool keepOthers,
-                  std::string& out) {
+                  std::string& out, bool* droppedFormula) {
     try {
         SheetData data;
         if (const Status s = readRows(sheet, 0, data, true); s != Status::Ok) return s;
         SheetData block;
         if (const Status s = readRows(blockRows, 0, block, false); s != Status::Ok) return s;
+        if (droppedFormula) {
+            *droppedFormula = false;
+            for (const Row& r : data.rows)
+                for (const Cell& c : r.cells)
+                    if (c.hasFormula && (!keepOthers || inside(area, r.row, c.col))) *droppedFormula = true;
+        }
         std::vector<Row> rows;
         if (keepOthers) rows = std::move(data.rows);
         // The sheet's rows keep their order among themselves (a stable

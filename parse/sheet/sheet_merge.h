@@ -25,8 +25,10 @@ struct BlockArea {
 // part whose sheetData cannot be found or read; Unsupported for one whose
 // elements carry a namespace prefix (the block's could not be written
 // beside them as they are).
+// droppedFormula, when given, is set when a cell holding a formula was
+// dropped (the workbook's calculation chain may name it).
 Status mergeSheet(std::string_view sheet, std::string_view blockRows, const BlockArea& area, bool keepOthers,
-                  std::string& out);
+                  std::string& out, bool* droppedFormula = nullptr);
 
 // One past the last row (zero-based) holding a cell with a value or a
 // formula: where appended rows go. 0 for a sheet holding none.

@@ -58,18 +58,14 @@ std::string relsOf(const std::string& part) {
     return folder + "_rels/" + part.substr(folder.size()) + ".rels";
 }
 
-// The last end tag named `local` in text: where an element's new children
-// go. npos when there is none.
-std::size_t lastEndTag(std::string_view text, std::string_view local, PartTag* start = nullptr) {
-    std::size_t pos = 0, found = std::string_view::npos;
+// Whether text holds an element named `local` (written either way).
+bool hasElement(std::string_view text, std::string_view local) {
+    std::size_t pos = 0;
     PartTag tag;
     bool malformed = false;
-    while (nextTag(text, pos, tag, malformed)) {
-        if (tag.local != local) continue;
-        if (tag.kind == PartTag::End) found = tag.begin;
-        else if (start) *start = tag;
-    }
-    return found;
+    while (nextTag(text, pos, tag, malformed))
+        if (tag.local == local && tag.kind != PartTag::End) return true;
+    return false;
 }
 
 // `children` put at the end of the element named `local` (the first
@@ -173,7 +169,7 @@ bool addDateStyles(std::string& styles, SheetCells& cells) {
                                "\" fontId=\"0\" fillId=\"0\" borderId=\"0\" xfId=\"0\" applyNumberFormat=\"1\"/>";
     if (!appendChildren(styles, "cellXfs", newXfs)) return false;
     setAttribute(styles, "cellXfs", "count", std::to_string(xfs + 2));
-    if (formats > 0 || lastEndTag(styles, "numFmts") != std::string::npos) {
+    if (formats > 0 || hasElement(styles, "numFmts")) {
         if (!appendChildren(styles, "numFmts", numFmts)) return false;
         setAttribute(styles, "numFmts", "count", std::to_string(formats + 2));
     } else {
@@ -331,7 +327,9 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
         area.rows = matrix.rows + (header ? 1 : 0);
         area.cols = matrix.cols;
         std::string merged;
-        if (const Status s = mergeSheet(sheet, rows, area, update.mode != UpdateMode::OverwriteSheet, merged);
+        bool droppedFormula = false;
+        if (const Status s =
+                mergeSheet(sheet, rows, area, update.mode != UpdateMode::OverwriteSheet, merged, &droppedFormula);
             s != Status::Ok)
             return readFailure(s, why);
         sheet.clear();
@@ -343,12 +341,44 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
         std::string types, rels;
         bool typesPresent = false, relsPresent = false;
         const bool addSheet = !target, addStrings = !table.strings().empty() && !haveStrings;
-        if (addSheet || addStrings) {
+        if (addSheet || addStrings || droppedFormula) {
             if (const Status s = readPartText(zip, std::string(kContentTypesPart), types, typesPresent); s != Status::Ok)
                 return readFailure(s, why);
             if (const Status s = readPartText(zip, relsOf(main), rels, relsPresent); s != Status::Ok)
                 return readFailure(s, why);
             if (!typesPresent || !relsPresent) return readFailure(Status::MissingPart, why);
+        }
+        // A formula cell replaced: the calculation chain, which would name
+        // a cell that holds none (a spreadsheet program then reports the
+        // workbook damaged), is dropped; the program makes it anew.
+        const ZipEntry* calcChain = nullptr;
+        if (droppedFormula) {
+            std::string chainPart;
+            std::size_t pos = 0;
+            PartTag tag;
+            bool malformed = false;
+            std::string_view type, target;
+            while (nextTag(rels, pos, tag, malformed)) {
+                if (tag.local == "Relationship" && tag.kind != PartTag::End && rawAttribute(tag.attrs, "Type", type) &&
+                    type.size() >= 10 && type.substr(type.size() - 10) == "/calcChain" &&
+                    rawAttribute(tag.attrs, "Target", target)) {
+                    chainPart = resolveTarget(mainFolder, target);
+                    calcChain = zip.find(chainPart);
+                    rels.erase(tag.begin, tag.end - tag.begin);
+                    break;
+                }
+            }
+            if (calcChain) {
+                pos = 0;
+                std::string_view name;
+                while (nextTag(types, pos, tag, malformed)) {
+                    if (tag.local == "Override" && tag.kind == PartTag::Empty && rawAttribute(tag.attrs, "PartName", name) &&
+                        sameName(name, "/" + calcChain->name)) {
+                        types.erase(tag.begin, tag.end - tag.begin);
+                        break;
+                    }
+                }
+            }
         }
         std::string sheetPart = target ? zip.find(target->part)->name : freePart(zip, mainFolder + "worksheets/sheet");
         if (addSheet) {
@@ -425,7 +455,7 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
                 edits.added.emplace_back(part, std::move(x));
             }
         }
-        if (addSheet || addStrings) {
+        if (addSheet || addStrings || calcChain) {
             edits.parts[zip.find(std::string(kContentTypesPart))->name] = std::move(types);
             edits.parts[zip.find(relsOf(main))->name] = std::move(rels);
         }
@@ -436,6 +466,7 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
         ZipWriter::Status s = ZipWriter::Status::Ok;
         for (const ZipEntry& e : zip.entries()) {
             if (interrupt && interrupt->requested()) return WriteStatus::Interrupted;
+            if (&e == calcChain) continue;
             const auto changed = edits.parts.find(e.name);
             if (changed != edits.parts.end()) {
                 s = out.begin(e.name, changed->second.size() > kMost32);

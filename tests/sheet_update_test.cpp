@@ -5,6 +5,7 @@
 // and method); and what is refused, with nothing written.
 #include "sheet_read.h"
 #include "sheet_status_print.h"
+#include "sheet_write_support.h"
 #include "sheet_render.h"
 #include "table_of.h"
 #include "workbook.h"
@@ -29,20 +30,7 @@ using tarnsplit::write::Matrix;
 using tarnsplit::write::Text;
 using tarnsplit::write::TextColumns;
 
-namespace tarnsplit::sheet {
-inline void PrintTo(WriteStatus s, std::ostream* os) { *os << writeStatusText(s); }
-}  // namespace tarnsplit::sheet
-
 namespace {
-
-class MemoryOutput : public tarnsplit::write::Output {
-public:
-    bool write(const char* bytes, std::size_t size) override {
-        bytes_.append(bytes, size);
-        return true;
-    }
-    std::string bytes_;
-};
 
 std::string fixture(const char* name) {
     std::ifstream in(std::string(TARNSPLIT_SHEET_FIXTURES) + "/" + name, std::ios::binary);

@@ -1,34 +1,11 @@
 #include "part_edit.h"
 
+#include "xml_reader.h"
+
 namespace tarnsplit::sheet {
 namespace {
 
 bool space(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
-
-// Each attribute of attrs as fn(begin, end, name, value): its place in
-// attrs (from its name to past its closing quote), its name as written and
-// its raw value. Stops at the first malformed one.
-template <typename Fn>
-void eachAttribute(std::string_view attrs, Fn&& fn) {
-    std::size_t i = 0;
-    const std::size_t n = attrs.size();
-    while (i < n) {
-        while (i < n && space(attrs[i])) ++i;
-        const std::size_t start = i;
-        while (i < n && attrs[i] != '=' && !space(attrs[i])) ++i;
-        const std::string_view name = attrs.substr(start, i - start);
-        while (i < n && space(attrs[i])) ++i;
-        if (i >= n || attrs[i] != '=') return;
-        ++i;
-        while (i < n && space(attrs[i])) ++i;
-        if (i >= n || (attrs[i] != '"' && attrs[i] != '\'')) return;
-        const char quote = attrs[i++];
-        const std::size_t close = attrs.find(quote, i);
-        if (close == std::string_view::npos) return;
-        fn(start, close + 1, name, attrs.substr(i, close - i));
-        i = close + 1;
-    }
-}
 
 }  // namespace
 
@@ -102,7 +79,7 @@ bool nextTag(std::string_view text, std::size_t& pos, PartTag& tag, bool& malfor
 
 bool rawAttribute(std::string_view attrs, std::string_view name, std::string_view& value) {
     bool found = false;
-    eachAttribute(attrs, [&](std::size_t, std::size_t, std::string_view n, std::string_view v) {
+    forEachRawAttribute(attrs, [&](std::size_t, std::size_t, std::string_view n, std::string_view v) {
         if (!found && n == name) {
             value = v;
             found = true;
@@ -114,7 +91,7 @@ bool rawAttribute(std::string_view attrs, std::string_view name, std::string_vie
 std::string withoutAttribute(std::string_view attrs, std::string_view name) {
     std::string out;
     std::size_t kept = 0;
-    eachAttribute(attrs, [&](std::size_t begin, std::size_t end, std::string_view n, std::string_view) {
+    forEachRawAttribute(attrs, [&](std::size_t begin, std::size_t end, std::string_view n, std::string_view) {
         if (n != name) return;
         // The blanks before it go with it.
         std::size_t from = begin;
@@ -128,7 +105,7 @@ std::string withoutAttribute(std::string_view attrs, std::string_view name) {
 
 bool prefixOf(std::string_view attrs, std::string_view uri, std::string& prefix) {
     bool found = false;
-    eachAttribute(attrs, [&](std::size_t, std::size_t, std::string_view n, std::string_view v) {
+    forEachRawAttribute(attrs, [&](std::size_t, std::size_t, std::string_view n, std::string_view v) {
         if (found || v != uri) return;
         if (n == "xmlns") {
             prefix.clear();

@@ -37,17 +37,6 @@ WriteStatus readFailure(Status s, Status* why) {
     }
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::string folderOf(const std::string& part) {
     const std::size_t slash = part.rfind('/');
     return slash == std::string::npos ? std::string() : part.substr(0, slash + 1);
@@ -215,6 +204,18 @@ std::string relativeTo(const std::string& from, const std::string& part) {
     return "/" + part;
 }
 
+// A new part's relationship from the workbook (type: its last step, as
+// "worksheet") and its content type's override; false when rels or types
+// has no root to hold them.
+bool listPart(std::string& rels, std::string& types, const std::string& id, const char* type,
+              const std::string& target, const std::string& part, const char* contentType) {
+    return appendChildren(rels, "Relationships",
+                          "<Relationship Id=\"" + id + "\" Type=\"" + kRelationshipTypes + "/" + type +
+                              "\" Target=\"" + target + "\"/>") &&
+           appendChildren(types, "Types",
+                          "<Override PartName=\"/" + part + "\" ContentType=\"" + contentType + "\"/>");
+}
+
 Status readPartText(const ZipArchive& zip, const std::string& name, std::string& text, bool& present) {
     const ZipEntry* entry = zip.find(name);
     present = entry != nullptr;
@@ -254,7 +255,7 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
         // the end when none has the name.
         const SheetEntry* target = nullptr;
         for (const SheetEntry& s : book.sheets) {
-            if (update.sheetGiven ? sameName(s.name, options.sheetName) : true) {
+            if (update.sheetGiven ? sameIgnoringCase(s.name, options.sheetName) : true) {
                 target = &s;
                 break;
             }
@@ -373,7 +374,7 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
                 std::string_view name;
                 while (nextTag(types, pos, tag, malformed)) {
                     if (tag.local == "Override" && tag.kind == PartTag::Empty && rawAttribute(tag.attrs, "PartName", name) &&
-                        sameName(name, "/" + calcChain->name)) {
+                        sameIgnoringCase(name, "/" + calcChain->name)) {
                         types.erase(tag.begin, tag.end - tag.begin);
                         break;
                     }
@@ -383,12 +384,7 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
         std::string sheetPart = target ? zip.find(target->part)->name : freePart(zip, mainFolder + "worksheets/sheet");
         if (addSheet) {
             const std::string id = freeId(rels);
-            if (!appendChildren(rels, "Relationships",
-                                "<Relationship Id=\"" + id + "\" Type=\"" + kRelationshipTypes +
-                                    "/worksheet\" Target=\"" + relativeTo(mainFolder, sheetPart) + "\"/>"))
-                return readFailure(Status::BadXml, why);
-            if (!appendChildren(types, "Types",
-                                "<Override PartName=\"/" + sheetPart + "\" ContentType=\"" + kWorksheetType + "\"/>"))
+            if (!listPart(rels, types, id, "worksheet", relativeTo(mainFolder, sheetPart), sheetPart, kWorksheetType))
                 return readFailure(Status::BadXml, why);
             std::string workbook;
             bool present = false;
@@ -445,12 +441,7 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
                                 "<sst xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\" "
                                 "uniqueCount=\"" + total + "\">" + more + "</sst>";
                 const std::string id = freeId(rels);
-                if (!appendChildren(rels, "Relationships",
-                                    "<Relationship Id=\"" + id + "\" Type=\"" + kRelationshipTypes +
-                                        "/sharedStrings\" Target=\"" + relativeTo(mainFolder, part) + "\"/>"))
-                    return readFailure(Status::BadXml, why);
-                if (!appendChildren(types, "Types",
-                                    "<Override PartName=\"/" + part + "\" ContentType=\"" + kSharedStringsType + "\"/>"))
+                if (!listPart(rels, types, id, "sharedStrings", relativeTo(mainFolder, part), part, kSharedStringsType))
                     return readFailure(Status::BadXml, why);
                 edits.added.emplace_back(part, std::move(x));
             }

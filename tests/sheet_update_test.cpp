@@ -3,16 +3,17 @@
 // the reader, the sheet's other XML and cells kept as they were, every part
 // the write may not change copied byte for byte (its compressed bytes, CRC
 // and method); and what is refused, with nothing written.
+#include "entry_stream.h"
+#include "sheet_merge.h"
 #include "sheet_read.h"
+#include "sheet_render.h"
 #include "sheet_status_print.h"
 #include "sheet_write_support.h"
-#include "sheet_render.h"
 #include "table_of.h"
 #include "workbook.h"
 #include "workbook_update.h"
 #include "zip_archive.h"
 #include "zip_maker.h"
-#include "entry_stream.h"
 
 #include <gtest/gtest.h>
 
@@ -393,6 +394,42 @@ TEST(SheetUpdate, ReplacedFormulaDropsTheCalculationChain) {
         EXPECT_EQ(now.part("xl/_rels/workbook.xml.rels").find("calcChain") != std::string::npos, c.chainKept);
         EXPECT_EQ(now.part("[Content_Types].xml").find("calcChain") != std::string::npos, c.chainKept);
         EXPECT_EQ(now.part("xl/worksheets/sheet1.xml").find("<f>A1*2</f>") != std::string::npos, c.chainKept);
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// A sheet part cut anywhere, or with a byte of its markup changed, is
+// merged or refused: never read past its end (the sanitizer builds see).
+TEST(SheetUpdate, DamagedSheetXmlIsMergedOrRefused) {
+    const std::string sheet =
+        "<worksheet><dimension ref=\"A1:C2\"/><sheetData><row r=\"1\" spans=\"1:3\"><c r=\"A1\" t=\"s\"><v>0</v></c>"
+        "<c><f>A1</f><v>1</v></c><c r=\"C1\" t=\"inlineStr\"><is><t>x</t></is></c></row><row><c s=\"2\"/></row>"
+        "</sheetData><mergeCells count=\"1\"><mergeCell ref=\"A1:B1\"/></mergeCells></worksheet>";
+    const std::string rows = "<row r=\"2\"><c r=\"B2\"><v>5</v></c></row>";
+    BlockArea area;
+    area.top = 1;
+    area.left = 1;
+    area.rows = area.cols = 1;
+    std::string out;
+    ASSERT_EQ(mergeSheet(sheet, rows, area, true, out), Status::Ok);
+    EXPECT_NE(out.find("<row r=\"1\"><c r=\"A1\" t=\"s\"><v>0</v></c><c r=\"B1\"><f>A1</f><v>1</v></c>"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("<row r=\"2\"><c r=\"A2\" s=\"2\"/><c r=\"B2\"><v>5</v></c></row>"), std::string::npos) << out;
+    EXPECT_NE(out.find("<dimension ref=\"A1:C2\"/>"), std::string::npos) << out;
+    for (std::size_t cut = 0; cut < sheet.size(); ++cut) {
+        std::string damaged = sheet.substr(0, cut);
+        (void)mergeSheet(damaged, rows, area, true, out);
+        damaged = sheet;
+        for (const char c : {'<', '>', '"', '/', 'r'}) {
+            damaged[cut] = c;
+            (void)mergeSheet(damaged, rows, area, cut % 2 == 0, out);
+            std::uint64_t used = 0;
+            (void)usedRows(damaged, used);
+        }
     }
 }
 

@@ -196,9 +196,11 @@
 ## stay as they are), the shared strings (new texts added after those
 ## there, which keep their numbers), the styles (only to add a date
 ## style), and the workbook's sheet list, its relationships and the
-## content types (only when a sheet or the shared strings are added);
-## every other part is copied byte for byte, and docProps/app.xml is not
-## updated.  Only .xlsx and .xlsm workbooks are written into: another file
+## content types (only when a sheet or the shared strings are added, or
+## the calculation chain dropped: a write that replaces a cell holding a
+## formula drops xl/calcChain.xml, which would name it, and the spreadsheet
+## programs make it anew); every other part is copied byte for byte, and
+## docProps/app.xml is not updated.  Only .xlsx and .xlsm workbooks are written into: another file
 ## under such a name, a damaged workbook or an encrypted one
 ## (@qcode{"tarnwrite:encrypted"}) is refused and left as it was (give
 ## @qcode{"replacefile"} to replace it).  For a text file:
@@ -582,7 +584,7 @@ endfunction
 ## Writing into an existing workbook: the default mode twice, the second
 ## write keeping the first's cells and the other sheet; a new sheet added;
 ## appended rows; a sheet overwritten. A file that is no workbook, under a
-## workbook's name, is refused and kept.
+## workbook's name, and an encrypted workbook are refused and kept.
 %!test
 %! f = [tempname() ".xlsx"];
 %! unwind_protect
@@ -608,6 +610,23 @@ endfunction
 %!     assert (! isempty (strfind (err.message, "replacefile")), err.message);
 %!   end_try_catch
 %!   assert (fileread (f), "not a workbook");
+%!   ## An encrypted workbook (a compound document holding the encrypted
+%!   ## package): refused as one, and kept.
+%!   bytes = zeros (1, 1536);
+%!   bytes(1:8) = hex2dec ({"D0", "CF", "11", "E0", "A1", "B1", "1A", "E1"});
+%!   bytes(641:2:671) = double ("EncryptedPackage");
+%!   fid = fopen (f, "w");
+%!   fwrite (fid, bytes, "uint8");
+%!   fclose (fid);
+%!   try
+%!     tarnwrite (f, 1);
+%!     error ("no error");
+%!   catch err
+%!     assert (err.identifier, "tarnwrite:encrypted");
+%!   end_try_catch
+%!   fid = fopen (f);
+%!   assert (fread (fid, Inf, "uint8")', bytes);
+%!   fclose (fid);
 %! unwind_protect_cleanup
 %!   if (exist (f, "file"))
 %!     delete (f);

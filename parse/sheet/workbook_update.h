@@ -5,8 +5,10 @@
 // texts appended, those there keep their indices); the styles, only when a
 // date style must be added; the workbook's sheet list, its relationships
 // and the content types, only when a sheet (or the shared strings) is
-// added. Every other part is copied as it stands, its compressed bytes
-// never inflated nor deflated again.
+// added, or when the calculation chain is dropped (a write that replaces a
+// formula's cell drops it, as it would name a cell holding none). Every
+// other part is copied as it stands, its compressed bytes never inflated
+// nor deflated again.
 //
 // Within the written sheet only sheetData and the dimension's range change
 // (sheet_merge.h): the columns' widths, views, merged ranges and all else

@@ -38,9 +38,11 @@ set(TARNSPLIT_WRITE_HEADERS ${parse}/write/number_text.h ${parse}/write/integer_
 # The spreadsheet rule: workbooks in their zip container (on zlib).
 # Its writer alone (tarnwrite's workbooks): a new workbook streamed out.
 set(TARNSPLIT_SHEET_WRITE_SOURCES ${parse}/sheet/zip_writer.cpp ${parse}/sheet/text_escape.cpp
-  ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp ${parse}/sheet/workbook_writer.cpp)
-set(TARNSPLIT_SHEET_SOURCES ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp
-  ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/workbook.cpp ${parse}/sheet/sheet_scan.cpp
+  ${parse}/sheet/workbook_parts.cpp ${parse}/sheet/sheet_xml.cpp ${parse}/sheet/workbook_cells.cpp ${parse}/sheet/workbook_writer.cpp
+  ${parse}/sheet/sheet_merge.cpp ${parse}/sheet/part_edit.cpp ${parse}/sheet/workbook_update.cpp
+  ${parse}/sheet/zip_archive.cpp ${parse}/sheet/entry_stream.cpp ${parse}/sheet/xml_reader.cpp ${parse}/sheet/workbook.cpp)
+set(TARNSPLIT_SHEET_SOURCES
+  ${parse}/sheet/styles.cpp ${parse}/sheet/rich_text.cpp ${parse}/sheet/sheet_scan.cpp
   ${parse}/sheet/sheet_read.cpp ${parse}/sheet/sheet_text.cpp
   ${parse}/sheet/ods_values.cpp ${parse}/sheet/ods_text.cpp ${parse}/sheet/ods_scan.cpp ${parse}/sheet/ods_read.cpp
   ${TARNSPLIT_SHEET_WRITE_SOURCES})
@@ -50,7 +52,8 @@ set(TARNSPLIT_SHEET_HEADERS ${parse}/sheet/sheet_status.h ${parse}/sheet/zip_arc
   ${parse}/sheet/sheet_text.h
   ${parse}/sheet/ods_values.h ${parse}/sheet/ods_text.h ${parse}/sheet/ods_scan.h ${parse}/sheet/ods_read.h
   ${parse}/sheet/zip_format.h ${parse}/sheet/zip_writer.h ${parse}/sheet/text_escape.h ${parse}/sheet/workbook_parts.h ${parse}/sheet/sheet_xml.h
-  ${parse}/sheet/workbook_writer.h)
+  ${parse}/sheet/workbook_writer.h ${parse}/sheet/workbook_cells.h ${parse}/sheet/sheet_merge.h ${parse}/sheet/part_edit.h
+  ${parse}/sheet/workbook_update.h)
 # Binary workbooks (.xls), on libfreexl: compiled only where it is found.
 set(TARNSPLIT_XLS_SOURCES ${parse}/sheet/xls_read.cpp)
 set(TARNSPLIT_XLS_HEADERS ${parse}/sheet/xls_read.h)
@@ -86,8 +89,11 @@ set(TARNSPLIT_TARNREAD_HEADERS ${octave_host}/file_source.h ${TARNSPLIT_PLATFORM
 # The writer asks the table rule how a text reads back, and how the
 # records of a file appended to are written.
 set(TARNSPLIT_TARNWRITE_SOURCES ${TARNSPLIT_WRITE_SOURCES} ${TARNSPLIT_TABLE_SOURCES} ${TARNSPLIT_SHARED_SOURCES})
-# Workbooks (on zlib) by the spreadsheet rule's writer.
-set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_PLATFORM_WRITE_HEADERS} ${octave_host}/file_source.h ${TARNSPLIT_PLATFORM_READ_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
+# Workbooks (on zlib) by the spreadsheet rule's writer, and the file source
+# an existing file is read through: a workbook written into, or a text
+# file appended to.
+set(TARNSPLIT_TARNWRITE_HEADERS ${octave_host}/file_target.h ${TARNSPLIT_PLATFORM_WRITE_HEADERS}
+  ${octave_host}/file_source.h ${TARNSPLIT_PLATFORM_READ_HEADERS} ${TARNSPLIT_OCTAVE_SHARED_HEADERS} ${TARNSPLIT_WRITE_HEADERS}
   ${TARNSPLIT_TABLE_HEADERS} ${TARNSPLIT_SHARED_HEADERS} ${TARNSPLIT_SHEET_HEADERS})
 # The include folders of every rule, for builds outside CMake's targets.
 set(TARNSPLIT_PARSE_INCLUDE_DIRS ${parse}/number ${parse}/parallel ${parse}/list ${parse}/date ${parse}/table ${parse}/table/detect ${parse}/write ${parse}/text ${parse}/sheet)

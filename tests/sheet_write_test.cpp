@@ -4,6 +4,7 @@
 #include "entry_stream.h"
 #include "sheet_read.h"
 #include "sheet_status_print.h"
+#include "sheet_write_support.h"
 #include "table_of.h"
 #include "workbook.h"
 #include "workbook_writer.h"
@@ -26,25 +27,7 @@ using tarnsplit::write::Matrix;
 using tarnsplit::write::Text;
 using tarnsplit::write::TextColumns;
 
-namespace tarnsplit::sheet {
-inline void PrintTo(WriteStatus s, std::ostream* os) { *os << writeStatusText(s); }
-}  // namespace tarnsplit::sheet
-
 namespace {
-
-class MemoryOutput : public tarnsplit::write::Output {
-public:
-    explicit MemoryOutput(std::size_t failAfter = ~std::size_t{0}) : failAfter_(failAfter) {}
-    bool write(const char* bytes, std::size_t size) override {
-        if (bytes_.size() + size > failAfter_) return false;
-        bytes_.append(bytes, size);
-        return true;
-    }
-    std::string bytes_;
-
-private:
-    std::size_t failAfter_;
-};
 
 WriteStatus writeTo(std::string& bytes, const Matrix& m, const WorkbookOptions& options = WorkbookOptions(),
                     WritePlace* where = nullptr) {

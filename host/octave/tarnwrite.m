@@ -167,7 +167,8 @@
 ## .ods, .xltx or .xltm are refused (@qcode{"tarnwrite:spreadsheet"}),
 ## forms not written here.
 ## @item @qcode{"Sheet"}
-## A workbook's sheet name (default @qcode{"Sheet1"}): at most 31
+## A workbook's sheet name (default: an existing workbook's first sheet,
+## a new one's @qcode{"Sheet1"}), matched in any case: at most 31
 ## characters, none of @qcode{": \ / ? * [ ]"} or a control, not starting
 ## or ending with an apostrophe, not @qcode{"History"}.
 ## @item @qcode{"Range"}
@@ -175,12 +176,38 @@
 ## (@qcode{"B3:D9"}) whose top-left cell that is; all of @var{M} is
 ## written from there.
 ## @item @qcode{"WriteMode"}
-## For a workbook: @qcode{"replacefile"} replaces an existing @var{file}
-## with the new workbook.  Any other mode (@qcode{"inplace"},
-## @qcode{"overwritesheet"}, @qcode{"append"}, or none) writes a new file
-## and is refused for an existing one (@qcode{"tarnwrite:spreadsheet"}):
-## writing into an existing workbook, keeping its other sheets, is not done
-## yet, and they are never dropped unasked.  For a text file:
+## For a workbook that exists (one that does not is written new in every
+## mode):
+## @table @asis
+## @item @qcode{"inplace"} (default)
+## @var{M} is written into the sheet at @qcode{"Range"}'s top-left cell;
+## every other cell of the sheet (its value, type, style, formula) and
+## every other sheet are kept.
+## @item @qcode{"overwritesheet"}
+## The sheet's cells are all replaced by @var{M}'s; the other sheets are
+## kept.
+## @item @qcode{"append"}
+## @var{M}'s rows go below the sheet's last row holding a value or a
+## formula, from @qcode{"Range"}'s column (else A); the @qcode{"Header"}
+## only into a sheet holding no data.  Past row 1,048,576 it is refused.
+## @item @qcode{"replacefile"}
+## The file is replaced by a new workbook of one sheet.
+## @end table
+## In the first three a @qcode{"Sheet"} the workbook does not hold is
+## added at its end; without @qcode{"Sheet"} the first sheet is written.
+## Of the workbook's parts only these may change: the sheet written (its
+## cells alone: its columns' widths, views, merged ranges and the like
+## stay as they are), the shared strings (new texts added after those
+## there, which keep their numbers), the styles (only to add a date
+## style), and the workbook's sheet list, its relationships and the
+## content types (only when a sheet or the shared strings are added, or
+## the calculation chain dropped: a write that replaces a cell holding a
+## formula drops xl/calcChain.xml, which would name it, and the spreadsheet
+## programs make it anew); every other part is copied byte for byte, and
+## docProps/app.xml is not updated.  Only .xlsx and .xlsm workbooks are written into: another file
+## under such a name, a damaged workbook or an encrypted one
+## (@qcode{"tarnwrite:encrypted"}) is refused and left as it was (give
+## @qcode{"replacefile"} to replace it).  For a text file:
 ## @qcode{"overwrite"} (as without it) or @qcode{"append"} (as
 ## @qcode{"Append"}).
 ## @item @qcode{"Sync"}
@@ -528,8 +555,8 @@ endfunction
 ## Workbooks, read back by tarnread: doubles bit for bit (-0, subnormals,
 ## the infinities as texts, NaN as no cell or the MissingText), the header,
 ## texts of any kind in elements' places, dates with fractions of a day,
-## the sheet's name and top-left cell; an existing workbook replaced only
-## with WriteMode "replacefile".
+## the sheet's name and top-left cell; an existing workbook replaced with
+## WriteMode "replacefile".
 %!test
 %! f = [tempname() ".xlsx"];
 %! unwind_protect
@@ -563,17 +590,68 @@ endfunction
 %!   endif
 %! end_unwind_protect
 
-## Refused before anything is written, the old file kept: an existing
-## workbook without "replacefile", a bad sheet name or cell, what no sheet
-## holds, a text file's options, the forms not written.
+## Writing into an existing workbook: the default mode twice, the second
+## write keeping the first's cells and the other sheet; a new sheet added;
+## appended rows; a sheet overwritten. A file that is no workbook, under a
+## workbook's name, and an encrypted workbook are refused and kept.
+%!test
+%! f = [tempname() ".xlsx"];
+%! unwind_protect
+%!   tarnwrite (f, [1 2; 3 4], "Sheet", "Data");
+%!   tarnwrite (f, 11, "Sheet", "Notes");
+%!   tarnwrite (f, [5 6], "Range", "C1");           # the first sheet, in place
+%!   assert (sheetnames (f), {"Data"; "Notes"});
+%!   assert (tarnread (f, "Sheet", "Data"), [1 2 5 6; 3 4 NaN NaN]);
+%!   assert (tarnread (f, "Sheet", "Notes"), 11);
+%!   tarnwrite (f, [7 8], "Sheet", "data", "WriteMode", "append");
+%!   assert (tarnread (f, "Sheet", "Data"), [1 2 5 6; 3 4 NaN NaN; 7 8 NaN NaN]);
+%!   tarnwrite (f, 9, "Sheet", "Data", "WriteMode", "overwritesheet");
+%!   assert (tarnread (f, "Sheet", "Data"), 9);
+%!   assert (sheetnames (f), {"Data"; "Notes"});
+%!   fid = fopen (f, "w");
+%!   fputs (fid, "not a workbook");
+%!   fclose (fid);
+%!   try
+%!     tarnwrite (f, 1);
+%!     error ("no error");
+%!   catch err
+%!     assert (err.identifier, "tarnwrite:spreadsheet");
+%!     assert (! isempty (strfind (err.message, "replacefile")), err.message);
+%!   end_try_catch
+%!   assert (fileread (f), "not a workbook");
+%!   ## An encrypted workbook (a compound document holding the encrypted
+%!   ## package): refused as one, and kept.
+%!   bytes = zeros (1, 1536);
+%!   bytes(1:8) = hex2dec ({"D0", "CF", "11", "E0", "A1", "B1", "1A", "E1"});
+%!   bytes(641:2:671) = double ("EncryptedPackage");
+%!   fid = fopen (f, "w");
+%!   fwrite (fid, bytes, "uint8");
+%!   fclose (fid);
+%!   try
+%!     tarnwrite (f, 1);
+%!     error ("no error");
+%!   catch err
+%!     assert (err.identifier, "tarnwrite:encrypted");
+%!   end_try_catch
+%!   fid = fopen (f);
+%!   assert (fread (fid, Inf, "uint8")', bytes);
+%!   fclose (fid);
+%! unwind_protect_cleanup
+%!   if (exist (f, "file"))
+%!     delete (f);
+%!   endif
+%! end_unwind_protect
+
+## Refused before anything is written, the old file kept: a bad sheet
+## name or cell, what no sheet holds, a text file's options and WriteMode,
+## the forms not written.
 %!test
 %! f = [tempname() ".xlsx"];
 %! unwind_protect
 %!   tarnwrite (f, [1 2]);
 %!   before = fileread (f);
 %!   R = {"WriteMode", "replacefile"};
-%!   cases = {{[3 4]},                                  "tarnwrite:spreadsheet", "WriteMode \"replacefile\"";
-%!            {[3 4], "WriteMode", "inplace"},          "tarnwrite:spreadsheet", "not done yet";
+%!   cases = {{[3 4], "WriteMode", "overwrite"},        "tarnwrite:option", "a text file's";
 %!            {[3 4], "Sheet", "a/b", R{:}},            "tarnwrite:option", "Sheet \"a/b\"";
 %!            {[3 4], "Sheet", repmat("s", 1, 32), R{:}}, "tarnwrite:option", "31 characters";
 %!            {[3 4], "Range", "A0", R{:}},             "tarnwrite:option", "Range must be";

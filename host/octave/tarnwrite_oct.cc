@@ -16,6 +16,7 @@
 #include "threads.h"
 #include "write_table.h"
 #ifdef TARNSPLIT_WITH_SHEETS
+#include "workbook_update.h"
 #include "workbook_writer.h"
 #endif
 
@@ -211,9 +212,8 @@ bool writesWorkbook(const Call& call) {
     return byName || call.fileType == Call::FileType::Spreadsheet;
 }
 
-// A workbook's call: none of a text file's options; WriteMode
-// "replacefile" or a new file, since the sheets of an existing workbook
-// are not kept (writing into one is not done).
+// A workbook's call: none of a text file's options, nor a text file's
+// WriteMode.
 void workbookCall(const Call& call) {
 #ifndef TARNSPLIT_WITH_SHEETS
     error_with_id("tarnwrite:spreadsheet", "tarnwrite: this build writes no workbooks (it was built without zlib): %s",
@@ -222,11 +222,10 @@ void workbookCall(const Call& call) {
     if (!call.textOptions.empty())
         error_with_id("tarnwrite:option", "tarnwrite: %s describes a text file; the workbook %s takes none",
                       call.textOptions.front().c_str(), call.file.c_str());
-    if (call.writeMode != "replacefile" && platform::pathExists(call.file))
-        error_with_id("tarnwrite:spreadsheet",
-                      "tarnwrite: %s exists, and writing into an existing workbook is not done yet (its other sheets "
-                      "would be lost): give WriteMode \"replacefile\" to replace it, or a new name",
-                      call.file.c_str());
+    if (call.writeMode == "overwrite")
+        error_with_id("tarnwrite:option",
+                      "tarnwrite: WriteMode \"overwrite\" is a text file's; a workbook takes \"inplace\", "
+                      "\"overwritesheet\", \"append\" or \"replacefile\"");
 }
 
 Call callOf(const octave_value_list& args) {
@@ -543,6 +542,20 @@ void workbookOf(const Call& call, const octave_value& given, const octave_value&
         if (!dates.empty()) options.dateColumns.assign(static_cast<std::size_t>(matrix.cols), false);
         for (std::uint64_t c : dates) options.dateColumns[static_cast<std::size_t>(c)] = true;
 
+        // An existing workbook is written into (but with "replacefile"):
+        // read from while the new one is written beside it, which then
+        // takes its place as a new one's does.
+        FileSource existing;
+        const bool into = call.writeMode != "replacefile" && platform::pathExists(call.file);
+        if (into && !existing.open(call.file))
+            error_with_id("tarnwrite:open", "tarnwrite: cannot read %s to write into it: %s", call.file.c_str(),
+                          std::strerror(existing.error()));
+        sheet::UpdateOptions update;
+        update.sheetGiven = call.sheetGiven;
+        update.mode = call.writeMode == "overwritesheet" ? sheet::UpdateMode::OverwriteSheet
+                      : call.writeMode == "append"       ? sheet::UpdateMode::Append
+                                                         : sheet::UpdateMode::InPlace;
+
         FileTarget target;  // its destructor undoes what was written, whatever ends the call
         if (!target.open(call.file, false)) failed(target, call.file);
         OctaveInterrupt interrupt("tarnwrite");
@@ -550,7 +563,10 @@ void workbookOf(const Call& call, const octave_value& given, const octave_value&
         target.sync(call.sync);
         constexpr std::uint64_t kNowhere = ~std::uint64_t{0};
         sheet::WritePlace where{kNowhere, kNowhere, false};
-        const sheet::WriteStatus status = sheet::writeWorkbook(matrix, options, target, &interrupt, &where);
+        sheet::Status read = sheet::Status::Ok;
+        const sheet::WriteStatus status =
+            into ? sheet::updateWorkbook(existing, matrix, options, update, target, &interrupt, &where, &read)
+                 : sheet::writeWorkbook(matrix, options, target, &interrupt, &where);
         const char* why = sheet::writeStatusText(status);
         const auto rows = static_cast<unsigned long long>(matrix.rows), cols = static_cast<unsigned long long>(matrix.cols);
         switch (status) {
@@ -572,6 +588,21 @@ void workbookOf(const Call& call, const octave_value& given, const octave_value&
                 error_with_id("tarnwrite:spreadsheet", "tarnwrite: the text of (%llu, %llu) is %s",
                               static_cast<unsigned long long>(where.row + 1),
                               static_cast<unsigned long long>(where.col + 1), why);
+            case sheet::WriteStatus::Encrypted:
+                error_with_id("tarnwrite:encrypted",
+                              "tarnwrite: %s is encrypted (protected by a password), and is not written into",
+                              call.file.c_str());
+            case sheet::WriteStatus::ReadError:
+                error_with_id("tarnwrite:read", "tarnwrite: cannot read %s to write into it: %s", call.file.c_str(),
+                              std::strerror(errno));
+            case sheet::WriteStatus::NotWorkbook:
+                error_with_id("tarnwrite:spreadsheet",
+                              "tarnwrite: %s is not a workbook that can be written into (%s): only .xlsx and .xlsm "
+                              "workbooks are; give WriteMode \"replacefile\" to replace it",
+                              call.file.c_str(), sheet::statusText(read));
+            case sheet::WriteStatus::NotWorksheet:
+                error_with_id("tarnwrite:spreadsheet", "tarnwrite: %s: sheet \"%s\" is a chart sheet, which holds no cells",
+                              call.file.c_str(), call.sheet.c_str());
             default:
                 error_with_id("tarnwrite:spreadsheet", "tarnwrite: cannot write %s: %s", call.file.c_str(), why);
         }

@@ -19,11 +19,11 @@
 namespace tarnsplit::sheet {
 namespace {
 
-// The most bytes a cell's XML takes ("<c r="XFD1048576" s="1"><v>" and a
-// number's 24 characters, then "</v></c>": 59) and a row's tags
+// The most bytes a cell's XML takes ("<c r="XFD1048576" s="4294967295"><v>"
+// and a number's 24 characters, then "</v></c>": 68) and a row's tags
 // ("<row r="1048576">", "</row>": 23), with a margin; the slack after the
 // last, where a number's digits are moved into place (kRoom).
-constexpr std::size_t kCellMost = 72;
+constexpr std::size_t kCellMost = 80;
 constexpr std::size_t kRowMost = 32;
 constexpr std::size_t kSlack = write::kRoom + 64;
 // What a cell takes on average, for rows per piece: a piece near the size
@@ -53,6 +53,20 @@ struct Letters {
     std::vector<char> text;
     std::vector<unsigned char> count;
 };
+
+// The header's row of shared strings, when there is one.
+void appendHeaderRow(const SheetCells& cells, std::string& x) {
+    if (cells.header.empty()) return;
+    const std::string row = std::to_string(cells.top + 1);
+    x += "<row r=\"" + row + "\">";
+    for (std::size_t c = 0; c < cells.header.size(); ++c) {
+        char letters[4];
+        x += "<c r=\"";
+        x.append(letters, columnLetters(static_cast<std::uint32_t>(cells.left + c), letters));
+        x += row + "\" t=\"s\"><v>" + std::to_string(cells.header[c]) + "</v></c>";
+    }
+    x += "</row>";
+}
 
 // The sheet's start through <sheetData>: the block's dimension, and
 // widths for date columns, which the default width shows as "#####".
@@ -86,17 +100,7 @@ std::string prologue(const SheetCells& cells) {
     }
     if (!cols.empty()) x += "<cols>" + cols + "</cols>";
     x += "<sheetData>";
-    if (!cells.header.empty()) {
-        const std::string row = std::to_string(cells.top + 1);
-        x += "<row r=\"" + row + "\">";
-        for (std::size_t c = 0; c < cells.header.size(); ++c) {
-            char letters[4];
-            x += "<c r=\"";
-            x.append(letters, columnLetters(static_cast<std::uint32_t>(cells.left + c), letters));
-            x += row + "\" t=\"s\"><v>" + std::to_string(cells.header[c]) + "</v></c>";
-        }
-        x += "</row>";
-    }
+    appendHeaderRow(cells, x);
     return x;
 }
 
@@ -168,7 +172,10 @@ char* writeRows(const SheetCells& cells, const Letters& letters, std::uint64_t r
                     break;
                 case Kind::Number:
                     if (style != CellStyle::Plain) {
-                        p = put(p, style == CellStyle::DateTime ? "\" s=\"1\"><v>" : "\" s=\"2\"><v>");
+                        p = put(p, "\" s=\"");
+                        p = write::writeInteger(p, static_cast<std::uint64_t>(
+                                                       style == CellStyle::DateTime ? cells.dateTimeStyle : cells.dayStyle));
+                        p = put(p, "\"><v>");
                         p = write::writeDouble(p, datenumToSerial(asDouble), number);
                     } else {
                         p = put(p, "\"><v>");
@@ -360,6 +367,23 @@ std::uint64_t sheetXmlBound(std::uint64_t rows, std::uint64_t cols) {
     // A cell takes at most about 60 bytes, a row's tags 25, the prologue
     // 300 and 70 a date column.
     return 4096 + cols * 80 + rows * 32 + rows * cols * 96;
+}
+
+bool blockRowsXml(const SheetCells& cells, std::string& out) {
+    const write::Matrix& m = *cells.matrix;
+    const RowWriter rowWriter = rowWriterFor(m.type);
+    if (!rowWriter) return false;
+    appendHeaderRow(cells, out);
+    if (m.rows == 0 || m.cols == 0) return true;
+    const Letters letters(cells);
+    // A row at a time, into room for its most.
+    const std::size_t most = static_cast<std::size_t>(m.cols) * kCellMost + kRowMost + kSlack;
+    std::vector<char> buffer(most);
+    for (std::uint64_t r = 0; r < m.rows; ++r) {
+        char* const end = rowWriter(cells, letters, r, r + 1, buffer.data());
+        out.append(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
+    }
+    return true;
 }
 
 ZipWriter::Status writeSheetXml(const SheetCells& cells, ZipWriter& zip, const SheetXmlSizes& sizes,

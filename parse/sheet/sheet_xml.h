@@ -36,6 +36,11 @@ struct SheetCells {
     // boolean cell.
     const std::vector<std::vector<bool>>* booleans = nullptr;
 
+    // The cell formats (styles.xml's cellXfs) the date styles are: a new
+    // workbook's own, or those added to an existing one's.
+    std::uint32_t dateTimeStyle = static_cast<std::uint32_t>(CellStyle::DateTime);
+    std::uint32_t dayStyle = static_cast<std::uint32_t>(CellStyle::Day);
+
     // The sheet's row (zero-based) of the matrix's first row.
     std::uint64_t firstRow() const { return top + (header.empty() ? 0 : 1); }
 };
@@ -57,6 +62,12 @@ struct SheetXmlSizes {
 // between pieces. Whatever it returns, every thread it started has ended.
 ZipWriter::Status writeSheetXml(const SheetCells& cells, ZipWriter& zip, const SheetXmlSizes& sizes,
                                 parallel::Interrupt* interrupt, bool& interrupted);
+
+// The block's rows alone (the header's, then the matrix's), as the sheet
+// part holds them in sheetData, appended to out whole: for writing into an
+// existing sheet, whose own rows the block's are merged among. False for a
+// matrix of a type no sheet holds (complex).
+bool blockRowsXml(const SheetCells& cells, std::string& out);
 
 // "A" for column 0, "XFD" for 16383.
 std::size_t columnLetters(std::uint32_t col, char* out);

@@ -94,6 +94,7 @@ Status readWorkbook(const ZipArchive& archive, Workbook& workbook) {
         bool present = false;
         if (const Status s = readPart(archive, main, text, present); s != Status::Ok) return s;
         if (!present) return archive.find("content.xml") ? Status::Unsupported : Status::MissingPart;
+        workbook.workbookPart = main;
         std::vector<Relationship> rels;
         if (const Status s = readRelationships(archive, main, rels); s != Status::Ok) return s;
         for (const Relationship& r : rels) {

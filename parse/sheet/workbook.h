@@ -34,6 +34,7 @@ struct Workbook {
     bool date1904 = false;
     std::string sharedStringsPart;  // empty when the workbook has none
     std::string stylesPart;
+    std::string workbookPart;  // the main part, e.g. "xl/workbook.xml"
 };
 
 // The cap on each small part read whole (relationships, workbook), and on

@@ -52,6 +52,11 @@ enum class WriteStatus {
     BadTopLeft,      // not a cell reference such as "B3"
     BadInput,        // a complex matrix, no data for the elements, texts not one per row
     TooLarge,        // a part past what the zip form written can hold
+    // Writing into an existing workbook (workbook_update.h):
+    NotWorkbook,     // the file is not a workbook this writer writes into (.xlsx, .xlsm)
+    Encrypted,       // the workbook is encrypted
+    ReadError,       // the workbook could not be read (errno set)
+    NotWorksheet,    // the sheet named is a chart sheet, which holds no cells
 };
 
 const char* writeStatusText(WriteStatus status);

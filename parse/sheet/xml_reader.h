@@ -58,11 +58,12 @@ private:
 // when absent. Namespace declarations are never matched.
 bool attribute(std::string_view attrs, std::string_view name, std::string_view& value);
 
-// Each attribute of raw attributes, in order, as fn(localName, rawValue);
-// stops at the first malformed one. Namespace declarations are skipped. One
-// pass for an element whose attributes are all wanted (a cell's r, s, t).
+// Each attribute of raw attributes, in order, as fn(begin, end, name,
+// rawValue): its place in attrs (from its name to past its closing quote)
+// and its name as written, namespace declarations and prefixes and all;
+// stops at the first malformed one. For editing a tag in place.
 template <typename Fn>
-void forEachAttribute(std::string_view attrs, Fn&& fn) {
+void forEachRawAttribute(std::string_view attrs, Fn&& fn) {
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     std::size_t i = 0;
     const std::size_t n = attrs.size();
@@ -70,7 +71,7 @@ void forEachAttribute(std::string_view attrs, Fn&& fn) {
         while (i < n && space(attrs[i])) ++i;
         const std::size_t nameStart = i;
         while (i < n && attrs[i] != '=' && !space(attrs[i])) ++i;
-        std::string_view name = attrs.substr(nameStart, i - nameStart);
+        const std::string_view name = attrs.substr(nameStart, i - nameStart);
         while (i < n && space(attrs[i])) ++i;
         if (i >= n || attrs[i] != '=') return;
         ++i;
@@ -79,14 +80,22 @@ void forEachAttribute(std::string_view attrs, Fn&& fn) {
         const char quote = attrs[i++];
         const std::size_t close = attrs.find(quote, i);
         if (close == std::string_view::npos) return;
-        const bool declaration = name == "xmlns" || name.substr(0, 6) == "xmlns:";
-        if (!declaration) {
-            const std::size_t colon = name.rfind(':');
-            if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
-            fn(name, attrs.substr(i, close - i));
-        }
+        fn(nameStart, close + 1, name, attrs.substr(i, close - i));
         i = close + 1;
     }
+}
+
+// Each attribute of raw attributes, in order, as fn(localName, rawValue);
+// stops at the first malformed one. Namespace declarations are skipped. One
+// pass for an element whose attributes are all wanted (a cell's r, s, t).
+template <typename Fn>
+void forEachAttribute(std::string_view attrs, Fn&& fn) {
+    forEachRawAttribute(attrs, [&fn](std::size_t, std::size_t, std::string_view name, std::string_view value) {
+        if (name == "xmlns" || name.substr(0, 6) == "xmlns:") return;
+        const std::size_t colon = name.rfind(':');
+        if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
+        fn(name, value);
+    });
 }
 
 // Raw text or attribute value with its entities (the five named, and

@@ -33,17 +33,6 @@ Status readExact(Source& source, std::uint64_t offset, void* buffer, std::size_t
     return static_cast<std::size_t>(got) == n ? Status::Ok : Status::Corrupt;
 }
 
-bool sameName(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 std::string_view withoutSlash(std::string_view name) {
     return !name.empty() && name[0] == '/' ? name.substr(1) : name;
 }
@@ -179,10 +168,21 @@ Status ZipArchive::readDirectory(std::uint64_t offset, std::uint64_t bytes, std:
     return Status::Ok;
 }
 
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
 const ZipEntry* ZipArchive::find(std::string_view name) const {
     name = withoutSlash(name);
     for (const ZipEntry& e : entries_)
-        if (sameName(withoutSlash(e.name), name)) return &e;
+        if (sameIgnoringCase(withoutSlash(e.name), name)) return &e;
     return nullptr;
 }
 

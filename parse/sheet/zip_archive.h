@@ -62,6 +62,10 @@ private:
     std::vector<ZipEntry> entries_;
 };
 
+// Whether two names are the same, ASCII case ignored: as the package's part
+// names compare, and sheet names.
+bool sameIgnoringCase(std::string_view a, std::string_view b);
+
 // The encrypted-package test for a compound document (the container
 // encrypted workbooks come in): Encrypted when a directory slot is named
 // "EncryptedPackage", Compound otherwise, NotZip when it is no compound

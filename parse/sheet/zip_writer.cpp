@@ -4,6 +4,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <new>
 
 namespace tarnsplit::sheet {
@@ -188,6 +189,53 @@ ZipWriter::Status ZipWriter::add(std::string_view name, std::string_view data) {
     return end();
 }
 
+ZipWriter::Status ZipWriter::copy(std::string_view name, std::uint16_t method, std::uint16_t flags, std::uint32_t crc,
+                                   std::uint64_t compressed, std::uint64_t size, table::Source& from,
+                                   std::uint64_t offset) {
+    if (status_ != Status::Ok) return status_;
+    if (open_ || name.empty() || name.size() > 0xFFFF) return fail(Status::Misuse);
+    try {
+        // Bits 1-2 (deflate's options) and 11 (a UTF-8 name) describe the
+        // bytes copied; the descriptor's bit 3 does not apply, the sizes
+        // being known.
+        const std::uint16_t kept = static_cast<std::uint16_t>(flags & 0x0806);
+        const bool zip64 = compressed >= kMax32 || size >= kMax32;
+        Record record{std::string(name), crc, compressed, size, offset_, zip64, method, kept};
+        std::string h;
+        put32(h, kLocalSignature);
+        put16(h, zip64 ? 45 : 20);
+        put16(h, kept);
+        put16(h, method);
+        put16(h, kDosTime);
+        put16(h, kDosDate);
+        put32(h, crc);
+        put32(h, zip64 ? static_cast<std::uint32_t>(kMax32) : static_cast<std::uint32_t>(compressed));
+        put32(h, zip64 ? static_cast<std::uint32_t>(kMax32) : static_cast<std::uint32_t>(size));
+        put16(h, static_cast<std::uint32_t>(name.size()));
+        put16(h, zip64 ? 20 : 0);
+        h.append(name.data(), name.size());
+        if (zip64) {
+            put16(h, kZip64Extra);
+            put16(h, 16);
+            put64(h, size);
+            put64(h, compressed);
+        }
+        if (const Status s = emit(h.data(), h.size()); s != Status::Ok) return s;
+        std::vector<char> window(std::min<std::uint64_t>(compressed, kOutWindow) + 1);
+        for (std::uint64_t at = 0; at < compressed;) {
+            const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(compressed - at, window.size()));
+            const std::int64_t got = table::readFully(from, offset + at, window.data(), n);
+            if (got != static_cast<std::int64_t>(n)) return fail(Status::ReadError);
+            if (const Status s = emit(window.data(), n); s != Status::Ok) return s;
+            at += n;
+        }
+        records_.push_back(std::move(record));
+        return Status::Ok;
+    } catch (const std::bad_alloc&) {
+        return fail(Status::OutOfMemory);
+    }
+}
+
 ZipWriter::Status ZipWriter::finish() {
     if (status_ != Status::Ok) return status_;
     if (open_) return fail(Status::Misuse);
@@ -212,8 +260,8 @@ ZipWriter::Status ZipWriter::finish() {
             put32(dir, kCentralSignature);
             put16(dir, (sizes64 || offset64) ? 45 : 20);  // made by: MS-DOS attributes
             put16(dir, (sizes64 || offset64) ? 45 : 20);
-            put16(dir, kFlags);
-            put16(dir, kDeflate);
+            put16(dir, r.flags);
+            put16(dir, r.method);
             put16(dir, kDosTime);
             put16(dir, kDosDate);
             put32(dir, r.crc);

@@ -10,6 +10,7 @@
 #ifndef TARNSPLIT_PARSE_SHEET_ZIP_WRITER_H
 #define TARNSPLIT_PARSE_SHEET_ZIP_WRITER_H
 
+#include "table.h"
 #include "write_table.h"
 
 #include <cstddef>
@@ -24,7 +25,7 @@ namespace tarnsplit::sheet {
 
 class ZipWriter {
 public:
-    enum class Status { Ok, WriteError, TooLarge, OutOfMemory, Misuse };
+    enum class Status { Ok, WriteError, TooLarge, OutOfMemory, Misuse, ReadError };
 
     // level: zlib's 1 (fastest) to 9.
     explicit ZipWriter(write::Output& out, int level = 1);
@@ -47,6 +48,14 @@ public:
     Status finish();
     // A whole small entry at once.
     Status add(std::string_view name, std::string_view data);
+    // An entry of another archive as it stands: its compressed bytes
+    // (`compressed` of them at `offset` in `from`) copied, never inflated or
+    // deflated again, under its method, CRC and sizes, which the local
+    // header then holds (no descriptor follows). flags: the entry's own
+    // general-purpose flags, of which the name's UTF-8 mark and the deflate
+    // option bits are kept.
+    Status copy(std::string_view name, std::uint16_t method, std::uint16_t flags, std::uint32_t crc,
+                std::uint64_t compressed, std::uint64_t size, table::Source& from, std::uint64_t offset);
 
     std::uint64_t written() const { return offset_; }
 
@@ -56,6 +65,7 @@ private:
         std::uint32_t crc;
         std::uint64_t compressed, size, offset;
         bool zip64;
+        std::uint16_t method = 8, flags = 0x0008;
     };
 
     Status emit(const void* bytes, std::size_t size);

@@ -7,9 +7,16 @@
 //       UTF-8 bytes in hex); cells not listed are empty
 //   tarnsplit-sheet-write random OUT.xlsx ROWS COLS [doubles|integers|texts]
 //       random values, and the time the writing took
+//   tarnsplit-sheet-write update IN.xlsx OUT.xlsx MODE SHEET TOPLEFT
+//       IN with a fixed 2 x 3 block written into it (MODE inplace,
+//       overwritesheet or append; SHEET "-" for none given): 10, "new", a
+//       date (2024-02-29) over NaN (no cell), 20, a date and time
+//       (2024-02-29 12:00); the date column third
 #include "workbook.h"
+#include "workbook_update.h"
 #include "workbook_writer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -151,13 +158,78 @@ int randomSheet(const char* path, std::uint64_t rows, std::uint64_t cols, const 
 
 }  // namespace
 
+// A file read whole, as the source a workbook is written into from.
+class WholeFile : public tarnsplit::table::Source {
+public:
+    bool open(const char* path) {
+        std::FILE* f = std::fopen(path, "rb");
+        if (!f) return false;
+        char buffer[1 << 16];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes_.append(buffer, n);
+        return std::fclose(f) == 0;
+    }
+    std::int64_t read(std::uint64_t offset, char* buffer, std::size_t n) override {
+        if (offset >= bytes_.size()) return 0;
+        n = std::min<std::size_t>(n, bytes_.size() - static_cast<std::size_t>(offset));
+        std::memcpy(buffer, bytes_.data() + offset, n);
+        return static_cast<std::int64_t>(n);
+    }
+    std::uint64_t size() override { return bytes_.size(); }
+
+private:
+    std::string bytes_;
+};
+
+int update(const char* in, const char* out, const char* mode, const char* sheet, const char* topLeft) {
+    WholeFile source;
+    if (!source.open(in)) {
+        std::perror(in);
+        return 2;
+    }
+    double values[6] = {10, std::nan(""), 0, 20, 739311, 739311.5};
+    const std::string word = "new";
+    TextColumns texts{{}, {Text{word.data(), word.size()}, Text{}}};
+    Matrix m;
+    m.type = ElementType::Double;
+    m.rows = 2;
+    m.cols = 3;
+    m.data = values;
+    m.texts = &texts;
+    WorkbookOptions options;
+    options.topLeft = topLeft;
+    options.dateColumns = {false, false, true};
+    UpdateOptions u;
+    u.mode = std::strcmp(mode, "overwritesheet") == 0 ? UpdateMode::OverwriteSheet
+             : std::strcmp(mode, "append") == 0       ? UpdateMode::Append
+                                                       : UpdateMode::InPlace;
+    if (std::strcmp(sheet, "-") != 0) {
+        options.sheetName = sheet;
+        u.sheetGiven = true;
+    }
+    std::FILE* f = std::fopen(out, "wb");
+    if (!f) {
+        std::perror(out);
+        return 2;
+    }
+    FileOutput output(f);
+    const WriteStatus s = updateWorkbook(source, m, options, u, output);
+    const bool closed = std::fclose(f) == 0;
+    if (s != WriteStatus::Ok || !closed) {
+        std::fprintf(stderr, "error: %s\n", writeStatusText(s));
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
+    if (argc == 7 && std::strcmp(argv[1], "update") == 0) return update(argv[2], argv[3], argv[4], argv[5], argv[6]);
     if (argc == 4 && std::strcmp(argv[1], "cases") == 0) return cases(argv[2], argv[3]);
     if ((argc == 5 || argc == 6) && std::strcmp(argv[1], "random") == 0)
         return randomSheet(argv[2], std::strtoull(argv[3], nullptr, 10), std::strtoull(argv[4], nullptr, 10),
                            argc == 6 ? argv[5] : "doubles");
     std::fprintf(stderr,
                  "usage: tarnsplit-sheet-write cases OUT.xlsx EXPECTED\n"
-                 "       tarnsplit-sheet-write random OUT.xlsx ROWS COLS [doubles|integers|texts]\n");
+                 "       tarnsplit-sheet-write random OUT.xlsx ROWS COLS [doubles|integers|texts]\n"
+                 "       tarnsplit-sheet-write update IN.xlsx OUT.xlsx MODE SHEET TOPLEFT\n");
     return 2;
 }

@@ -165,7 +165,7 @@ endfunction
 %!   refused = {{{1+2i}, f, "WriteMode", "replacefile"},          "writecell:complex", "complex";
 %!              {{repmat("y", 1, 32768)}, f, "WriteMode", "replacefile"}, "writecell:spreadsheet", "(1, 1)";
 %!              {{1}, f, "Sheet", "History", "WriteMode", "replacefile"}, "writecell:option", "reserved";
-%!              {{1}, f},                                          "writecell:spreadsheet", "replacefile"};
+%!              {{1}, f, "WriteMode", "overwrite"},                "writecell:option", "WriteMode for a workbook"};
 %!   for k = 1:rows (refused)
 %!     try
 %!       writecell (refused{k, 1}{:});
@@ -176,6 +176,13 @@ endfunction
 %!     end_try_catch
 %!   endfor
 %!   assert (readcell (f), {"x", 2});
+%!   ## Written into: a second sheet added, then the first written in place
+%!   ## again, its other cells kept.
+%!   writecell ({"other"}, f, "Sheet", "Two");
+%!   writecell ({"y"}, f, "Range", "A1");
+%!   assert (sheetnames (f), {"Sheet1"; "Two"});
+%!   assert (readcell (f), {"y", NaN, NaN, NaN; NaN, NaN, "x", 2});
+%!   assert (readcell (f, "Sheet", "Two"), {"other"});
 %! unwind_protect_cleanup
 %!   if (exist (f, "file"))
 %!     delete (f);

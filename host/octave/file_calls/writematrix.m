@@ -43,13 +43,18 @@
 ## @qcode{"tab"}, @qcode{"semi"}, @qcode{"bar"}.
 ## @item @qcode{"WriteMode"}
 ## For a text file @qcode{"overwrite"} (default) or @qcode{"append"}.  For
-## a workbook @qcode{"replacefile"} replaces an existing file with a new
-## workbook; @qcode{"inplace"} (default), @qcode{"overwritesheet"} and
-## @qcode{"append"} write a new file, and are refused for an existing one
-## (@qcode{"writematrix:spreadsheet"}): writing into an existing workbook,
-## keeping its other sheets, is not done yet.
+## a workbook that exists: @qcode{"inplace"} (default) writes @var{A} into
+## the sheet at @qcode{"Range"}, keeping the sheet's other cells and the
+## other sheets; @qcode{"overwritesheet"} replaces the sheet's cells;
+## @qcode{"append"} puts @var{A}'s rows below the sheet's last row holding
+## data (from @qcode{"Range"}'s column, else A); @qcode{"replacefile"}
+## replaces the file with a new workbook.  A @qcode{"Sheet"} the workbook
+## does not hold is added at its end.  The parts of the workbook a write
+## may change, and the files refused, are @code{tarnwrite}'s: every other
+## part is kept byte for byte.
 ## @item @qcode{"Sheet"}
-## A workbook's sheet name (default @qcode{"Sheet1"}), or 1.  At most 31
+## A workbook's sheet name, or 1: the first sheet (the default; a new
+## workbook's is @qcode{"Sheet1"}).  Matched in any case; at most 31
 ## characters, none of @qcode{": \ / ? * [ ]"}, not starting or ending
 ## with an apostrophe, not @qcode{"History"}.
 ## @item @qcode{"Range"}
@@ -239,8 +244,9 @@ endfunction
 %! endfor
 
 ## Workbooks: doubles of every kind back bit for bit through readmatrix,
-## placed by Sheet and Range; an existing workbook replaced only with
-## WriteMode "replacefile", and left as it was otherwise; logicals,
+## placed by Sheet and Range; an existing workbook written into by
+## default (a second write keeping the first's cells and the other sheets)
+## and replaced with WriteMode "replacefile"; logicals,
 ## integers and singles as their values; what no sheet holds refused.
 %!test
 %! f = [tempname() ".xlsx"];
@@ -252,17 +258,15 @@ endfunction
 %!   assert (isequaln (B, A) && isequal (signbit (B), signbit (A)));
 %!   assert (readmatrix (f, "Range", "A3:C4"), [NaN A(1, 1:2); NaN A(2, 1:2)]);
 %!   assert (sheetnames (f), {"Data"});
-%!   before = fileread (f);
-%!   for mode = {{}, {"WriteMode", "inplace"}, {"WriteMode", "append"}}
-%!     try
-%!       writematrix ([1 2], f, mode{1}{:});
-%!       error ("no error for an existing workbook");
-%!     catch err
-%!       assert (err.identifier, "writematrix:spreadsheet");
-%!       assert (! isempty (strfind (err.message, "replacefile")), err.message);
-%!     end_try_catch
-%!     assert (strcmp (fileread (f), before));
-%!   endfor
+%!   writematrix ([1 2], f, "Sheet", "More");
+%!   writematrix ([5 6], f, "Range", "A1");      # the first sheet, in place
+%!   writematrix ([7 8], f, "Sheet", 1, "WriteMode", "append");
+%!   assert (sheetnames (f), {"Data"; "More"});
+%!   assert (readmatrix (f, "Sheet", "More"), [1 2]);
+%!   assert (readmatrix (f, "Sheet", "Data", "Range", "A1:B1"), [5 6]);
+%!   assert (readmatrix (f, "Sheet", "Data", "Range", "A43:B43"), [7 8]);
+%!   B = readmatrix (f, "Sheet", "Data", "Range", "B3:G42");
+%!   assert (isequaln (B, A) && isequal (signbit (B), signbit (A)));
 %!   writematrix (int8 ([-128 127]), f, "WriteMode", "replacefile");
 %!   assert (readmatrix (f), [-128 127]);
 %!   assert (sheetnames (f), {"Sheet1"});

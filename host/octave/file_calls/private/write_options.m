@@ -49,11 +49,12 @@ function args = write_options (caller, file, options)
         endif
         mode = lower (value);
       case "sheet"
-        ## A new workbook holds one sheet: by name, or as the first.
+        ## By name, or 1: the first sheet, as none given (an existing
+        ## workbook's first, a new one's "Sheet1").
         if (isnumeric (value) && isscalar (value) && value == 1)
-          value = "Sheet1";
+          continue;
         elseif (! (ischar (value) && isrow (value)))
-          error ([caller ":option"], "%s: Sheet must be a sheet's name, or 1 (a new workbook has one sheet)", caller);
+          error ([caller ":option"], "%s: Sheet must be a sheet's name, or 1 (the first sheet)", caller);
         endif
         sheet_args(end+1:end+2) = {"Sheet", value};
       case "range"
@@ -99,8 +100,8 @@ function args = write_options (caller, file, options)
     endswitch
   endfor
   if (spreadsheet)
-    ## A workbook: tarnwrite places the cells, refuses an existing file
-    ## unless WriteMode is "replacefile", and the forms it does not write.
+    ## A workbook: tarnwrite places the cells, writes into an existing one
+    ## as WriteMode says, and refuses the forms it does not write.
     if (! isempty (text_options))
       error ([caller ":option"], "%s: %s describes a text file; a workbook takes none", caller, text_options{1});
     endif

@@ -433,4 +433,39 @@ TEST(SheetUpdate, DamagedSheetXmlIsMergedOrRefused) {
     }
 }
 
+// A shared formula's first cell holds the formula its other cells use:
+// replacing it where they stay would leave them naming a formula that is
+// gone, so such a write is refused; one that covers them all, or replaces
+// every cell, is merged.
+TEST(SheetUpdate, SharedFormulaFirstCellReplacedOnlyWithItsCells) {
+    const std::string sheet =
+        "<worksheet><sheetData>"
+        "<row r=\"1\"><c r=\"A1\"><f t=\"shared\" ref=\"A1:A3\" si=\"0\">B1*2</f><v>2</v></c></row>"
+        "<row r=\"2\"><c r=\"A2\"><f t=\"shared\" si=\"0\"/><v>4</v></c></row>"
+        "<row r=\"3\"><c r=\"A3\"><f t=\"shared\" si=\"0\"/><v>6</v></c></row>"
+        "</sheetData></worksheet>";
+    struct Case {
+        std::uint64_t top, rows;
+        bool keepOthers;
+        Status expected;
+    } cases[] = {
+        {0, 1, true, Status::SharedFormula},  // the first cell alone
+        {0, 2, true, Status::SharedFormula},
+        {0, 3, true, Status::Ok},             // every cell that shares it
+        {1, 2, true, Status::Ok},             // cells that use it, not its own
+        {0, 1, false, Status::Ok},            // the sheet's cells all replaced
+    };
+    for (const Case& c : cases) {
+        std::string rows;
+        for (std::uint64_t r = c.top; r < c.top + c.rows; ++r)
+            rows += "<row r=\"" + std::to_string(r + 1) + "\"><c r=\"A" + std::to_string(r + 1) + "\"><v>9</v></c></row>";
+        BlockArea area;
+        area.top = c.top;
+        area.rows = c.rows;
+        area.cols = 1;
+        std::string out;
+        EXPECT_EQ(mergeSheet(sheet, rows, area, c.keepOthers, out), c.expected) << c.top << " " << c.rows;
+    }
+}
+
 }  // namespace

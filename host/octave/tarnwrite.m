@@ -207,7 +207,10 @@
 ## docProps/app.xml is not updated.  Only .xlsx and .xlsm workbooks are written into: another file
 ## under such a name, a damaged workbook or an encrypted one
 ## (@qcode{"tarnwrite:encrypted"}) is refused and left as it was (give
-## @qcode{"replacefile"} to replace it).  For a text file:
+## @qcode{"replacefile"} to replace it).  So is a write that would replace
+## the first cell of a shared formula (one filled down or across) whose
+## other cells it keeps, as they would name a formula that is gone.  For a
+## text file:
 ## @qcode{"overwrite"} (as without it) or @qcode{"append"} (as
 ## @qcode{"Append"}).
 ## @item @qcode{"Sync"}

@@ -596,6 +596,12 @@ void workbookOf(const Call& call, const octave_value& given, const octave_value&
                 error_with_id("tarnwrite:read", "tarnwrite: cannot read %s to write into it: %s", call.file.c_str(),
                               std::strerror(errno));
             case sheet::WriteStatus::NotWorkbook:
+                if (read == sheet::Status::SharedFormula)
+                    error_with_id("tarnwrite:spreadsheet",
+                                  "tarnwrite: %s: the cells written would replace the first cell of a shared formula "
+                                  "that cells outside them use (a formula filled down or across); write elsewhere, "
+                                  "or give WriteMode \"overwritesheet\" or \"replacefile\"",
+                                  call.file.c_str());
                 error_with_id("tarnwrite:spreadsheet",
                               "tarnwrite: %s is not a workbook that can be written into (%s): only .xlsx and .xlsm "
                               "workbooks are; give WriteMode \"replacefile\" to replace it",

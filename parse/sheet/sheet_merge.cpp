@@ -1,5 +1,6 @@
 #include "sheet_merge.h"
 
+#include "cell_range.h"
 #include "cell_ref.h"
 #include "part_edit.h"
 #include "sheet_xml.h"
@@ -18,7 +19,17 @@ struct Cell {
     bool hasRef = false;
     bool hasValue = false;      // a v, f or is child
     bool hasFormula = false;    // an f child
+    // A shared formula's first cell: the cells that share it ("B2:B10"),
+    // whose own f elements name only the formula's index.
+    std::string_view sharedRef;
 };
+
+// The cells a shared formula's f tag names, where it is its first cell's.
+std::string_view sharedRefOf(const PartTag& f) {
+    std::string_view t, ref;
+    if (rawAttribute(f.attrs, "t", t) && t == "shared" && rawAttribute(f.attrs, "ref", ref)) return ref;
+    return {};
+}
 
 struct Row {
     std::uint64_t row = 0;
@@ -103,10 +114,16 @@ Status readRows(std::string_view text, std::size_t pos, SheetData& data, bool wh
                 while (nextTag(text, pos, tag, malformed)) {
                     if (tag.kind == PartTag::Start) {
                         if (depth == 0 && (tag.local == "v" || tag.local == "f" || tag.local == "is")) cell.hasValue = true;
-                        if (depth == 0 && tag.local == "f") cell.hasFormula = true;
+                        if (depth == 0 && tag.local == "f") {
+                            cell.hasFormula = true;
+                            cell.sharedRef = sharedRefOf(tag);
+                        }
                         ++depth;
                     } else if (tag.kind == PartTag::Empty) {
-                        if (depth == 0 && tag.local == "f") cell.hasValue = cell.hasFormula = true;
+                        if (depth == 0 && tag.local == "f") {
+                            cell.hasValue = cell.hasFormula = true;
+                            cell.sharedRef = sharedRefOf(tag);
+                        }
                     } else if (depth > 0) {
                         --depth;
                     } else if (tag.local == "c") {
@@ -137,6 +154,19 @@ bool inside(const BlockArea& a, std::uint64_t row, std::uint64_t col) {
     return row >= a.top && row - a.top < a.rows && col >= a.left && col - a.left < a.cols;
 }
 
+// Whether a shared formula's cells (ref) lie all inside the block, so that
+// replacing its first cell leaves no cell naming a formula that is gone.
+bool sharedInside(const BlockArea& a, std::string_view ref) {
+    CellRange range;
+    if (!parseCellRange(ref, range)) return false;
+    if (ref.find(':') == std::string_view::npos) {  // the first cell alone
+        range.lastRow = range.firstRow;
+        range.lastCol = range.firstCol;
+    }
+    if (range.lastRow == CellRange::kOpen || range.lastCol == CellRange::kOpen) return false;
+    return inside(a, range.firstRow, range.firstCol) && inside(a, range.lastRow, range.lastCol);
+}
+
 }  // namespace
 
 Status mergeSheet(std::string_view sheet, std::string_view blockRows, const BlockArea& area, bool keepOthers,
@@ -146,6 +176,14 @@ Status mergeSheet(std::string_view sheet, std::string_view blockRows, const Bloc
         if (const Status s = readRows(sheet, 0, data, true); s != Status::Ok) return s;
         SheetData block;
         if (const Status s = readRows(blockRows, 0, block, false); s != Status::Ok) return s;
+        // The first cell of a shared formula that other cells kept share
+        // holds the formula they use: a sheet without it is damaged, so the
+        // write is refused.
+        if (keepOthers)
+            for (const Row& r : data.rows)
+                for (const Cell& c : r.cells)
+                    if (!c.sharedRef.empty() && inside(area, r.row, c.col) && !sharedInside(area, c.sharedRef))
+                        return Status::SharedFormula;
         if (droppedFormula) {
             *droppedFormula = false;
             for (const Row& r : data.rows)

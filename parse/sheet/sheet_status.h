@@ -27,6 +27,7 @@ enum class Status {
     NoSuchSheet,    // the sheet asked for is not in the workbook
     OutOfMemory,
     Unordered,      // cells not in row order (a scan that needs them so stops; the caller places them)
+    SharedFormula,  // a write would replace a shared formula's first cell, which cells it keeps use
 };
 
 // A short English phrase for each, for messages and test output.
@@ -52,6 +53,7 @@ inline const char* statusText(Status s) {
         case Status::NoSuchSheet: return "no such sheet";
         case Status::OutOfMemory: return "out of memory";
         case Status::Unordered: return "cells out of order";
+        case Status::SharedFormula: return "a shared formula's first cell, used by cells outside the range";
     }
     return "unknown";
 }

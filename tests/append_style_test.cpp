@@ -29,7 +29,7 @@ TEST_P(AppendStyleTest, TakesTheFilesOwn) {
     if (c.given.decimal) options.number.decimal = c.givenDecimal;
     if (c.given.lineEnd) options.lineEnd = "\r\n";
     MemorySource file(c.file);
-    tarnsplit::write::takeFileStyle(file, c.given, options);
+    EXPECT_EQ(tarnsplit::write::takeFileStyle(file, c.given, options), nullptr);
     EXPECT_EQ(options.delimiter, c.delimiter);
     EXPECT_EQ(options.number.decimal, c.decimal);
     EXPECT_EQ(options.lineEnd, c.lineEnd);
@@ -51,8 +51,38 @@ INSTANTIATE_TEST_SUITE_P(
         StyleCase{"one column keeps the comma", "x\n1\n2\n", kNone, 0, 0, ',', '.', "\n"},
         StyleCase{"a line not yet ended", "1;2", kNone, 0, 0, ';', '.', "\n"},
         StyleCase{"a delimiter given stands, the marks found with it", "a;b\n1,5;2\n", kDelimiter, ';', 0, ';', ',', "\n"},
-        StyleCase{"a comma given where the file has decimal commas: no change the writer cannot write",
+        StyleCase{"a comma given where the file has decimal commas: its marks found with it",
                   "1,5\n2,5\n", kDelimiter, ',', 0, ',', '.', "\n"},
         StyleCase{"a line end given stands", "a;b\n1;2\n", kLineEnd, 0, 0, ';', '.', "\r\n"}));
+
+// Files that rows written as they are would damage, or that would read
+// otherwise after them: refused, the options left as they were.
+TEST(AppendStyle, RefusesWhatAppendedRowsWouldDamage) {
+    const struct {
+        std::string file;
+        tarnsplit::write::StyleGiven given;
+        const char* missing;
+        const char* why;
+    } cases[] = {
+        {std::string("\xFF\xFE" "a\0,\0b\0\n\0", 10), kNone, "NaN", "UTF-16"},
+        {std::string("a\0\0\0\n\0\0\0", 8), kNone, "NaN", "UTF-16"},
+        {"a     b     c\n1           3\n4     5     6\n", kNone, "NaN", "aligned by blanks"},
+        {"a b c\n1 2 3\n", kNone, "", "MissingText"},
+    };
+    for (const auto& c : cases) {
+        tarnsplit::write::WriteOptions options;
+        options.missing = c.missing;
+        MemorySource file(c.file);
+        const char* why = tarnsplit::write::takeFileStyle(file, c.given, options);
+        ASSERT_NE(why, nullptr) << c.file;
+        EXPECT_NE(std::string(why).find(c.why), std::string::npos) << why;
+        EXPECT_EQ(options.delimiter, ',');
+    }
+    // A delimiter given appends to an aligned file all the same.
+    tarnsplit::write::WriteOptions options;
+    options.delimiter = ' ';
+    MemorySource aligned(cases[2].file);
+    EXPECT_EQ(tarnsplit::write::takeFileStyle(aligned, kDelimiter, options), nullptr);
+}
 
 }  // namespace

@@ -116,7 +116,11 @@
 ## written as the file's own records are, in what the call does not give:
 ## its delimiter (runs of blanks as one blank), decimal mark and line end,
 ## so that @qcode{[3.5 4]} appended to @qcode{"a;b\r\n1,5;2\r\n"} is
-## @qcode{"3,5;4\r\n"}.
+## @qcode{"3,5;4\r\n"}.  Refused (@qcode{"tarnwrite:append"}), the file
+## kept: a file of UTF-16 or UTF-32, which UTF-8 rows would damage; one
+## whose columns are aligned by blanks, unless @qcode{"Delimiter"} is given;
+## and a style the other options cannot be written in (an empty
+## @qcode{"MissingText"} between blanks).
 ## @item @qcode{"Text"}
 ## @code{tarnread}'s third output for a numeric @var{M}: for each column
 ## @code{[]} or a column of texts, one a row.  A text is written in its
@@ -504,6 +508,11 @@ endfunction
 %!   tarnwrite (f, [3.5 4], "Append", true);
 %!   tarnwrite (f, [5 6], "Append", true, "Delimiter", "\t", "LineEnd", "\n");
 %!   assert (fileread (f), "a;b\r\n1,5;2\r\n3,5;4\r\n5\t6\n");
+%!   ## A file that rows written so would damage is refused, and kept.
+%!   old = [uint8([255 254]), uint8(reshape ([double("a\tb\n"); zeros(1, 4)], 1, []))];
+%!   fid = fopen (f, "w"); fwrite (fid, old); fclose (fid);
+%!   fail ("tarnwrite (f, [1 2], 'Append', true)", "UTF-16");
+%!   fid = fopen (f); assert (fread (fid, Inf, "uint8=>uint8")', old); fclose (fid);
 %! unwind_protect_cleanup
 %!   unlink (f);
 %! end_unwind_protect

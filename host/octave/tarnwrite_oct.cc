@@ -269,7 +269,9 @@ void appendStyle(Call& call) {
     given.delimiter = call.delimiterGiven;
     given.decimal = call.decimalGiven;
     given.lineEnd = call.lineEndGiven;
-    write::takeFileStyle(file, given, call.options);
+    if (const char* why = write::takeFileStyle(file, given, call.options))
+        error_with_id("tarnwrite:append", "tarnwrite: cannot append to %s as its rows are written: %s",
+                      call.file.c_str(), why);
 }
 
 // The date columns, by number or by the Header's names, checked against

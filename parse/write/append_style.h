@@ -21,9 +21,14 @@ struct StyleGiven {
 // Sets in options what given does not hold from the records of file: its
 // delimiter (runs of blanks as one blank), its decimal mark (with a
 // delimiter given, found as its fields use it) and its first line's end.
-// A file that is empty, or cannot be read, leaves options as they are, as
-// does a found style that the writer cannot write (optionsProblem).
-void takeFileStyle(table::Source& file, const StyleGiven& given, WriteOptions& options);
+// A file that is empty, or cannot be read, leaves options as they are.
+// Why rows cannot be appended to the file as it is written, or nullptr
+// when they can: it is no UTF-8 text (a UTF-16 or UTF-32 mark, or zero
+// bytes), which appended UTF-8 would damage; its columns are aligned by
+// blanks (fixed width, without a delimiter given), which rows of single
+// blanks would no longer line up with; or its style cannot be written with
+// the other options (optionsProblem: an empty MissingText between blanks).
+const char* takeFileStyle(table::Source& file, const StyleGiven& given, WriteOptions& options);
 
 }  // namespace tarnsplit::write
 

@@ -271,6 +271,23 @@ TEST(SheetUpdate, DatesTakeStylesAddedToTheWorkbooks) {
     }
 }
 
+// Dates written into a workbook of the 1904 system count in it: its reader
+// (and every spreadsheet program) adds 1904-01-01, not 1899-12-31.
+TEST(SheetUpdate, DatesCountInTheWorkbooksOwnSystem) {
+    double day = 738000;  // 2020-07-27: 1904 serial 42578, 1900 serial 44040
+    Matrix m;
+    m.type = ElementType::Double;
+    m.rows = m.cols = 1;
+    m.data = &day;
+    WorkbookOptions options;
+    options.topLeft = "D1";
+    options.dateColumns = {true};
+    const Written w = update(fixture("date_1904.xlsx"), m, options, UpdateOptions());
+    ASSERT_EQ(w.status, WriteStatus::Ok);
+    const std::string sheet = Opened(w.bytes).part("xl/worksheets/sheet1.xml");
+    EXPECT_NE(sheet.find("<v>42578</v>"), std::string::npos) << sheet;
+}
+
 std::string withRowAtTheEnd() {
     double one = 1;
     Matrix m;

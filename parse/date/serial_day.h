@@ -24,6 +24,11 @@ inline double datenumToSerial(double datenum) {
     return serial < 61 ? serial - 1 : serial;
 }
 
+// Its serial in a workbook's own system.
+inline double datenumToSerial(double datenum, bool date1904) {
+    return date1904 ? datenum - 695422 : datenumToSerial(datenum);
+}
+
 }  // namespace tarnsplit::date
 
 #endif

@@ -176,7 +176,7 @@ char* writeRows(const SheetCells& cells, const Letters& letters, std::uint64_t r
                         p = write::writeInteger(p, static_cast<std::uint64_t>(
                                                        style == CellStyle::DateTime ? cells.dateTimeStyle : cells.dayStyle));
                         p = put(p, "\"><v>");
-                        p = write::writeDouble(p, datenumToSerial(asDouble), number);
+                        p = write::writeDouble(p, datenumToSerial(asDouble, cells.date1904), number);
                     } else {
                         p = put(p, "\"><v>");
                         if constexpr (std::is_same_v<T, double>) p = write::writeDouble(p, v, number);

@@ -40,6 +40,8 @@ struct SheetCells {
     // workbook's own, or those added to an existing one's.
     std::uint32_t dateTimeStyle = static_cast<std::uint32_t>(CellStyle::DateTime);
     std::uint32_t dayStyle = static_cast<std::uint32_t>(CellStyle::Day);
+    // Dates counted in the 1904 system, as the workbook written into does.
+    bool date1904 = false;
 
     // The sheet's row (zero-based) of the matrix's first row.
     std::uint64_t firstRow() const { return top + (header.empty() ? 0 : 1); }

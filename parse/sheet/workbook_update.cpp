@@ -302,6 +302,7 @@ WriteStatus updateWorkbook(table::Source& existing, const write::Matrix& matrix,
         if (items >= kMost32) return WriteStatus::TooLarge;
         SharedTable table(static_cast<std::uint32_t>(items));
         SheetCells cells;
+        cells.date1904 = book.date1904;
         if (const WriteStatus s = prepareCells(matrix, options, top, left, header, table, cells, *where);
             s != WriteStatus::Ok)
             return s;

@@ -483,6 +483,14 @@ TEST(SheetUpdate, SharedFormulaFirstCellReplacedOnlyWithItsCells) {
         std::string out;
         EXPECT_EQ(mergeSheet(sheet, rows, area, c.keepOthers, out), c.expected) << c.top << " " << c.rows;
     }
+    // Names written with a prefix are not merged into: said so, not taken
+    // for a damaged archive.
+    const std::string prefixed = "<x:worksheet><x:sheetData><x:row r=\"1\"><x:c r=\"A1\"><x:v>1</x:v></x:c></x:row>"
+                                 "</x:sheetData></x:worksheet>";
+    std::string out;
+    BlockArea area;
+    area.rows = area.cols = 1;
+    EXPECT_EQ(mergeSheet(prefixed, "<row r=\"1\"><c r=\"A1\"><v>9</v></c></row>", area, true, out), Status::Prefixed);
 }
 
 }  // namespace

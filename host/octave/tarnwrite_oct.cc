@@ -604,11 +604,21 @@ void workbookOf(const Call& call, const octave_value& given, const octave_value&
                                   "that cells outside them use (a formula filled down or across); write elsewhere, "
                                   "or give WriteMode \"overwritesheet\" or \"replacefile\"",
                                   call.file.c_str());
+                if (read == sheet::Status::Prefixed)
+                    error_with_id("tarnwrite:spreadsheet",
+                                  "tarnwrite: %s: the sheet's XML names carry a prefix (x:sheetData), which is not "
+                                  "written into; write another sheet, or give WriteMode \"replacefile\"",
+                                  call.file.c_str());
                 error_with_id("tarnwrite:spreadsheet",
                               "tarnwrite: %s is not a workbook that can be written into (%s): only .xlsx and .xlsm "
                               "workbooks are; give WriteMode \"replacefile\" to replace it",
                               call.file.c_str(), sheet::statusText(read));
             case sheet::WriteStatus::NotWorksheet:
+                if (!call.sheetGiven)
+                    error_with_id("tarnwrite:spreadsheet",
+                                  "tarnwrite: %s: the first sheet is a chart sheet, which holds no cells; name a "
+                                  "sheet with Sheet",
+                                  call.file.c_str());
                 error_with_id("tarnwrite:spreadsheet", "tarnwrite: %s: sheet \"%s\" is a chart sheet, which holds no cells",
                               call.file.c_str(), call.sheet.c_str());
             default:

@@ -61,7 +61,7 @@ Status readRows(std::string_view text, std::size_t pos, SheetData& data, bool wh
     while (nextTag(text, pos, tag, malformed)) {
         if (!inData) {
             if (tag.local != "sheetData") continue;
-            if (!tag.prefix().empty()) return Status::Unsupported;
+            if (!tag.prefix().empty()) return Status::Prefixed;
             data.begin = tag.begin;
             if (tag.kind == PartTag::Empty) {
                 data.end = tag.end;
@@ -76,7 +76,7 @@ Status readRows(std::string_view text, std::size_t pos, SheetData& data, bool wh
             return Status::Ok;
         }
         if (tag.local == "row" && tag.kind != PartTag::End) {
-            if (!tag.prefix().empty()) return Status::Unsupported;
+            if (!tag.prefix().empty()) return Status::Prefixed;
             data.rows.emplace_back();
             row = &data.rows.back();
             row->attrs = tag.attrs;

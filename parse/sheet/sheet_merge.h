@@ -22,7 +22,7 @@ struct BlockArea {
 // sheet (a worksheet part's XML) with blockRows (sheetData's rows, as
 // blockRowsXml makes them) merged in, into out. keepOthers false: the
 // sheet's cells are all dropped, the block's alone written. BadXml for a
-// part whose sheetData cannot be found or read; Unsupported for one whose
+// part whose sheetData cannot be found or read; Prefixed for one whose
 // elements carry a namespace prefix (the block's could not be written
 // beside them as they are).
 // droppedFormula, when given, is set when a cell holding a formula was

@@ -28,6 +28,7 @@ enum class Status {
     OutOfMemory,
     Unordered,      // cells not in row order (a scan that needs them so stops; the caller places them)
     SharedFormula,  // a write would replace a shared formula's first cell, which cells it keeps use
+    Prefixed,       // a sheet's XML names written with a prefix ("x:c"), which a write does not merge into
 };
 
 // A short English phrase for each, for messages and test output.
@@ -54,6 +55,7 @@ inline const char* statusText(Status s) {
         case Status::OutOfMemory: return "out of memory";
         case Status::Unordered: return "cells out of order";
         case Status::SharedFormula: return "a shared formula's first cell, used by cells outside the range";
+        case Status::Prefixed: return "sheet XML whose names carry a prefix";
     }
     return "unknown";
 }

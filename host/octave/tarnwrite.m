@@ -667,6 +667,7 @@ endfunction
 %!            {[3 4], "Sheet", "a/b", R{:}},            "tarnwrite:option", "Sheet \"a/b\"";
 %!            {[3 4], "Sheet", repmat("s", 1, 32), R{:}}, "tarnwrite:option", "31 characters";
 %!            {[3 4], "Range", "A0", R{:}},             "tarnwrite:option", "Range must be";
+%!            {[3 4], "Range", "B2:A1", R{:}},          "tarnwrite:option", "Range must be";
 %!            {ones(1, 16385), R{:}},                   "tarnwrite:spreadsheet", "16384";
 %!            {[3 4], "Range", "XFD1", R{:}},           "tarnwrite:spreadsheet", "16384";
 %!            {{repmat("t", 1, 32768)}, R{:}},          "tarnwrite:spreadsheet", "32767";

@@ -6,6 +6,7 @@
 // threads into a FileTarget, which replaces the file only once the text or
 // workbook is whole and leaves it as it was on any failure, Ctrl-C included.
 #include "append_style.h"
+#include "cell_range.h"
 #include "cell_ref.h"
 #include "file_source.h"
 #include "file_target.h"
@@ -174,7 +175,9 @@ void setOption(Call& call, const std::string& name, const octave_value& value) {
         const std::string range = isRowText(value) ? value.string_value() : std::string();
         const std::string first = range.substr(0, range.find(':'));
         std::uint32_t row = 0, col = 0;
-        if (!tarnsplit::sheet::parseCellRef(first, row, col))
+        tarnsplit::sheet::CellRange cells;  // a range that ends before it starts ("B2:A1") is none
+        if (!tarnsplit::sheet::parseCellRef(first, row, col) ||
+            (first.size() != range.size() && !tarnsplit::sheet::parseCellRange(range, cells)))
             optionError("Range must be a workbook's top-left cell such as \"B3\", or a range such as \"B3:D9\"");
         call.topLeft = first;
     } else if (strcasecmp(name.c_str(), "WriteMode") == 0) {

@@ -27,6 +27,7 @@ struct DetectCase {
     bool trim = false;   // numbers trimmed of text around them
     std::int64_t unitsLine = -1;  // the units' line found; -1: not asked
     std::uint64_t namesLine = 0;  // the names' line given; 0: none
+    char thousands = '\0';
 };
 
 std::ostream& operator<<(std::ostream& out, const DetectCase& c) { return out << c.what; }
@@ -58,6 +59,10 @@ const DetectCase kCases[] = {
     {"... but a comment above it is", "# exported\nx,y\n1,2\n#N/A,3\n", ',', '.', "#", 2},
     {"commas that may group thousands: no decimal comma", "id\tpop\n1\t1,234\n2\t15,678\n3\t950\n", '\t', '.', "", 1},
     {"... one beyond doubt decides", "x\ty\n1,234\t0,5\n", '\t', ',', "", 1},
+    {"points grouping thousands before a decimal comma", "Datum;Wert\n01.02.2020;1.234,5\n02.02.2020;2.345,75\n3.2.2020;7\n",
+     ';', ',', "", 1, false, false, -1, 0, '.'},
+    {"... not where a point is a decimal mark elsewhere", "a;b\n1.234,5;3.14\n", ';', '.', "", 1},
+    {"... nor with the comma as delimiter", "a,b\n1.234,5\n", ',', '.', "", 1},
     {"a first record with a number is data", "-,2\n3,4\n5,6\n", ',', '.', "", 0},
     {"... so is one of years", "id,2019,2020\na,1,2\n", ',', '.', "", 0},
     {"a word above numbers names a number like its column", "district,2021\n1,5230\n2,6120\n", ',', '.', "", 1},
@@ -161,6 +166,7 @@ TEST_P(DetectTest, FindsTheOptions) {
     EXPECT_EQ(o.decimal, c.decimal);
     EXPECT_EQ(o.comment, c.comment);
     EXPECT_EQ(o.headerLines, c.headerLines);
+    EXPECT_EQ(o.thousands, c.thousands);
 }
 
 INSTANTIATE_TEST_SUITE_P(Files, DetectTest, testing::ValuesIn(kCases));

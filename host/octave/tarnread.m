@@ -23,6 +23,10 @@
 ## with their thousands grouped: where every comma is such, the comma is no
 ## decimal mark and those fields are no numbers (NaN, and their text).  Give
 ## @qcode{"DecimalSeparator"} or @qcode{"ThousandsSeparator"} to say which.
+## A number grouped by points before a decimal comma (@qcode{"1.234,5"},
+## as spreadsheets in such locales export it) makes the comma the decimal
+## mark and the point the thousands separator, unless a field uses the
+## point otherwise (@qcode{"3.14"}).
 ## @item The first record is a header when one of its fields is a text above
 ## a column of numbers, empty fields and missing values, among which one
 ## other text may stand for a missing value (@qcode{"-"}), and its other
@@ -635,6 +639,7 @@ endfunction
 %!          "id\tpop\n1\t1,234\n2\t950\n",    {},                          [1 NaN; 2 950],         {"id", "pop"};
 %!          "id\tpop\n1\t1,234\n2\t950\n",    {"ThousandsSeparator", ","}, [1 1234; 2 950],        {"id", "pop"};
 %!          "a;b\n1.234,5;2\n",               {"ThousandsSeparator", "."}, [1234.5 2],             {"a", "b"};
+%!          "a;b\n1.234,5;2\n",               {},                          [1234.5 2],             {"a", "b"};
 %!          "#N/A,1\n2,3\n",                   {},                          [NaN 1; 2 3],           {};
 %!          "# exported\nx,y\n1,2\n#N/A,3\n",  {},                          [1 2; NaN 3],           {"x", "y"};
 %!          "\"2019\",\"2020\"\n1,2\n",         {},                          [1 2],                  {"2019", "2020"};

@@ -215,7 +215,7 @@ void workbookOptions(tarnread::CallOptions& call, const std::string& file) {
     if (std::find(o.missing.begin(), o.missing.end(), tarnsplit::sheet::kErrorText) == o.missing.end())
         o.missing.push_back(tarnsplit::sheet::kErrorText);
     o.quotedText = false;
-    call.given.delimiter = call.given.decimal = call.given.comment = true;
+    call.given.delimiter = call.given.decimal = call.given.thousands = call.given.comment = true;
     call.sheet = true;
 }
 #endif

@@ -194,6 +194,7 @@ inline void setOption(CallOptions& call, const std::string& name, const octave_v
         if (!(mark.empty() || (mark.size() == 1 && std::strchr(",. '", mark[0]) != nullptr)))
             optionError("ThousandsSeparator must be \",\", \".\", \" \", \"'\" or \"\" for none");
         options.thousands = mark.empty() ? '\0' : mark[0];
+        call.given.thousands = true;
     } else if (strcasecmp(name.c_str(), "ExponentCharacter") == 0) {
         const std::string letters = isRowText(value) ? value.string_value() : std::string();
         if (letters.find('e') == std::string::npos || letters.find('E') == std::string::npos ||

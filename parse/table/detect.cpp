@@ -115,7 +115,12 @@ Status detectOptions(Source& source, const Given& given, Options& options, int& 
     // comment text found so far do not move their fields): the vote's own,
     // with their fields' kinds, unless fixed columns split them otherwise.
     const Samples records = !voted.empty() && options.fixedStarts.empty() ? std::move(voted) : split(samples, options);
-    if (!given.decimal) options.decimal = findDecimal(records, options);
+    if (!given.decimal && !given.thousands && pointsGroupThousands(records, options)) {
+        options.decimal = ',';
+        options.thousands = '.';
+    } else if (!given.decimal) {
+        options.decimal = findDecimal(records, options);
+    }
 
     if (!given.headerLines && given.namesLine) {
         // The names' line given: the units are the record right under it,

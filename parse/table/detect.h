@@ -23,7 +23,9 @@
 // - The decimal mark: ',' when the delimiter is not ',' and a sampled
 //   number uses ',' as a decimal mark beyond doubt (not "1,234", which may
 //   group thousands) and none uses '.'; with a thousands separator '.',
-//   ','.
+//   ','. Where neither is given, a field grouped by points before a
+//   decimal comma ("1.234,5") and none that uses '.' otherwise make the
+//   decimal mark ',' and the thousands separator '.'.
 // - The header: the first record is names when none of its fields is a
 //   number (a quoted one above unquoted fields is a name) and one is text
 //   in a column whose sampled fields below are all numbers, empty or
@@ -44,6 +46,7 @@ namespace tarnsplit::table {
 struct Given {
     bool delimiter = false;
     bool decimal = false;
+    bool thousands = false;  // ThousandsSeparator given, "" (none) too
     bool comment = false;
     bool headerLines = false;
     bool fixedStarts = false;  // with the delimiter: fixed-width columns, or runs of blanks as given

@@ -31,6 +31,53 @@ bool couldGroupThousands(const std::string& text) {
     return true;
 }
 
+bool groupsByPointsBeforeComma(const std::string& text) {
+    std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
+    const std::size_t lead = i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
+    if (i - lead < 1 || i - lead > 3 || text[lead] == '0') return false;
+    std::size_t groups = 0;
+    while (i < text.size() && text[i] == '.') {
+        std::size_t j = i + 1;
+        while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+        if (j - i - 1 != 3) return false;
+        i = j;
+        ++groups;
+    }
+    if (groups == 0 || i == text.size() || text[i] != ',') return false;
+    std::size_t j = i + 1;
+    while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
+    return j > i + 1 && j == text.size();
+}
+
+namespace {
+
+// Whether a '.' in a number's text may group thousands: an integer grouped
+// by points ("1.234", "12.345.678"), or such a number before a comma.
+bool pointsMayGroup(const std::string& text) {
+    if (groupsByPointsBeforeComma(text)) return true;
+    return groupsByPointsBeforeComma(text + ",0");
+}
+
+}  // namespace
+
+bool pointsGroupThousands(const Samples& samples, const Options& options) {
+    if (options.delimiter == ',') return false;
+    Options german = options;
+    german.decimal = ',';
+    german.thousands = '.';
+    if (!optionsValid(german)) return false;
+    bool grouped = false;
+    for (const Sample& sample : samples)
+        for (const Record& record : sample.records)
+            for (const SampledField& field : record) {
+                if (field.text.find('.') == std::string::npos) continue;
+                if (groupsByPointsBeforeComma(field.text)) grouped = true;
+                else if (usesDecimal(field.text, '.') && !pointsMayGroup(field.text)) return false;
+            }
+    return grouped;
+}
+
 char findDecimal(const Samples& samples, const Options& options) {
     const char plain = options.thousands == '.' ? ',' : '.';
     // A thousands separator of ',' or '.' leaves the other mark; one of

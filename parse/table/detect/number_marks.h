@@ -25,6 +25,17 @@ bool couldGroupThousands(const std::string& text);
 // thousands separator given as "," or ".", else as the fields say.
 char findDecimal(const Samples& samples, const Options& options);
 
+// Whether a number's text groups its thousands by points before a decimal
+// comma, beyond doubt: 1 to 3 digits, the first not 0, then groups of
+// three after points, then a comma and digits ("1.234,5", "-12.345.678,25";
+// not "1.234", which may be a decimal point, nor "1.23,4").
+bool groupsByPointsBeforeComma(const std::string& text);
+
+// Whether the records split by options (delimiter not ',') write numbers
+// as "1.234,5": a field so grouped, and no field that uses '.' otherwise
+// than to group thousands ("3.14" says the point is the decimal mark).
+bool pointsGroupThousands(const Samples& samples, const Options& options);
+
 }  // namespace tarnsplit::table::detect
 
 #endif

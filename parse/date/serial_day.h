@@ -13,8 +13,11 @@
 
 namespace tarnsplit::date {
 
+// The datenum of the 1904 system's serial 0, 1904-01-01.
+constexpr double kDatenum1904 = 695422;
+
 inline double serialToDatenum(double serial, bool date1904) {
-    if (date1904) return serial + 695422;
+    if (date1904) return serial + kDatenum1904;
     return serial < 61 ? serial + 693961 - (serial >= 60 ? 1 : 0) : serial + 693960;
 }
 
@@ -26,7 +29,7 @@ inline double datenumToSerial(double datenum) {
 
 // Its serial in a workbook's own system.
 inline double datenumToSerial(double datenum, bool date1904) {
-    return date1904 ? datenum - 695422 : datenumToSerial(datenum);
+    return date1904 ? datenum - kDatenum1904 : datenumToSerial(datenum);
 }
 
 }  // namespace tarnsplit::date

@@ -13,7 +13,6 @@ namespace {
 // 1900-03-01, from which the 1900 system's serials count true days.
 constexpr double kMarch1900 = 694021;
 // 1904-01-01, the 1904 system's serial 0.
-constexpr double kDatenum1904 = 695422;
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
@@ -39,7 +38,7 @@ bool isoDatenum(std::string_view text, double& datenum) {
 }
 
 double serialOfDatenum(double datenum, bool date1904) {
-    if (date1904) return datenum - kDatenum1904;  // exact for the dates of years 0 to 9999
+    if (date1904) return datenum - date::kDatenum1904;  // exact for the dates of years 0 to 9999
     // The 1900 system adds a day that never was (1900-02-29, serial 60):
     // the serials before it are one less than the true count.
     const double base = datenum < kMarch1900 ? kOdsNullDate + 1 : kOdsNullDate;

@@ -31,7 +31,11 @@ bool couldGroupThousands(const std::string& text) {
     return true;
 }
 
-bool groupsByPointsBeforeComma(const std::string& text) {
+namespace {
+
+// Digits grouped by points as groupsByPointsBeforeComma says, the comma
+// and its digits after them needed or, where commaOptional, none either.
+bool groupedByPoints(const std::string& text, bool commaOptional) {
     std::size_t i = (!text.empty() && (text[0] == '+' || text[0] == '-')) ? 1 : 0;
     const std::size_t lead = i;
     while (i < text.size() && text[i] >= '0' && text[i] <= '9') ++i;
@@ -44,22 +48,17 @@ bool groupsByPointsBeforeComma(const std::string& text) {
         i = j;
         ++groups;
     }
-    if (groups == 0 || i == text.size() || text[i] != ',') return false;
+    if (groups == 0) return false;
+    if (i == text.size()) return commaOptional;
+    if (text[i] != ',') return false;
     std::size_t j = i + 1;
     while (j < text.size() && text[j] >= '0' && text[j] <= '9') ++j;
     return j > i + 1 && j == text.size();
 }
 
-namespace {
-
-// Whether a '.' in a number's text may group thousands: an integer grouped
-// by points ("1.234", "12.345.678"), or such a number before a comma.
-bool pointsMayGroup(const std::string& text) {
-    if (groupsByPointsBeforeComma(text)) return true;
-    return groupsByPointsBeforeComma(text + ",0");
-}
-
 }  // namespace
+
+bool groupsByPointsBeforeComma(const std::string& text) { return groupedByPoints(text, false); }
 
 bool pointsGroupThousands(const Samples& samples, const Options& options) {
     if (options.delimiter == ',') return false;
@@ -73,7 +72,8 @@ bool pointsGroupThousands(const Samples& samples, const Options& options) {
             for (const SampledField& field : record) {
                 if (field.text.find('.') == std::string::npos) continue;
                 if (groupsByPointsBeforeComma(field.text)) grouped = true;
-                else if (usesDecimal(field.text, '.') && !pointsMayGroup(field.text)) return false;
+                // "1.234" and "12.345.678" may group thousands too.
+                else if (usesDecimal(field.text, '.') && !groupedByPoints(field.text, true)) return false;
             }
     return grouped;
 }
